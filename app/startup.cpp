@@ -1,0 +1,159 @@
+// Start-up, scene choice and shutdown of both viewers.
+#include <cstdio>
+#include <iostream>
+
+#include "app/options.h"
+#include "app/viewer.h"
+#include "display/surface.h"
+#include "mesh/geometry.h"
+#include "mesh/store.h"
+#include "meshio/ascii_mesh.h"
+#include "meshio/text.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "view/palette.h"
+#include "view/shade.h"
+
+std::string MeshFileName;
+int16_t UseBoxScene = 0;
+uint8_t QuitRequested = 0;
+float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
+
+namespace {
+
+constexpr const char* MakersLine =
+    "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.";
+static_assert(std::char_traits<char>::length(
+                  "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.") == 77,
+              "the makers' line is 77 characters");
+
+std::string Cut255(std::string s) {
+    if (s.size() > 255) s.resize(255);
+    return s;
+}
+
+void ShowPrompt() {
+    ConsoleClearScreen();
+    ConsoleWriteLine("VELARO v4");
+    ConsoleWriteLine(MakersLine);
+    ConsoleWriteLine(std::string(77, '\xCD'));
+    ConsoleWriteLine("");
+    ConsoleWriteLine("Type ENTER if you want to use a six sided cube or");
+    ConsoleWriteLine("Type the name of the mesh file (ASCII from 3DStudio)");
+    ConsoleWriteLine("");
+    ConsoleWrite("File : ");
+}
+
+void BuildBoxScene() {
+    AddBox(-10, -10, -10, 10, 10, 10, 20);
+    AddBox(-20, -20, -10, -15, -15, 10, 10);
+    AddBox(15, -15, 10, 20, -20, -10, 30);
+    AddBox(-20, 20, -10, -15, 15, 10, 90);
+    AddBox(15, 15, 10, 20, 20, -10, 60);
+}
+
+// Picks the platform backend; false (with the message written) when the program cannot go on.
+bool SelectPlatform(const Options& options, const std::string& programName, int& exitCode) {
+    std::string message;
+    if (options.useScript) {
+        Backend* player = CreateScriptPlayer(options.scriptPath, message);
+        if (player == nullptr) {
+            std::cerr << programName << ": " << options.scriptPath << ": " << message << "\n";
+            exitCode = 2;
+            return false;
+        }
+        SelectBackend(player);
+        ConsoleSetNoWait(true);
+        return true;
+    }
+    WindowOptions window;
+    window.scale = options.scale;
+    window.fullscreen = options.fullscreen;
+    Backend* backend = CreateWindowBackend(window, message);
+    if (backend == nullptr) {
+        std::cerr << programName << ": cannot open a window: " << message << "\n"
+                  << "Without a display, pictures can be made from a script:\n"
+                  << "  " << programName << " --script FILE [MESHFILE]   (see " << programName
+                  << " --help)\n";
+        exitCode = 1;
+        return false;
+    }
+    SelectBackend(backend);
+    return true;
+}
+
+}  // namespace
+
+void ChooseSceneFromName(const std::string& name) {
+    MeshFileName = Cut255(name);
+    UseBoxScene = 0;
+    if (!FileExists(MeshFileName)) MeshFileName = Cut255(MeshFileName + ".msh");
+    if (!FileExists(MeshFileName)) {
+        ConsoleWriteLine("File not found");
+        ConsoleDelay(500);
+        UseBoxScene = 1;
+    }
+}
+
+int RunViewer(int argc, char** argv, const char* programName) {
+    EngineDefaults();
+
+    const Options options = ParseOptions(argc, argv);
+    switch (options.action) {
+        case Options::Help:
+            std::cout << UsageText(programName);
+            return 0;
+        case Options::Version:
+            std::cout << programName << " (VELARO v4) " << "4.0.0\n";
+            return 0;
+        case Options::Error:
+            std::cerr << programName << ": " << options.error << "\n";
+            return 2;
+        case Options::Run:
+            break;
+    }
+    int exitCode = 0;
+    if (!SelectPlatform(options, programName, exitCode)) return exitCode;
+
+    if (options.hasMeshFile) {
+        ChooseSceneFromName(options.meshFile);
+    } else {
+        ShowPrompt();
+        const std::string line = ConsoleReadLine();
+        UseBoxScene = line.empty() ? 1 : 0;
+        if (!line.empty()) ChooseSceneFromName(line);
+    }
+
+    QuitRequested = 0;
+    velaroINIT();
+    OpenDisplay();
+    ConsoleRouteToGraphics();
+    SetDacEntry(7, 63, 63, 63);
+    ClearMesh();
+    if (UseBoxScene == 1)
+        BuildBoxScene();
+    else
+        LoadAsciiMesh(MeshFileName, 0.1f, 0.1f, 0.1f, 0);
+
+    ConsoleWriteLine("Build the palette");
+    BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
+    EyeStep = 1;
+    ConsoleWriteLine("Get gravity center");
+    GravityCenter(GravityX, GravityY, GravityZ);
+    ConsoleWriteLine("Recenter");
+    TranslateMesh(GravityX, GravityY, GravityZ);
+    CreateLightMarker();
+    ViewAzimuth = 1.0f;
+    ViewElevation = 6.0f;
+    ShadeFaces(40.0f, 40.0f, 40.0f);
+    ScreenCenterX = 160;
+    ScreenCenterY = 100;
+    ViewDistance = 60.0f;
+    FocalLength = 179.0f;
+
+    RunViewLoop();
+
+    CloseDisplay();
+    FreeTables();
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The interactive view loop: one frame per event, the flickering cross, buttons and keys.
+#include <cmath>
+
+#include "app/viewer.h"
+#include "display/frame.h"
+#include "mesh/geometry.h"
+#include "mesh/store.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "view/shade.h"
+
+float ViewAzimuth = 0.0f, ViewElevation = 0.0f, ViewDistance = 0.0f, FocalLength = 0.0f;
+uint16_t MouseButtons = 0, MouseX = 0, MouseY = 0;
+
+namespace {
+
+// Inverts the pixel at row * 320 + column, taken modulo 65,536; addresses past the picture are skipped.
+void InvertPixel(uint32_t column, uint32_t row) {
+    const uint32_t address = (row * 320u + column) & 0xFFFFu;
+    if (address >= static_cast<uint32_t>(ScreenBytes)) return;
+    uint8_t* frame = VisibleFrame();
+    frame[address] = static_cast<uint8_t>(255 - frame[address]);
+}
+
+void VerticalArm() {
+    for (int i = -2; i <= 2; ++i) InvertPixel(MouseX, MouseY + static_cast<uint32_t>(i));
+}
+
+void HorizontalArm() {
+    for (int i = -2; i <= 2; ++i) InvertPixel(MouseX + static_cast<uint32_t>(i), MouseY);
+}
+
+// Polls until a button is down or a key waits, flashing the cross at the mouse position.
+void WaitForEvent() {
+    for (;;) {
+        ReadMouse(MouseButtons, MouseX, MouseY);
+        VerticalArm();
+        HorizontalArm();
+        CrossShown();
+        VerticalArm();
+        HorizontalArm();
+        if (MouseButtons != 0 || KeyPressed()) return;
+    }
+}
+
+float Step(float value, long double delta) { return static_cast<float>(value + delta); }
+
+void ApplyButtons() {
+    switch (MouseButtons) {
+        case 1:
+            ViewAzimuth = static_cast<float>(2.0L * MouseX);
+            ViewElevation = static_cast<float>(2.0L * MouseY);
+            break;
+        case 2: {
+            const int32_t dx = static_cast<int32_t>(MouseX) - ScreenCenterX;
+            const int32_t dy = static_cast<int32_t>(MouseY) - ScreenCenterY;
+            ShadeFaces(static_cast<float>(sinl(dx * 0.01745L)), static_cast<float>(cosl(dx * 0.01745L)),
+                       static_cast<float>(sinl(dy * 0.01745L)));
+            break;
+        }
+        case 3:
+            ViewDistance = static_cast<float>(MouseX);
+            FocalLength = static_cast<float>(10.0L * MouseY);
+            break;
+        case 4:
+            // The unsigned position goes into the signed centre: 65535 becomes -1.
+            ScreenCenterX = static_cast<int16_t>(MouseX);
+            ScreenCenterY = static_cast<int16_t>(MouseY);
+            break;
+        default:
+            break;
+    }
+}
+
+void ApplyExtendedKey(uint8_t scan) {
+    switch (scan) {
+        case 72: ViewElevation = Step(ViewElevation, -1.0L); break;   // Up
+        case 80: ViewElevation = Step(ViewElevation, 1.0L); break;    // Down
+        case 75: ViewAzimuth = Step(ViewAzimuth, 1.0L); break;        // Left
+        case 77: ViewAzimuth = Step(ViewAzimuth, -1.0L); break;       // Right
+        case 71: ViewElevation = Step(ViewElevation, -10.0L); break;  // Home
+        case 79: ViewElevation = Step(ViewElevation, 10.0L); break;   // End
+        case 83: ViewAzimuth = Step(ViewAzimuth, 10.0L); break;       // Delete
+        case 81: ViewAzimuth = Step(ViewAzimuth, -10.0L); break;      // Page Down
+        default: break;
+    }
+}
+
+void ApplyKey(uint8_t key) {
+    switch (key) {
+        case 0: ApplyExtendedKey(ReadKey()); break;
+        case 27: QuitRequested = 1; break;
+        case '+': ViewDistance = Step(ViewDistance, -1.01L); break;
+        case '-': ViewDistance = Step(ViewDistance, 1.01L); break;
+        case '/': FocalLength = Step(FocalLength, -1.01L); break;
+        case '*': FocalLength = Step(FocalLength, 1.01L); break;
+        case ',': EyeStep = static_cast<int16_t>(static_cast<uint16_t>(EyeStep) - 1u); break;
+        case '.': EyeStep = static_cast<int16_t>(static_cast<uint16_t>(EyeStep) + 1u); break;
+        case '1': TranslateMesh(1, 0, 0); break;
+        case '7': TranslateMesh(-1, 0, 0); break;
+        case '2': TranslateMesh(0, 1, 0); break;
+        case '8': TranslateMesh(0, -1, 0); break;
+        case '3': TranslateMesh(0, 0, 1); break;
+        case '9': TranslateMesh(0, 0, -1); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void RunViewLoop() {
+    for (;;) {
+        PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
+        RenderFrame(0);
+        WaitForEvent();
+        ApplyButtons();
+        if (KeyPressed()) ApplyKey(ReadKey());
+        // A closed window or a termination signal ends the loop like Escape.
+        if (CloseRequested()) QuitRequested = 1;
+        if (QuitRequested) return;
+    }
+}

@@ -1,0 +1,21 @@
+// The mono viewer's filler: every pixel of every span of the triangle.
+#include <cstring>
+
+#include "display/fill.h"
+#include "display/scan.h"
+#include "display/surface.h"
+
+namespace {
+
+// Sets every pixel of row y from left to right (0 <= left <= right <= 319, 0 <= y <= 199).
+void FillSpan(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    std::memset(BackBuffer + y * ScreenWidth + left, colour, static_cast<size_t>(right - left + 1));
+}
+
+}  // namespace
+
+void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint8_t colour) {
+    scan::ScanTriangle(x1, y1, x2, y2, x3, y3, [colour](int32_t left, int32_t right, int32_t y) {
+        FillSpan(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
+    });
+}

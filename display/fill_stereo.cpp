@@ -1,0 +1,38 @@
+// The stereo viewer's fillers: the even cells (x + y even) of the spans for the left view, the odd
+// cells for the right view, so that the two views share the frame as a checkerboard.
+#include "display/fill.h"
+#include "display/scan.h"
+#include "display/surface.h"
+
+namespace {
+
+// Sets every second pixel of row y from left to right, starting at the first with x + y of the given
+// parity (0 even, 1 odd).
+inline void FillCells(int16_t left, int16_t right, int16_t y, uint8_t colour, int parity) {
+    uint8_t* row = BackBuffer + y * ScreenWidth;
+    for (int x = left + ((left + y + parity) & 1); x <= right; x += 2) row[x] = colour;
+}
+
+// The pixels of the span with x + y even.
+void FillEvenCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    FillCells(left, right, y, colour, 0);
+}
+
+// The pixels of the span with x + y odd.
+void FillOddCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    FillCells(left, right, y, colour, 1);
+}
+
+}  // namespace
+
+void FillTriangleEven(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint8_t colour) {
+    scan::ScanTriangle(x1, y1, x2, y2, x3, y3, [colour](int32_t left, int32_t right, int32_t y) {
+        FillEvenCells(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
+    });
+}
+
+void FillTriangleOdd(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint8_t colour) {
+    scan::ScanTriangle(x1, y1, x2, y2, x3, y3, [colour](int32_t left, int32_t right, int32_t y) {
+        FillOddCells(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
+    });
+}

@@ -1,0 +1,93 @@
+// The mesh store: the five fixed tables, their counts and every engine global, declared in one place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Capacity of every table, in entries.
+constexpr int MaxItems = 3200;
+
+struct Vertex {
+    float x, y, z;  // object-space coordinates
+};
+
+// Packed so that a face takes seven bytes, as the table sizes promise.
+#pragma pack(push, 1)
+struct Face {
+    uint16_t a, b, c;  // 1-based vertex numbers into VertexTable
+    uint8_t colour;    // shade byte, used directly as a palette entry
+};
+#pragma pack(pop)
+
+struct ScreenPoint {
+    int32_t x, y;  // screen pixel coordinates
+};
+
+static_assert(sizeof(Vertex) == 12, "a vertex is three singles");
+static_assert(sizeof(Face) == 7, "a face is three 16-bit numbers and a byte");
+static_assert(sizeof(ScreenPoint) == 8, "a screen point is two 32-bit integers");
+static_assert(sizeof(Vertex) * MaxItems == 38400 && sizeof(Face) * MaxItems == 22400 &&
+                  sizeof(ScreenPoint) * MaxItems == 25600 && sizeof(float) * MaxItems == 12800 &&
+                  sizeof(uint16_t) * MaxItems == 6400,
+              "table sizes");
+
+// The tables are numbered from 1: entry n lives at index n - 1 (VertexTable[n - 1]).
+// Each is one block of MaxItems entries obtained by velaroINIT; contents are not initialised.
+extern Vertex* VertexTable;
+extern Face* FaceTable;
+extern ScreenPoint* ScreenTable;
+extern float* PerspectiveTable;
+extern uint16_t* FaceOrder;
+
+extern int16_t VertexCount;  // entries 1..VertexCount of VertexTable are valid (0..3200)
+extern int16_t FaceCount;    // entries 1..FaceCount of FaceTable are valid (0..3200)
+extern int16_t ObjectBase;   // added to every vertex number that AddFace and AddQuad store
+
+// Engine globals (defaults set by EngineDefaults).
+extern int16_t ScreenCenterX;  // 160: column of the projection centre
+extern int16_t ScreenCenterY;  // 100: row of the projection centre
+extern int16_t EyeStep;        // stereo eye separation in quarter degrees; 1 in the stereo viewer
+extern float ViewOffsetX, ViewOffsetY, ViewOffsetZ;  // 0.0 each
+extern int16_t LightMarkerVertexA;  // -1: no light marker
+extern int16_t LightMarkerVertexB;
+extern int16_t LightMarkerFace;     // -1
+extern uint8_t LightMarkerColour;   // 255
+extern float LightMarkerLength;     // 50.0
+extern float ShadeDivisor;          // 1.0
+extern uint8_t ShadeOffset;         // 0
+
+// The stereo viewer's recorded view, written by SetView and read by its RenderFrame.
+// Defined only in the stereo program.
+struct ViewRecord {
+    float azimuth, elevation, distance, focalLength;
+};
+extern ViewRecord CurrentView;
+
+// Sets the engine globals to their start values and empties the store (runs before the main body).
+void EngineDefaults();
+// The part of EngineDefaults that differs between the two viewers (stereo: EyeStep := 1).
+void VariantDefaults();
+
+// Allocates the five tables in order; a failure ends the viewer through FatalError.
+void velaroINIT();
+// Releases the five tables in their allocation order.
+void FreeTables();
+// Restores the start-up text mode, writes "FATAL ERROR:", a rule and the message, ends with exit code 1.
+[[noreturn]] void FatalError(const std::string& message);
+
+// No vertices, no faces (the mono viewer also resets ObjectBase through VariantClearMesh).
+void ClearMesh();
+void VariantClearMesh();
+
+// Appends a vertex, replacing each exact zero coordinate by 0.0001; returns its 1-based number.
+// On a full table nothing is stored and 0 ("no vertex") is returned: callers that use the number
+// as a face corner check the room first (AddBox, CreateLightMarker).
+int16_t AddVertex(float x, float y, float z);
+// Appends a face (a, b, c) + ObjectBase with the colour byte; nothing on a full table.
+void AddFace(uint16_t a, uint16_t b, uint16_t c, uint8_t colour);
+// Appends the faces (a, b, c) and (a, c, d), each with its own capacity test.
+void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d, uint8_t colour);
+// ObjectBase := VertexCount.
+void BeginObject();
+// ObjectBase := 0.
+void EndObjects();

@@ -1,0 +1,9 @@
+// The reader of 3D Studio ASCII mesh files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Appends the file's objects to the store, scaled, every face with the colour byte, and writes its
+// progress to the console. The file must have passed FileExists.
+void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float scaleZ, uint8_t colour);

@@ -1,0 +1,60 @@
+// Saves the visible frame as an 8-bit indexed PNG with the palette in force.
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/video.h"
+
+namespace {
+
+// Writes the frame to an open stream; false when libpng reports an error.
+bool WritePng(std::FILE* out, const uint8_t* frame, const uint8_t* levels) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[256];
+    for (int i = 0; i < 256; ++i) {
+        palette[i].red = ExpandDacLevel(levels[3 * i]);
+        palette[i].green = ExpandDacLevel(levels[3 * i + 1]);
+        palette[i].blue = ExpandDacLevel(levels[3 * i + 2]);
+    }
+    png_set_PLTE(png, info, palette, 256);
+    png_write_info(png, info);
+    for (int y = 0; y < ScreenHeight; ++y)
+        png_write_row(png, const_cast<png_bytep>(frame + y * ScreenWidth));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool SaveVisibleFramePng(const std::string& path, std::string& reason) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written = WritePng(out, VisibleFrame(), DacLevels());
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        reason = "write error";
+        return false;
+    }
+    return true;
+}

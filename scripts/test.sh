@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the reader's fuzz run.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+
+"$root/scripts/deps.sh" test
+
+echo "== build and test (RelWithDebInfo)"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+echo "== build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELARO_SANITIZE=ON -DVELARO_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+
+if [ -x "$root/scripts/fuzz.sh" ]; then
+  echo "== fuzz the mesh reader"
+  "$root/scripts/fuzz.sh" 60
+fi
+echo "All tests passed."

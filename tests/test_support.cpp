@@ -1,0 +1,139 @@
+// Shared set-up for the tests.
+#include "tests/test_support.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "display/surface.h"
+#include "mesh/store.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+
+void ResetEngineForTest() {
+    if (VertexTable == nullptr) velaroINIT();
+    EngineDefaults();
+    ClearMesh();
+}
+
+void OpenHeadlessDisplayForTest() {
+    static Backend* player = nullptr;
+    if (player == nullptr) {
+        std::string message;
+        player = CreateScriptPlayerFromText("", message);
+        SelectBackend(player);
+    }
+    if (BackBuffer == nullptr) OpenDisplay();
+    ResetKeyboard();
+}
+
+namespace {
+struct TempRoot {
+    std::string path;
+    ~TempRoot() {
+        if (!path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+} tempRoot;
+int tempCounter = 0;
+}  // namespace
+
+std::string TempDirForTest() {
+    if (tempRoot.path.empty()) {
+        char pattern[] = "/tmp/velaro-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) std::abort();
+        tempRoot.path = made;
+    }
+    const std::string dir = tempRoot.path + "/t" + std::to_string(++tempCounter);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string WriteFileForTest(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+namespace {
+std::string ReadAll(int fd) {
+    std::string data;
+    char chunk[65536];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) data.append(chunk, static_cast<size_t>(got));
+    return data;
+}
+}  // namespace
+
+RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& input,
+                     const std::string& cwd) {
+    const std::string dir = TempDirForTest();
+    const std::string inPath = WriteFileForTest(dir + "/stdin", input);
+    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+    RunResult result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+        if (!freopen(inPath.c_str(), "rb", stdin) || !freopen(outPath.c_str(), "wb", stdout) ||
+            !freopen(errPath.c_str(), "wb", stderr))
+            _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream o(outPath, std::ios::binary), e(errPath, std::ios::binary);
+    result.out.assign(std::istreambuf_iterator<char>(o), {});
+    result.err.assign(std::istreambuf_iterator<char>(e), {});
+    return result;
+}
+
+bool ReadIndexedPng(const std::string& path, IndexedPng& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    out.width = static_cast<int>(png_get_image_width(png, info));
+    out.height = static_cast<int>(png_get_image_height(png, info));
+    out.colourType = png_get_color_type(png, info);
+    out.bitDepth = png_get_bit_depth(png, info);
+    png_colorp palette = nullptr;
+    int entries = 0;
+    out.palette.clear();
+    if (png_get_PLTE(png, info, &palette, &entries)) {
+        for (int i = 0; i < entries; ++i) {
+            out.palette.push_back(palette[i].red);
+            out.palette.push_back(palette[i].green);
+            out.palette.push_back(palette[i].blue);
+        }
+    }
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + static_cast<size_t>(y) * out.width, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return true;
+}
