@@ -95,6 +95,40 @@ void ChooseSceneFromName(const std::string& name) {
     }
 }
 
+void StartViewer() {
+    QuitRequested = 0;
+    velaroINIT();
+    OpenDisplay();
+    ConsoleRouteToGraphics();
+    SetDacEntry(7, 63, 63, 63);
+    ClearMesh();
+    if (UseBoxScene == 1)
+        BuildBoxScene();
+    else
+        LoadAsciiMesh(MeshFileName, 0.1f, 0.1f, 0.1f, 0);
+
+    ConsoleWriteLine("Build the palette");
+    BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
+    EyeStep = 1;
+    ConsoleWriteLine("Get gravity center");
+    GravityCenter(GravityX, GravityY, GravityZ);
+    ConsoleWriteLine("Recenter");
+    TranslateMesh(GravityX, GravityY, GravityZ);
+    CreateLightMarker();
+    ViewAzimuth = 1.0f;
+    ViewElevation = 6.0f;
+    ShadeFaces(40.0f, 40.0f, 40.0f);
+    ScreenCenterX = 160;
+    ScreenCenterY = 100;
+    ViewDistance = 60.0f;
+    FocalLength = 179.0f;
+}
+
+void ShutDownViewer() {
+    CloseDisplay();
+    FreeTables();
+}
+
 int RunViewer(int argc, char** argv, const char* programName) {
     EngineDefaults();
 
@@ -124,36 +158,8 @@ int RunViewer(int argc, char** argv, const char* programName) {
         if (!line.empty()) ChooseSceneFromName(line);
     }
 
-    QuitRequested = 0;
-    velaroINIT();
-    OpenDisplay();
-    ConsoleRouteToGraphics();
-    SetDacEntry(7, 63, 63, 63);
-    ClearMesh();
-    if (UseBoxScene == 1)
-        BuildBoxScene();
-    else
-        LoadAsciiMesh(MeshFileName, 0.1f, 0.1f, 0.1f, 0);
-
-    ConsoleWriteLine("Build the palette");
-    BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
-    EyeStep = 1;
-    ConsoleWriteLine("Get gravity center");
-    GravityCenter(GravityX, GravityY, GravityZ);
-    ConsoleWriteLine("Recenter");
-    TranslateMesh(GravityX, GravityY, GravityZ);
-    CreateLightMarker();
-    ViewAzimuth = 1.0f;
-    ViewElevation = 6.0f;
-    ShadeFaces(40.0f, 40.0f, 40.0f);
-    ScreenCenterX = 160;
-    ScreenCenterY = 100;
-    ViewDistance = 60.0f;
-    FocalLength = 179.0f;
-
+    StartViewer();
     RunViewLoop();
-
-    CloseDisplay();
-    FreeTables();
+    ShutDownViewer();
     return 0;
 }

@@ -14,6 +14,12 @@ extern uint16_t MouseButtons, MouseX, MouseY;
 // The whole program: command line, scene choice, start-up, view loop, shutdown. Returns the exit code.
 int RunViewer(int argc, char** argv, const char* programName);
 
+// The start-up after the scene choice: tables, display, scene, palette, centring, marker, shades,
+// first view. UseBoxScene and MeshFileName say which scene.
+void StartViewer();
+// Display closed, tables freed.
+void ShutDownViewer();
+
 // Scene choice from a name (command line or prompt): the name, else the name with ".msh", else the
 // box scene after "File not found" and a pause.
 void ChooseSceneFromName(const std::string& name);

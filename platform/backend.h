@@ -27,6 +27,7 @@ public:
 
 // The backend in use; nullptr until start-up selects one.
 Backend* ActiveBackend();
+// Makes backend the one in use and takes ownership of it; the previous one is deleted.
 void SelectBackend(Backend* backend);
 
 struct WindowOptions {

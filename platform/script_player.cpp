@@ -1,12 +1,10 @@
 // The headless script player: mouse and keyboard come from a script, pictures go to PNG files.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -194,16 +192,15 @@ Backend* CreateScriptPlayerFromText(const std::string& text, std::string& messag
 }
 
 Backend* CreateScriptPlayer(const std::string& path, std::string& message) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        message = "cannot read the script: " + std::string(std::strerror(errno));
+    InputFile* file = OpenInputFile(path);
+    if (file == nullptr) {
+        message = "cannot read the script (not a readable file)";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        message = "cannot read the script";
-        return nullptr;
-    }
-    return CreateScriptPlayerFromText(text.str(), message);
+    std::string text;
+    char chunk[65536];
+    std::size_t got;
+    while ((got = ReadInputFile(file, chunk, sizeof chunk)) > 0) text.append(chunk, got);
+    CloseInputFile(file);
+    return CreateScriptPlayerFromText(text, message);
 }

@@ -36,7 +36,12 @@ void ReleaseTerminationSignals() {
 
 Backend* ActiveBackend() { return activeBackend; }
 
-void SelectBackend(Backend* backend) { activeBackend = backend; }
+void SelectBackend(Backend* backend) {
+    // The registry owns the backend in use; a new choice replaces (and releases) the old one.
+    if (backend == activeBackend) return;
+    delete activeBackend;
+    activeBackend = backend;
+}
 
 void SetGraphicsMode() {
     std::memset(visibleFrame, 0, sizeof visibleFrame);

@@ -1,6 +1,7 @@
 // Shared set-up for the tests.
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,11 +24,9 @@ void ResetEngineForTest() {
 }
 
 void OpenHeadlessDisplayForTest() {
-    static Backend* player = nullptr;
-    if (player == nullptr) {
+    if (ActiveBackend() == nullptr) {
         std::string message;
-        player = CreateScriptPlayerFromText("", message);
-        SelectBackend(player);
+        SelectBackend(CreateScriptPlayerFromText("", message));
     }
     if (BackBuffer == nullptr) OpenDisplay();
     ResetKeyboard();
@@ -137,3 +136,52 @@ bool ReadIndexedPng(const std::string& path, IndexedPng& out) {
     std::fclose(file);
     return true;
 }
+
+#include <cstring>
+
+#include "app/viewer.h"
+#include "platform/console.h"
+#include "platform/video.h"
+
+RecordingBackend::RecordingBackend(const std::string& script) {
+    std::string message;
+    inner_ = CreateScriptPlayerFromText(script, message);
+    if (inner_ == nullptr) {
+        std::fprintf(stderr, "bad test script: %s\n", message.c_str());
+        std::abort();
+    }
+}
+RecordingBackend::~RecordingBackend() { delete inner_; }
+bool RecordingBackend::Open() { return inner_->Open(); }
+void RecordingBackend::Close() { inner_->Close(); }
+void RecordingBackend::FrameChanged(bool whole) {
+    if (!whole) return;
+    ++frames;
+    shownFrames.emplace_back(VisibleFrame(), VisibleFrame() + ScreenBytes);
+}
+void RecordingBackend::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
+    ++polls;
+    atPoll.assign(VisibleFrame(), VisibleFrame() + ScreenBytes);
+    inner_->ReadMouse(buttons, column, row);
+}
+void RecordingBackend::PumpInput() { inner_->PumpInput(); }
+void RecordingBackend::CrossShown() { withCross.assign(VisibleFrame(), VisibleFrame() + ScreenBytes); }
+bool RecordingBackend::SkipsWaits() const { return true; }
+
+RecordingBackend* RunLoopForTest(const std::string& script, bool useBox) {
+    auto* backend = new RecordingBackend(script);
+    SelectBackend(backend);
+    ResetKeyboard();
+    ConsoleSetNoWait(true);
+    EngineDefaults();
+    UseBoxScene = useBox ? 1 : 0;
+    testing::internal::CaptureStdout();
+    StartViewer();
+    backend->frames = 0;  // the mode set is not a frame of the loop
+    backend->shownFrames.clear();
+    RunViewLoop();
+    testing::internal::GetCapturedStdout();
+    return backend;
+}
+
+void FinishViewerForTest() { ShutDownViewer(); }

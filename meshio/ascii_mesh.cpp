@@ -1,0 +1,157 @@
+// The reader of 3D Studio ASCII mesh files: vertex, face and object lines, with running progress.
+#include "meshio/ascii_mesh.h"
+
+#include <cstring>
+
+#include "mesh/store.h"
+#include "meshio/decimal.h"
+#include "meshio/fold.h"
+#include "meshio/line_reader.h"
+#include "meshio/progress.h"
+#include "meshio/text.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+#include "platform/video.h"
+
+namespace {
+
+const char* const IoError = "VELARO : input/output error in LoadAsciiMesh";
+constexpr int NameLength = 25;  // characters after the first ':' that hold an object's name
+
+enum class LineKind { Other, Named, Vertex, Face };
+
+// What the first word of a line (as NextWord takes it, after folding) makes of the line. Works on
+// the raw bytes, so that lines that need nothing more are never copied or folded whole.
+LineKind Classify(const uint8_t* line, int length) {
+    if (length < 2) return LineKind::Other;  // NextWord gives an empty word
+    int i = 0;
+    while (i < length && line[i] == ' ') ++i;
+    int end = i;
+    while (end < length && line[end] != ' ') ++end;
+    const int wordLength = end - i;
+    if (wordLength < 4 || wordLength > 6) return LineKind::Other;
+    char word[6];
+    for (int k = 0; k < wordLength; ++k) word[k] = static_cast<char>(FoldChar(line[i + k]));
+    if (wordLength == 5 && std::memcmp(word, "NAMED", 5) == 0) return LineKind::Named;
+    if (wordLength == 6 && std::memcmp(word, "VERTEX", 6) == 0) return LineKind::Vertex;
+    if (wordLength == 4 && std::memcmp(word, "FACE", 4) == 0) return LineKind::Face;
+    return LineKind::Other;
+}
+
+bool IsListHeader(const std::string& secondWord) { return secondWord.compare(0, 4, "LIST") == 0; }
+
+// One coordinate of a vertex line, scaled. The label is normally its own word ('X:' then '1.5'); a
+// word of more than two characters whose second one is ':' is label and number joined ('X:-1.01').
+// Compat: files written by the modeller itself join them, and reading those literally would put
+// every vertex at the origin.
+float NextCoordinate(std::string& words, float scale) {
+    std::string word = NextWord(words);
+    if (word.size() > 2 && word[1] == ':')
+        word.erase(0, 2);
+    else
+        word = NextWord(words);
+    float value = 0.0f;
+    if (!DecimalToSingle(word, value)) value = 0.0f;  // not a number: 0
+    const long double scaled = static_cast<long double>(value) * scale;
+    // Deliberate: a scaled value beyond the range of a single reads as a malformed number, 0.
+    if (!FitsSingle(scaled)) return 0.0f;
+    return static_cast<float>(scaled);
+}
+
+// One vertex number of a face line: the number after the two label characters, plus one, counted
+// within the object.
+int32_t NextFaceCorner(std::string& words) {
+    std::string word = NextWord(words);
+    word.erase(0, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(ParseInt(word) + 1));  // 16-bit, as stored
+}
+
+void ReadVertexLine(std::string& words, float scaleX, float scaleY, float scaleZ) {
+    if (IsListHeader(NextWord(words))) return;
+    const float x = NextCoordinate(words, scaleX);
+    const float y = NextCoordinate(words, scaleY);
+    const float z = NextCoordinate(words, scaleZ);
+    AddVertex(x, y, z);
+}
+
+void ReadFaceLine(std::string& words, uint8_t colour) {
+    if (IsListHeader(NextWord(words))) return;
+    const int32_t a = NextFaceCorner(words);
+    const int32_t b = NextFaceCorner(words);
+    const int32_t c = NextFaceCorner(words);
+    // Deliberate: a face that names a vertex outside its object as read so far is dropped, so that
+    // no face can lead a later stage to vertex data that does not exist.
+    const int32_t objectVertices = VertexCount - ObjectBase;
+    for (int32_t corner : {a, b, c})
+        if (corner < 1 || corner > objectVertices) return;
+    AddFace(static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c), colour);
+}
+
+// Starts an object and writes its line: the name (the first word of the 25 characters after the
+// line's first ':', or of its first 25 characters when it has none) and the object's base.
+void ReadNamedLine(const std::string& line) {
+    BeginObject();
+    const size_t colon = line.find(':');
+    const size_t from = colon == std::string::npos ? 0 : colon + 1;
+    ConsoleGotoXY(1, ConsoleRow());
+    ConsoleWrite(FirstWord(line.substr(from, NameLength)));
+    ConsoleWrite(" (");
+    ConsoleWriteInt(ObjectBase);
+    ConsoleWriteLine(")");
+}
+
+void ShowPercentage(int32_t count, float factor) {
+    ConsoleGotoXY(1, ConsoleRow());
+    ConsoleWriteReal(PercentLeft(count, factor), 4, 1);
+    ConsoleWrite(" %");
+}
+
+}  // namespace
+
+void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float scaleZ, uint8_t colour) {
+    // Console text shows over the graphics screen whenever that is on (start-up has routed it there
+    // already); called in text mode, the reader writes to the terminal.
+    if (GraphicsModeOn()) ConsoleRouteToGraphics();
+    ConsoleWrite("Loading : ");
+    ConsoleWriteLine(UpperFold(name));
+    ConsoleWriteLine(std::string(10, '\xCD'));
+    BeginObject();
+
+    // The size pass: open, measure, close; any failure ends the viewer.
+    uint32_t size = 0;
+    if (!RegularFileSize(name, size)) FatalError(IoError);
+    const float factor = PercentFactor(size);
+
+    // Deliberate: a file that cannot be opened again for the text pass is the same input/output
+    // error; reading nothing would show a mesh that silently lacks the file's contents.
+    InputFile* file = OpenInputFile(name);
+    if (file == nullptr) FatalError(IoError);
+    LineReader reader(file);
+    uint8_t raw[MaxLineLength];
+    int32_t count = 0;
+    do {
+        const int length = reader.ReadLine(raw);
+        count = WrapAdd(count, length);
+        const LineKind kind = Classify(raw, length);
+        // Lines that can change nothing (every line but the three forms, vertex lines once the
+        // vertex table is full, face lines once the face table is full) cost only the count above.
+        const bool needed = kind == LineKind::Named ||
+                            (kind == LineKind::Vertex && VertexCount < MaxItems) ||
+                            (kind == LineKind::Face && FaceCount < MaxItems);
+        if (needed) {
+            const std::string line =
+                UpperFold(std::string(reinterpret_cast<const char*>(raw), static_cast<size_t>(length)));
+            std::string words = line;
+            NextWord(words);  // the keyword
+            if (kind == LineKind::Named) ReadNamedLine(line);
+            else if (kind == LineKind::Vertex) ReadVertexLine(words, scaleX, scaleY, scaleZ);
+            else ReadFaceLine(words, colour);
+        }
+        if (count % 10 == 0) ShowPercentage(count, factor);
+    } while (!reader.AtEnd());
+    EndObjects();
+    ConsoleGotoXY(1, ConsoleRow());
+    CloseInputFile(file);
+    ConsoleWriteLine("Ready.");
+}

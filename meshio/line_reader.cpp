@@ -1,0 +1,64 @@
+// Line splitting of mesh files, in large blocks.
+#include "meshio/line_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace {
+
+constexpr size_t BlockSize = 1 << 18;
+constexpr uint8_t CarriageReturn = 13;
+constexpr uint8_t LineFeed = 10;
+constexpr uint8_t CtrlZ = 26;
+
+// The bytes at which a line stops: the two line ends and the end-of-data mark.
+constexpr std::array<bool, 256> BuildStops() {
+    std::array<bool, 256> stops{};
+    stops[CarriageReturn] = stops[LineFeed] = stops[CtrlZ] = true;
+    return stops;
+}
+constexpr std::array<bool, 256> Stops = BuildStops();
+
+}  // namespace
+
+LineReader::LineReader(InputFile* file) : file_(file), buffer_(new uint8_t[BlockSize]) {}
+
+bool LineReader::Fill() {
+    if (position_ < end_) return true;
+    if (fileDone_) return false;
+    position_ = 0;
+    // Deliberate: a read error ends the data like the end of the file; the reader goes on with what
+    // it has read.
+    end_ = ReadInputFile(file_, buffer_.get(), BlockSize);
+    if (end_ == 0) fileDone_ = true;
+    return end_ > 0;
+}
+
+bool LineReader::AtEnd() { return stopped_ || !Fill() || buffer_[position_] == CtrlZ; }
+
+int LineReader::ReadLine(uint8_t* line) {
+    int length = 0;
+    while (!stopped_ && Fill()) {
+        const uint8_t* start = buffer_.get() + position_;
+        const uint8_t* end = buffer_.get() + end_;
+        const uint8_t* p = start;
+        while (p != end && !Stops[*p]) ++p;
+        const size_t run = static_cast<size_t>(p - start);
+        const size_t kept = std::min(run, static_cast<size_t>(MaxLineLength - length));
+        std::memcpy(line + length, start, kept);  // the rest of a long line is skipped
+        length += static_cast<int>(kept);
+        position_ += run;
+        if (p == end) continue;  // the line goes on in the next block
+        if (*p == CtrlZ) {
+            stopped_ = true;  // nothing after it is data
+            break;
+        }
+        ++position_;
+        if (*p == CarriageReturn && Fill() && buffer_[position_] == LineFeed) ++position_;
+        break;
+    }
+    return length;
+}

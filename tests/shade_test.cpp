@@ -1,0 +1,215 @@
+// Face shading with the stereo viewer's top shade 127, the light marker and the shading guards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "mesh/geometry.h"
+#include "mesh/store.h"
+#include "tests/box_scene.h"
+#include "tests/shade_cases.h"
+#include "tests/test_support.h"
+#include "view/shade.h"
+
+namespace {
+
+class Shading : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngineForTest(); }
+};
+
+TEST_F(Shading, UnitFaceUnderEachLight) {
+    for (const LightCase& c : UnitFaceLightCases()) {
+        StoreUnitFace(false);
+        ShadeFaces(c.x, c.y, c.z);
+        EXPECT_EQ(c.stereo, FaceTable[0].colour) << c.x << "," << c.y << "," << c.z;
+    }
+}
+
+TEST_F(Shading, ReversedWindingFacesAwayFromTheLight) {
+    StoreUnitFace(true);
+    ShadeFaces(0, 0, 1);
+    EXPECT_EQ(1, FaceTable[0].colour);
+    ShadeFaces(0, 0, -1);
+    EXPECT_EQ(127, FaceTable[0].colour);
+}
+
+TEST_F(Shading, DivisorAndOffsetEnterTheFormula) {
+    struct Case {
+        float divisor;
+        uint8_t offset;
+        float lx, ly, lz;
+        uint8_t want;
+    } cases[] = {
+        {2, 0, 0, 0, 1, 63},     // 127 / 2 = 63.5
+        {1, 10, 1, 0, 0, 10},    // at right angles: 0 + 10
+        {1, 10, 0, 0, 1, 127},   // 137 is clamped to the top shade
+        {1, 200, 0, 0, -1, 73},  // -127 + 200
+        {0.5f, 0, 0, 0, 1, 127},
+        {0, 0, 0, 0, 1, 127},    // infinity is clamped
+        {0, 0, 1, 0, 0, 1},      // 0 / 0: not a number, floor of 1
+    };
+    for (const Case& c : cases) {
+        StoreUnitFace(false);
+        ShadeDivisor = c.divisor;
+        ShadeOffset = c.offset;
+        ShadeFaces(c.lx, c.ly, c.lz);
+        EXPECT_EQ(c.want, FaceTable[0].colour) << c.divisor << " " << int(c.offset);
+    }
+}
+
+TEST_F(Shading, DegenerateAndInfiniteFacesGetTheFloor) {
+    VertexCount = 6;
+    const float inf = std::numeric_limits<float>::infinity();
+    VertexTable[0] = Vertex{1, 2, 3};
+    VertexTable[1] = Vertex{1, 2, 3};
+    VertexTable[2] = Vertex{4, 5, 6};
+    VertexTable[3] = Vertex{inf, 0, 0};
+    VertexTable[4] = Vertex{0, 1, 0};
+    VertexTable[5] = Vertex{0, 0, std::nanf("")};
+    FaceCount = 3;
+    FaceTable[0] = Face{1, 2, 3, 0};  // two equal corners: zero normal
+    FaceTable[1] = Face{4, 5, 1, 0};  // an infinite corner: the shade is not a number
+    FaceTable[2] = Face{1, 3, 6, 0};  // a corner that is not a number
+    for (float lz : {1.0f, -1.0f}) {
+        ShadeFaces(0.3f, 0.2f, lz);
+        for (int f = 0; f < 3; ++f) EXPECT_EQ(1, FaceTable[f].colour) << f;
+    }
+}
+
+TEST_F(Shading, ShadesOfTheBoxSceneStayInTheRamp) {
+    BuildBoxSceneForTest();
+    ASSERT_EQ(61, FaceCount);
+    const float lights[][3] = {{40, 40, 40}, {0, 0, 1}, {-3, 0.5f, 0}, {0, 0, 0}};
+    for (const auto& light : lights) {
+        ShadeFaces(light[0], light[1], light[2]);
+        for (int f = 1; f <= FaceCount; ++f) {
+            const uint8_t s = FaceTable[f - 1].colour;
+            if (f == LightMarkerFace)
+                EXPECT_EQ(255, s);
+            else
+                EXPECT_TRUE(s >= 1 && s <= 127) << f << ": " << int(s);
+        }
+    }
+    // Under (0, 0, 1) the cube's top faces it head-on and its bottom faces away.
+    ShadeFaces(0, 0, 1);
+    int top = 0, bottom = 0;
+    for (int f = 1; f < FaceCount; ++f) {
+        top += FaceTable[f - 1].colour == 127;
+        bottom += FaceTable[f - 1].colour == 1;
+    }
+    EXPECT_EQ(10, top);  // the tops of five boxes, two triangles each
+    EXPECT_EQ(50, bottom);  // their bottoms and every side
+}
+
+TEST_F(Shading, MarkerFollowsTheLight) {
+    StoreUnitFace(false);
+    CreateLightMarker();
+    ASSERT_EQ(4, LightMarkerVertexA);
+    ASSERT_EQ(5, LightMarkerVertexB);
+    ASSERT_EQ(2, LightMarkerFace);
+    struct Case {
+        float lx, ly, lz;
+        Vertex a, b;
+    } cases[] = {
+        {40, 40, 40, {28.867514f, 28.867514f, 28.867514f}, {14.433757f, 14.433757f, 14.433757f}},
+        {0, 0, 1, {0.0001f, 0.0001f, 50}, {0.0001f, 0.0001f, 25}},
+        {0, 0, 0, {0.0001f, 0.0001f, 0.0001f}, {0.0001f, 0.0001f, 0.0001f}},
+        {0, -2, 0, {0.0001f, -50, 0.0001f}, {0.0001f, -25, 0.0001f}},
+    };
+    for (const Case& c : cases) {
+        FaceTable[1].colour = 9;
+        ShadeFaces(c.lx, c.ly, c.lz);
+        const Vertex& a = VertexTable[LightMarkerVertexA - 1];
+        const Vertex& b = VertexTable[LightMarkerVertexB - 1];
+        EXPECT_FLOAT_EQ(c.a.x, a.x);
+        EXPECT_FLOAT_EQ(c.a.y, a.y);
+        EXPECT_FLOAT_EQ(c.a.z, a.z);
+        EXPECT_FLOAT_EQ(c.b.x, b.x);
+        EXPECT_FLOAT_EQ(c.b.y, b.y);
+        EXPECT_FLOAT_EQ(c.b.z, b.z);
+        EXPECT_EQ(255, FaceTable[LightMarkerFace - 1].colour);
+    }
+    // The marker's length and colour are read at every call.
+    LightMarkerLength = 10;
+    LightMarkerColour = 77;
+    ShadeFaces(0, 0, 1);
+    EXPECT_EQ(10.0f, VertexTable[LightMarkerVertexA - 1].z);
+    EXPECT_EQ(5.0f, VertexTable[LightMarkerVertexB - 1].z);
+    EXPECT_EQ(77, FaceTable[LightMarkerFace - 1].colour);
+}
+
+TEST_F(Shading, MarkerIsADegenerateFaceFromBToA) {
+    AddVertex(1, 2, 3);
+    BeginObject();  // the marker is added with absolute numbers whatever came before
+    EndObjects();
+    CreateLightMarker();
+    EXPECT_EQ(3, VertexCount);
+    EXPECT_EQ(1, FaceCount);
+    const Face& face = FaceTable[0];
+    EXPECT_EQ(2, face.a);
+    EXPECT_EQ(3, face.b);
+    EXPECT_EQ(3, face.c);
+    EXPECT_EQ(255, face.colour);
+    for (int v : {1, 2}) {
+        EXPECT_EQ(0.0001f, VertexTable[v].x);
+        EXPECT_EQ(0.0001f, VertexTable[v].y);
+        EXPECT_EQ(0.0001f, VertexTable[v].z);
+    }
+    // Its own shade is whatever step 3 gives a zero-area face, then replaced by the marker colour.
+    ShadeFaces(1, 1, 1);
+    EXPECT_EQ(255, FaceTable[0].colour);
+}
+
+TEST_F(Shading, NoMarkerWhenTheStoreHasNoRoom) {
+    struct Case {
+        int vertices, faces;
+        bool fits;
+    } cases[] = {{3198, 0, true}, {3199, 0, false}, {3200, 0, false}, {0, 3199, true}, {0, 3200, false}};
+    for (const Case& c : cases) {
+        ResetEngineForTest();
+        for (int i = 0; i < c.vertices; ++i) AddVertex(1, 1, 1);
+        for (int i = 0; i < c.faces; ++i) AddFace(1, 1, 1, 0);
+        VertexCount = static_cast<int16_t>(c.vertices);
+        CreateLightMarker();
+        EXPECT_EQ(c.fits, LightMarkerVertexA != -1) << c.vertices << " " << c.faces;
+        EXPECT_EQ(c.fits ? c.vertices + 2 : c.vertices, VertexCount);
+        EXPECT_EQ(c.fits ? c.faces + 1 : c.faces, FaceCount);
+        if (!c.fits) EXPECT_EQ(-1, LightMarkerFace);
+    }
+}
+
+TEST_F(Shading, WithoutAMarkerOnlyColourBytesChange) {
+    StoreUnitFace(false);
+    VertexCount = 5;
+    VertexTable[3] = Vertex{7, 8, 9};
+    VertexTable[4] = Vertex{0, 0, 0};
+    std::vector<Vertex> before(VertexTable, VertexTable + 5);
+    ShadeFaces(0, 0, 1);
+    EXPECT_EQ(127, FaceTable[0].colour);
+    EXPECT_EQ(0, std::memcmp(before.data(), VertexTable, sizeof(Vertex) * 5));
+}
+
+TEST_F(Shading, NothingToShade) {
+    VertexTable[0] = Vertex{1, 2, 3};
+    FaceTable[0] = Face{1, 1, 1, 42};
+    ShadeFaces(1, 2, 3);
+    EXPECT_EQ(42, FaceTable[0].colour);
+    EXPECT_EQ(1.0f, VertexTable[0].x);
+}
+
+TEST(ShadingGuards, SquareRootAndNonZero) {
+    EXPECT_EQ(0.00001f, GuardedSqrt(0.0f));
+    EXPECT_EQ(0.00001f, GuardedSqrt(-0.0f));
+    EXPECT_EQ(std::sqrt(2.0f), GuardedSqrt(2.0f));
+    EXPECT_EQ(3.0f, GuardedSqrt(9.0f));
+    EXPECT_TRUE(std::isinf(GuardedSqrt(std::numeric_limits<float>::infinity())));
+    EXPECT_EQ(0.0001f, NonZero(0.0f));
+    EXPECT_EQ(0.0001f, NonZero(-0.0f));
+    EXPECT_EQ(-3.5f, NonZero(-3.5f));
+    EXPECT_EQ(1e-40f, NonZero(1e-40f));
+}
+
+}  // namespace

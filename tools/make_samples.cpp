@@ -1,0 +1,92 @@
+// Generates the sample meshes shipped in samples/: a torus, an icosphere and a scene of several
+// objects with a light and a camera, in the 3D Studio ASCII export form.
+//   make_samples DIR          writes DIR/torus.asc, DIR/icosphere.asc and DIR/scene.asc
+//   make_samples --check DIR  exits 1 unless the three files in DIR are exactly what it would write
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/asc_writer.h"
+#include "tools/sample_shapes.h"
+
+namespace {
+
+struct Sample {
+    const char* file;
+    std::string text;
+};
+
+// One object, the book style: joined labels, a material and a smoothing line after every face.
+std::string TorusFile() {
+    AscWriter out(true);
+    out.AmbientLight();
+    out.Object("Torus01", Torus(150, 55, 32, 16), AscLabels::Joined, "r200g120b40a0");
+    return out.Finish();
+}
+
+// One object, the older style: labels followed by a blank, numbers without trailing zeros.
+std::string IcosphereFile() {
+    AscWriter out(true);
+    out.AmbientLight();
+    out.Object("Icosphere", Icosphere(200, 3), AscLabels::Spaced, "");
+    return out.Finish();
+}
+
+// Several objects with a light and a camera between them, as whole scenes are exported.
+std::string SceneFile() {
+    AscWriter out(true);
+    out.AmbientLight();
+    out.DirectLight("Light01", {-600, -900, 1200});
+    out.Object("Ground", Ground(260, 8, -60), AscLabels::Spaced, "GREY MATTE");
+    out.Object("Box01", Box({-200, -200, -60}, {-80, -80, 60}), AscLabels::Spaced, "RED PLASTIC");
+    out.Camera("Camera01", {0, -1400, 500}, {0, 0, 0});
+    out.Object("Box02", Box({90, -210, -60}, {170, -130, 160}), AscLabels::Joined, "BLUE PLASTIC");
+    out.Object("Pyramid", Pyramid({120, 120, -60}, 90, 170), AscLabels::Joined, "");
+    out.Object("Ring", Torus(70, 22, 16, 8, {-130, 140, 10}), AscLabels::Spaced, "GOLD");
+    return out.Finish();
+}
+
+std::vector<Sample> Samples() {
+    return {{"torus.asc", TorusFile()}, {"icosphere.asc", IcosphereFile()}, {"scene.asc", SceneFile()}};
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: make_samples DIR | make_samples --check DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[argc - 1];
+    int status = 0;
+    for (const Sample& sample : Samples()) {
+        const std::string path = dir + "/" + sample.file;
+        if (check) {
+            std::string bytes;
+            if (!ReadFile(path, bytes) || bytes != sample.text) {
+                std::fprintf(stderr, "%s is missing or out of date; run make_samples %s\n", path.c_str(),
+                             dir.c_str());
+                status = 1;
+            }
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary);
+        out << sample.text;
+        if (!out.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s: %zu bytes\n", path.c_str(), sample.text.size());
+    }
+    return status;
+}
