@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t BlockSize = 1 << 18;
 constexpr uint8_t CarriageReturn = 13;
 constexpr uint8_t LineFeed = 10;
 constexpr uint8_t CtrlZ = 26;
@@ -24,7 +23,7 @@ constexpr std::array<bool, 256> Stops = BuildStops();
 
 }  // namespace
 
-LineReader::LineReader(InputFile* file) : file_(file), buffer_(new uint8_t[BlockSize]) {}
+LineReader::LineReader(InputFile* file) : file_(file), buffer_(new uint8_t[LineReaderBlockSize]) {}
 
 bool LineReader::Fill() {
     if (position_ < end_) return true;
@@ -32,7 +31,7 @@ bool LineReader::Fill() {
     position_ = 0;
     // Deliberate: a read error ends the data like the end of the file; the reader goes on with what
     // it has read.
-    end_ = ReadInputFile(file_, buffer_.get(), BlockSize);
+    end_ = ReadInputFile(file_, buffer_.get(), LineReaderBlockSize);
     if (end_ == 0) fileDone_ = true;
     return end_ > 0;
 }

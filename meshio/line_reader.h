@@ -9,6 +9,8 @@
 struct InputFile;
 
 constexpr int MaxLineLength = 255;
+// Bytes taken from the file at a time.
+constexpr size_t LineReaderBlockSize = size_t{1} << 18;
 
 class LineReader {
 public:

@@ -27,7 +27,9 @@ int row = 0;
 int terminalRow = 0;   // rows ended on the terminal (for ConsoleRow in text mode)
 
 // The graphics screen's current row as text, mirrored to standard output.
+// A row that wrapped at the right edge goes on as the same line of the log.
 std::string mirrorRow;
+size_t mirrorBase = 0;  // 40 x the rows wrapped since the line began
 bool mirrorDirty = false;
 std::chrono::steady_clock::time_point lastMirror;
 
@@ -73,6 +75,7 @@ void FlushMirror(bool lineEnded) {
     if (lineEnded) {
         WriteStdout((StdoutIsTerminal() ? "\r" : "") + ForTerminal(mirrorRow) + "\n");
         mirrorRow.clear();
+        mirrorBase = 0;
         mirrorDirty = false;
         lastMirror = std::chrono::steady_clock::now();
         return;
@@ -87,8 +90,7 @@ void FlushMirror(bool lineEnded) {
     lastMirror = now;
 }
 
-void NewGraphicsLine() {
-    FlushMirror(true);
+void NextRow() {
     column = 0;
     if (++row == Rows) {
         ScrollUp();
@@ -96,11 +98,20 @@ void NewGraphicsLine() {
     }
 }
 
+void NewGraphicsLine() {
+    FlushMirror(true);
+    NextRow();
+}
+
 void PutGraphicsChar(uint8_t code) {
-    if (column == Columns) NewGraphicsLine();
+    if (column == Columns) {
+        NextRow();
+        mirrorBase += Columns;
+    }
     DrawGlyph(code, column, row);
-    if (mirrorRow.size() < static_cast<size_t>(column + 1)) mirrorRow.resize(column + 1, ' ');
-    mirrorRow[column] = static_cast<char>(code);
+    const size_t at = mirrorBase + static_cast<size_t>(column);
+    if (mirrorRow.size() < at + 1) mirrorRow.resize(at + 1, ' ');
+    mirrorRow[at] = static_cast<char>(code);
     mirrorDirty = true;
     ++column;
 }
@@ -184,6 +195,7 @@ void ConsoleRouteToGraphics() {
     column = 0;
     row = 0;
     mirrorRow.clear();
+    mirrorBase = 0;
     mirrorDirty = false;
 }
 

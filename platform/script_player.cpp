@@ -1,10 +1,13 @@
 // The headless script player: mouse and keyboard come from a script, pictures go to PNG files.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -192,15 +195,22 @@ Backend* CreateScriptPlayerFromText(const std::string& text, std::string& messag
 }
 
 Backend* CreateScriptPlayer(const std::string& path, std::string& message) {
-    InputFile* file = OpenInputFile(path);
-    if (file == nullptr) {
-        message = "cannot read the script (not a readable file)";
+    // Any readable file but a directory will do, so a script can also come from a pipe.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        message = "cannot read the script: it is a directory";
         return nullptr;
     }
-    std::string text;
-    char chunk[65536];
-    std::size_t got;
-    while ((got = ReadInputFile(file, chunk, sizeof chunk)) > 0) text.append(chunk, got);
-    CloseInputFile(file);
-    return CreateScriptPlayerFromText(text, message);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        message = "cannot read the script: " + std::string(std::strerror(errno));
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        message = "cannot read the script";
+        return nullptr;
+    }
+    return CreateScriptPlayerFromText(text.str(), message);
 }

@@ -116,7 +116,8 @@ TEST(Keyboard, HoldsSixteenBytesAndKeepsExtendedKeysWhole) {
 TEST(DacLevels, ExpandToEightBits) {
     EXPECT_EQ(ExpandDacLevel(0), 0);
     EXPECT_EQ(ExpandDacLevel(63), 255);
-    EXPECT_EQ(ExpandDacLevel(15), 61);
+    EXPECT_EQ(ExpandDacLevel(15), 60);
+    EXPECT_EQ(ExpandDacLevel(32), 130);
     EXPECT_EQ(ExpandDacLevel(51), 207);
 }
 

@@ -63,15 +63,6 @@ std::string WriteFileForTest(const std::string& path, const std::string& bytes) 
     return path;
 }
 
-namespace {
-std::string ReadAll(int fd) {
-    std::string data;
-    char chunk[65536];
-    ssize_t got;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0) data.append(chunk, static_cast<size_t>(got));
-    return data;
-}
-}  // namespace
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& input,
                      const std::string& cwd) {

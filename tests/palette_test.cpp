@@ -1,0 +1,67 @@
+// The stereo viewer's palette: a red ramp for the left view and a green ramp for the right view.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "display/surface.h"
+#include "platform/video.h"
+#include "tests/test_support.h"
+#include "view/palette.h"
+
+namespace {
+
+struct Levels {
+    int red, green, blue;
+    bool operator==(const Levels& o) const { return red == o.red && green == o.green && blue == o.blue; }
+};
+
+Levels Entry(int i) {
+    const uint8_t* dac = DacLevels() + 3 * i;
+    return {dac[0], dac[1], dac[2]};
+}
+
+class StereoPalette : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenHeadlessDisplayForTest();
+        // The start-up palette, as the display leaves it, with a mark in entry 0.
+        for (int i = 1; i <= 255; ++i) SetDacEntry(static_cast<uint8_t>(i), static_cast<uint8_t>(i / 4), 0,
+                                                   static_cast<uint8_t>(i / 10));
+        SetDacEntry(0, 1, 2, 3);
+    }
+};
+
+TEST_F(StereoPalette, StartUpRamps) {
+    BuildPalette(75, 75, 75, 15, 15, 15);
+    struct Case {
+        int entry;
+        Levels want;
+    } cases[] = {
+        {0, {1, 2, 3}},     {1, {15, 0, 0}},   {3, {15, 0, 0}},   {4, {16, 0, 0}},    {127, {51, 0, 0}},
+        {128, {32, 0, 12}}, {129, {0, 15, 0}}, {132, {0, 16, 0}}, {255, {0, 51, 0}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.want == Entry(c.entry)) << "entry " << c.entry;
+    std::set<int> reds, greens;
+    for (int i = 1; i <= 127; ++i) {
+        const Levels red = Entry(i), green = Entry(i + 128);
+        EXPECT_EQ(red.red, green.green) << i;
+        EXPECT_TRUE(red.green == 0 && red.blue == 0 && green.red == 0 && green.blue == 0) << i;
+        if (i > 1) EXPECT_GE(red.red, Entry(i - 1).red) << i;
+        reds.insert(red.red);
+        greens.insert(green.green);
+    }
+    EXPECT_EQ(37u, reds.size());
+    EXPECT_EQ(37u, greens.size());
+}
+
+TEST_F(StereoPalette, EachRampHasItsOwnPercentageAndBase) {
+    // Red climbs all the way from 0; green stays flat at its base; blue is not used at all.
+    BuildPalette(100, 0, 50, 0, 20, 40);
+    EXPECT_TRUE((Levels{0, 0, 0}) == Entry(1));  // trunc(0.496)
+    EXPECT_TRUE((Levels{1, 0, 0}) == Entry(3));  // trunc(1.488)
+    EXPECT_TRUE((Levels{63, 0, 0}) == Entry(127));
+    for (int i = 129; i <= 255; ++i) EXPECT_TRUE((Levels{0, 20, 0}) == Entry(i)) << i;
+    EXPECT_TRUE((Levels{32, 0, 12}) == Entry(128));
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The view transform, the perspective projection, the depth sort, and the stereo viewer's SetView.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "mesh/store.h"
+#include "platform/numeric.h"
+#include "tests/box_scene.h"
+#include "tests/test_support.h"
+#include "view/project.h"
+#include "view/set_view.h"
+
+namespace {
+
+constexpr int32_t Min32 = std::numeric_limits<int32_t>::min();
+
+class Projection : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngineForTest(); }
+
+    // Vertices written straight into the table, so that exact zeros stay zeros.
+    static void StoreVertices(const std::vector<Vertex>& vertices) {
+        VertexCount = static_cast<int16_t>(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i) VertexTable[i] = vertices[i];
+    }
+    static void StoreFaces(const std::vector<Face>& faces) {
+        FaceCount = static_cast<int16_t>(faces.size());
+        for (size_t i = 0; i < faces.size(); ++i) FaceTable[i] = faces[i];
+    }
+    static std::vector<uint16_t> Order() { return std::vector<uint16_t>(FaceOrder, FaceOrder + FaceCount); }
+};
+
+TEST_F(Projection, WorkedPoints) {
+    StoreVertices({{0, 10, 0}, {0, -10, 0}, {0, 0, 10}, {10, 0, 0}});
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_EQ(static_cast<float>(179.0L / 60), PerspectiveTable[0]);
+    EXPECT_FLOAT_EQ(2.983333f, PerspectiveTable[0]);
+    EXPECT_FLOAT_EQ(3.58f, PerspectiveTable[3]);
+    const int32_t want[4][2] = {{189, 100}, {131, 100}, {160, 129}, {160, 100}};
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(want[v][0], ScreenTable[v].x) << v;
+        EXPECT_EQ(want[v][1], ScreenTable[v].y) << v;
+    }
+}
+
+TEST_F(Projection, ViewOffsetsEnterWhereTheyBelong) {
+    StoreVertices({{0, 10, 0}});
+    ViewOffsetX = 2;  // H = 12: 35.8 pixels
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_EQ(195, ScreenTable[0].x);
+    ViewOffsetX = 0;
+    ViewOffsetY = 3;  // W = 3: 8.95 pixels
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_EQ(189, ScreenTable[0].x);
+    EXPECT_EQ(108, ScreenTable[0].y);
+    ViewOffsetY = 0;
+    ViewOffsetZ = 10;  // D = 70: P = 2.557
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_EQ(static_cast<float>(179.0L / 70), PerspectiveTable[0]);
+    EXPECT_EQ(185, ScreenTable[0].x);
+}
+
+TEST_F(Projection, AnglesAreNotReduced) {
+    // The degree factor 0.017454 is a little larger than pi / 180, so full and quarter turns are not
+    // exact, and they grow with the angle. Vertex 1 shows the cosine, vertex 2 the sine of the azimuth.
+    StoreVertices({{1000, 0, 0}, {0, 1000, 0}});
+    struct Case {
+        float azimuth;
+        int vertex;
+        float low, high;
+    } cases[] = {
+        {90, 0, 2.9801f, 2.9803f},    // cos = -0.0000637: D = 60.0637 instead of 60
+        {360, 1, 2.9958f, 2.9963f},   // sin = 0.000255: D = 59.745
+        {720, 1, 3.0085f, 3.0092f},   // sin = 0.000509: D = 59.491
+        {-360, 1, 2.9704f, 2.9709f},  // sin = -0.000255: D = 60.255
+    };
+    for (const Case& c : cases) {
+        ProjectMesh(c.azimuth, 0, 60, 179);
+        const float p = PerspectiveTable[c.vertex];
+        EXPECT_GT(p, c.low) << c.azimuth;
+        EXPECT_LT(p, c.high) << c.azimuth;
+    }
+}
+
+// The projection transcribed literally, for comparing the real one against.
+struct ReferencePoint {
+    float p;
+    int32_t x, y;
+};
+
+ReferencePoint ReferenceProject(const Vertex& v, float azimuth, float elevation, float distance, float focal,
+                                int16_t cx, int16_t cy, long double degree) {
+    const float a = static_cast<float>(azimuth * degree);
+    const float e = static_cast<float>(elevation * degree);
+    const float sa = static_cast<float>(sinl(a)), se = static_cast<float>(sinl(e));
+    const float ca = static_cast<float>(cosl(a)), ce = static_cast<float>(cosl(e));
+    const float cs = static_cast<float>(static_cast<long double>(ca) * se);
+    const float ss = static_cast<float>(static_cast<long double>(sa) * se);
+    const float cc = static_cast<float>(static_cast<long double>(ca) * ce);
+    const float sc = static_cast<float>(static_cast<long double>(sa) * ce);
+    const long double x = v.x, y = v.y, z = v.z;
+    const long double d = -x * cc - y * sc - z * se + distance + ViewOffsetZ;
+    const float p = static_cast<float>(focal / d);
+    const long double h = -x * sa + y * ca + ViewOffsetX;
+    const long double w = -x * cs - y * ss + z * ce + ViewOffsetY;
+    return {p, WrapAdd(cx, TruncToInt32(h * p)), WrapAdd(cy, TruncToInt32(w * p))};
+}
+
+TEST_F(Projection, AgreesWithTheFormulasAsWritten) {
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> coordinate(-40, 40), angle(-400, 400);
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < 400; ++i) vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    StoreVertices(vertices);
+    int singleFactorDiffers = 0;
+    for (int view = 0; view < 60; ++view) {
+        // Whole degrees as the view loop makes them (twice a mouse position), then arbitrary angles.
+        const float azimuth = view < 30 ? static_cast<float>(2 * (random() % 320)) : angle(random);
+        const float elevation = view < 30 ? static_cast<float>(2 * (random() % 200)) : angle(random);
+        const float distance = view % 7 == 0 ? 20.0f : 60.0f + view;
+        const float focal = 179.0f + static_cast<float>(view % 5) * 37;
+        ScreenCenterX = static_cast<int16_t>(150 + view);
+        ProjectMesh(azimuth, elevation, distance, focal);
+        for (int v = 0; v < VertexCount; ++v) {
+            const ReferencePoint want =
+                ReferenceProject(vertices[v], azimuth, elevation, distance, focal, ScreenCenterX, 100, 0.017454L);
+            ASSERT_EQ(want.p, PerspectiveTable[v]) << view << " " << v;
+            ASSERT_EQ(want.x, ScreenTable[v].x) << view << " " << v;
+            ASSERT_EQ(want.y, ScreenTable[v].y) << view << " " << v;
+            const ReferencePoint single = ReferenceProject(vertices[v], azimuth, elevation, distance, focal,
+                                                           ScreenCenterX, 100, 0.017454f);
+            singleFactorDiffers += single.x != want.x || single.y != want.y || single.p != want.p;
+        }
+    }
+    // The cases are sharp enough to tell a degree factor taken as a single from the true one.
+    EXPECT_GT(singleFactorDiffers, 0);
+}
+
+TEST_F(Projection, FacesAreOrderedFarthestFirst) {
+    // Two faces at x = -10 (depth 70) and x = 10 (depth 50); the nearer one is drawn last.
+    StoreVertices({{10, 1, 1}, {10, 2, 1}, {10, 1, 2}, {-10, 1, 1}, {-10, 2, 1}, {-10, 1, 2}});
+    StoreFaces({{1, 2, 3, 0}, {4, 5, 6, 0}});
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_EQ((std::vector<uint16_t>{2, 1}), Order());
+    EXPECT_LT(FaceDepth[0], FaceDepth[1]);
+    EXPECT_EQ(static_cast<float>(3 * static_cast<long double>(PerspectiveTable[0])), FaceDepth[1]);
+}
+
+TEST_F(Projection, BoxSceneOrderIsByTheSumOfFactors) {
+    BuildBoxSceneForTest();
+    ProjectMesh(1, 6, 60, 179);
+    std::vector<bool> seen(FaceCount + 1, false);
+    for (int k = 0; k < FaceCount; ++k) {
+        const int f = FaceOrder[k];
+        ASSERT_TRUE(f >= 1 && f <= FaceCount && !seen[f]);
+        seen[f] = true;
+        const Face& face = FaceTable[f - 1];
+        const float key = static_cast<float>(static_cast<long double>(PerspectiveTable[face.a - 1]) +
+                                             PerspectiveTable[face.b - 1] + PerspectiveTable[face.c - 1]);
+        EXPECT_EQ(key, FaceDepth[k]) << k;
+        if (k > 0) EXPECT_LE(FaceDepth[k - 1], FaceDepth[k]) << k;
+    }
+}
+
+TEST_F(Projection, CentreMovesOnlyTheScreenX) {
+    BuildBoxSceneForTest();
+    ProjectMesh(1, 6, 60, 179);
+    const std::vector<ScreenPoint> points(ScreenTable, ScreenTable + VertexCount);
+    const std::vector<float> factors(PerspectiveTable, PerspectiveTable + VertexCount);
+    const std::vector<uint16_t> order = Order();
+    ScreenCenterX = 155;
+    ProjectMesh(1, 6, 60, 179);
+    for (int v = 0; v < VertexCount; ++v) {
+        EXPECT_EQ(points[v].x - 5, ScreenTable[v].x);
+        EXPECT_EQ(points[v].y, ScreenTable[v].y);
+        EXPECT_EQ(factors[v], PerspectiveTable[v]);
+    }
+    EXPECT_EQ(order, Order());
+}
+
+TEST_F(Projection, ZeroFocalLengthPutsEveryVertexOnTheCentre) {
+    BuildBoxSceneForTest();
+    ProjectMesh(1, 6, 60, 0);
+    for (int v = 0; v < VertexCount; ++v) {
+        EXPECT_EQ(0.0f, PerspectiveTable[v]);
+        EXPECT_EQ(160, ScreenTable[v].x);
+        EXPECT_EQ(100, ScreenTable[v].y);
+    }
+    // All keys equal: the order is what the exchanges of the sort leave, and every face is in it once.
+    std::vector<int> count(FaceCount + 1, 0);
+    for (int k = 0; k < FaceCount; ++k) ++count[FaceOrder[k]];
+    for (int f = 1; f <= FaceCount; ++f) EXPECT_EQ(1, count[f]);
+}
+
+TEST_F(Projection, VertexInTheEyePlaneDoesNotBreakTheView) {
+    // D = -x + 60 is exactly 0 for x = 60: the factor is infinite, the products are infinite or not a
+    // number, and both truncate to INT32_MIN before the centre is added (wrapping).
+    StoreVertices({{60, 1, 0}, {60, 0, 0}, {0, 5, 5}});
+    StoreFaces({{1, 2, 3, 0}, {3, 3, 3, 0}});
+    ProjectMesh(0, 0, 60, 179);
+    EXPECT_TRUE(std::isinf(PerspectiveTable[0]));
+    EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[0].x);
+    EXPECT_EQ(WrapAdd(100, Min32), ScreenTable[0].y);  // 0 x infinity: not a number
+    EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[1].x);
+    EXPECT_EQ(174, ScreenTable[2].x);
+    ProjectMesh(0, 0, 60, 0);  // 0 / 0
+    EXPECT_TRUE(std::isnan(PerspectiveTable[0]));
+    EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[0].x);
+    EXPECT_EQ(160, ScreenTable[2].x);
+}
+
+TEST_F(Projection, EntriesBeyondTheCountsAreLeftAlone) {
+    StoreVertices({{1, 2, 3}, {4, 5, 6}});
+    ScreenTable[2] = ScreenPoint{-7, -8};
+    PerspectiveTable[2] = 42;
+    FaceOrder[0] = 99;
+    ProjectMesh(10, 20, 60, 179);  // no faces: the order keeps what it held
+    EXPECT_EQ(99, FaceOrder[0]);
+    EXPECT_EQ(-7, ScreenTable[2].x);
+    EXPECT_EQ(42.0f, PerspectiveTable[2]);
+    StoreFaces({{1, 2, 2, 0}});
+    FaceOrder[1] = 77;
+    ProjectMesh(10, 20, 60, 179);
+    EXPECT_EQ(1, FaceOrder[0]);
+    EXPECT_EQ(77, FaceOrder[1]);
+}
+
+// The quicksort transcribed literally, 1-based and recursive, for comparing the real one against.
+void ReferenceSort(std::vector<float>& key, std::vector<uint16_t>& order, int lo, int hi) {
+    int i = lo, j = hi;
+    const float pivot = key[(lo + hi) / 2];
+    do {
+        while (key[i] < pivot) ++i;
+        while (pivot < key[j]) --j;
+        if (i <= j) {
+            std::swap(key[i], key[j]);
+            std::swap(order[i], order[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (lo < j) ReferenceSort(key, order, lo, j);
+    if (i < hi) ReferenceSort(key, order, i, hi);
+}
+
+void RunSortFaces(const std::vector<float>& keys, std::vector<float>& sortedKeys, std::vector<uint16_t>& order) {
+    FaceCount = static_cast<int16_t>(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) {
+        FaceDepth[k] = keys[k];
+        FaceOrder[k] = static_cast<uint16_t>(k + 1);
+    }
+    SortFaces();
+    sortedKeys.assign(FaceDepth, FaceDepth + keys.size());
+    order.assign(FaceOrder, FaceOrder + keys.size());
+}
+
+TEST_F(Projection, SortSplitsEqualKeysAsItsExchangesLeaveThem) {
+    // Worked by hand from the exchanges; a stable sort would give other orders.
+    struct Case {
+        std::vector<float> keys;
+        std::vector<uint16_t> order;
+    } cases[] = {
+        {{1, 1, 1, 1}, {3, 4, 1, 2}},
+        {{1, 1, 1, 1, 1}, {4, 5, 3, 1, 2}},
+        {{2, 1, 2, 1, 2}, {4, 2, 5, 1, 3}},
+        {{3, 1, 2}, {2, 3, 1}},
+        {{5}, {1}},
+        {{2, 1}, {2, 1}},
+        {{1, 1}, {2, 1}},
+        {{0.0f, -0.0f, 0.0f}, {3, 2, 1}},  // negative zero equals zero
+    };
+    for (const Case& c : cases) {
+        std::vector<float> keys;
+        std::vector<uint16_t> order;
+        RunSortFaces(c.keys, keys, order);
+        EXPECT_EQ(c.order, order) << c.keys.size();
+    }
+}
+
+TEST_F(Projection, SortAgreesWithTheQuicksortAsWritten) {
+    std::mt19937 random(77);
+    for (int run = 0; run < 200; ++run) {
+        const int n = run < 100 ? 1 + static_cast<int>(random() % 60) : 1 + static_cast<int>(random() % MaxItems);
+        std::vector<float> keys(n);
+        const int kind = run % 5;
+        for (int k = 0; k < n; ++k) {
+            switch (kind) {
+                case 0: keys[k] = static_cast<float>(random() % 8); break;  // many ties
+                case 1: keys[k] = std::ldexp(static_cast<float>(random() % 100000), -10); break;
+                case 2: keys[k] = static_cast<float>(k % 13) * (k % 2 ? 1 : -1); break;
+                case 3: keys[k] = static_cast<float>(run % 2 ? k : n - k); break;  // already ordered
+                default:  // some keys not a number, as an eye-plane vertex gives
+                    keys[k] = random() % 10 == 0 ? std::nanf("") : static_cast<float>(random() % 50);
+            }
+        }
+        std::vector<float> wantKeys(1, 0.0f);
+        wantKeys.insert(wantKeys.end(), keys.begin(), keys.end());
+        std::vector<uint16_t> wantOrder(n + 1);
+        for (int k = 1; k <= n; ++k) wantOrder[k] = static_cast<uint16_t>(k);
+        ReferenceSort(wantKeys, wantOrder, 1, n);
+        std::vector<float> gotKeys;
+        std::vector<uint16_t> gotOrder;
+        RunSortFaces(keys, gotKeys, gotOrder);
+        ASSERT_EQ(std::vector<uint16_t>(wantOrder.begin() + 1, wantOrder.end()), gotOrder) << "run " << run;
+        for (int k = 0; k < n; ++k) {
+            const float w = wantKeys[k + 1], g = gotKeys[k];
+            ASSERT_TRUE(w == g || (std::isnan(w) && std::isnan(g))) << "run " << run << " at " << k;
+        }
+    }
+}
+
+TEST(StereoSetView, RecordsTheViewAndChangesNoTable) {
+    ResetEngineForTest();
+    BuildBoxSceneForTest();
+    ProjectMesh(1, 6, 60, 179);
+    const std::vector<ScreenPoint> points(ScreenTable, ScreenTable + VertexCount);
+    const std::vector<uint16_t> order(FaceOrder, FaceOrder + FaceCount);
+    SetView(12.5f, -3, 80, 200);
+    EXPECT_EQ(12.5f, CurrentView.azimuth);
+    EXPECT_EQ(-3.0f, CurrentView.elevation);
+    EXPECT_EQ(80.0f, CurrentView.distance);
+    EXPECT_EQ(200.0f, CurrentView.focalLength);
+    for (int v = 0; v < VertexCount; ++v) EXPECT_EQ(points[v].x, ScreenTable[v].x);
+    EXPECT_EQ(order, std::vector<uint16_t>(FaceOrder, FaceOrder + FaceCount));
+}
+
+}  // namespace
