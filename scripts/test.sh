@@ -7,6 +7,12 @@ jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
+echo "== only platform/ may name SDL"
+if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display} --include='*.h' --include='*.cpp'; then
+  echo "SDL is named outside platform/ (files above)" >&2
+  exit 1
+fi
+
 echo "== build and test (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"

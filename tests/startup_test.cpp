@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/store.h"
+#include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/heap.h"
 #include "tests/test_support.h"
 
@@ -184,6 +187,21 @@ TEST(StartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
     EXPECT_EQ(VertexTable, nullptr);  // tables freed at shutdown
     EXPECT_EQ(BackBuffer, nullptr);
     EXPECT_NE(out.find("File not found"), std::string::npos);
+}
+
+TEST(StartupInProcess, FileNotFoundPausesHalfASecondInTheWindow) {
+    const std::string dir = TempDirForTest();
+    ConsoleSetNoWait(false);
+    SelectBackend(nullptr);
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    ChooseSceneFromName(dir + "/missing.msh");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "File not found\n");
+    EXPECT_EQ(UseBoxScene, 1);
+    EXPECT_EQ(MeshFileName, dir + "/missing.msh.msh");
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
 }
 
 TEST(StartupInProcess, BackBufferFailureEndsWithNotEnoughMemory) {

@@ -1,0 +1,108 @@
+// The mono viewer's frame: the projected view, every face in its own shade.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/fill.h"
+#include "display/frame.h"
+#include "display/surface.h"
+#include "mesh/store.h"
+#include "platform/video.h"
+#include "tests/allocation_counter.h"
+#include "tests/box_scene.h"
+#include "tests/frame_cases.h"
+#include "tests/test_support.h"
+#include "view/project.h"
+
+namespace {
+
+class MonoFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngineForTest();
+        OpenHeadlessDisplayForTest();
+    }
+    static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
+};
+
+TEST_F(MonoFrame, NoFacesShowsTheBackground) {
+    for (uint8_t background : {0, 200}) {
+        std::memset(BackBuffer, 77, 64000);
+        RenderFrame(background);
+        EXPECT_EQ(std::vector<uint8_t>(64000, background), BackBufferCopy(BackBuffer));
+        EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
+    }
+}
+
+TEST_F(MonoFrame, EveryFaceInDrawingOrderWithItsShade) {
+    BuildBoxSceneForTest();
+    const float views[][4] = {{1, 6, 60, 179}, {236, 118, 45, 300}, {91.3f, -33, 80, 179}};
+    for (const auto& view : views) {
+        ProjectMesh(view[0], view[1], view[2], view[3]);
+        std::vector<uint8_t> want(64000, 0);
+        uint8_t* saved = BackBuffer;
+        BackBuffer = want.data();
+        for (int k = 0; k < FaceCount; ++k) {
+            const Face& f = FaceTable[FaceOrder[k] - 1];
+            const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
+            FillTriangle(a.x, a.y, b.x, b.y, c.x, c.y, f.colour);
+        }
+        BackBuffer = saved;
+        EyeStep = 7;  // read by the stereo frame only
+        RenderFrame(0);
+        EXPECT_TRUE(want == BackBufferCopy(BackBuffer)) << view[0];
+        EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
+    }
+    // The box scene's first view: shades of the ramp on the object, background around it.
+    ProjectMesh(1, 6, 60, 179);
+    RenderFrame(0);
+    EXPECT_NE(0, Pixel(160, 100));
+    EXPECT_EQ(0, Pixel(0, 0));
+    EXPECT_EQ(0, Pixel(319, 199));
+}
+
+TEST_F(MonoFrame, LaterFaceInTheOrderShowsWhereFacesOverlap) {
+    // The frame draws the tables as they stand: two overlapping triangles, in either order.
+    VertexCount = 6;
+    const ScreenPoint points[] = {{10, 10}, {200, 20}, {50, 150}, {40, 40}, {300, 60}, {80, 190}};
+    for (int v = 0; v < 6; ++v) ScreenTable[v] = points[v];
+    FaceCount = 2;
+    FaceTable[0] = Face{1, 2, 3, 11};
+    FaceTable[1] = Face{4, 5, 6, 22};
+    for (int order = 0; order < 2; ++order) {
+        FaceOrder[0] = static_cast<uint16_t>(order == 0 ? 1 : 2);
+        FaceOrder[1] = static_cast<uint16_t>(order == 0 ? 2 : 1);
+        RenderFrame(0);
+        EXPECT_EQ(order == 0 ? 22 : 11, Pixel(80, 60));  // inside both
+        EXPECT_EQ(11, Pixel(30, 20));                    // first triangle only
+        EXPECT_EQ(22, Pixel(250, 62));                   // second triangle only
+    }
+}
+
+TEST_F(MonoFrame, FaceOffTheScreenChangesNothing) {
+    AddSquareForTest(0, 0, 0, 10, 40);
+    ProjectMesh(0, 0, 60, 179);
+    RenderFrame(0);
+    const std::vector<uint8_t> alone = BackBufferCopy(BackBuffer);
+    ResetEngineForTest();
+    AddSquareForTest(0, -400, 0, 10, 90);  // far left of the frame
+    AddSquareForTest(0, 0, 0, 10, 40);
+    ProjectMesh(0, 0, 60, 179);
+    RenderFrame(0);
+    EXPECT_EQ(alone, BackBufferCopy(BackBuffer));
+}
+
+TEST_F(MonoFrame, ProjectingAndDrawingAllocateNothing) {
+    BuildBoxSceneForTest();
+    ProjectMesh(1, 6, 60, 179);
+    RenderFrame(0);
+    AllocationWindow window;
+    for (int i = 0; i < 3; ++i) {
+        ProjectMesh(1.0f + 10 * i, 6, 60, 179);
+        RenderFrame(0);
+    }
+    EXPECT_EQ(0, window.Stop());
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The stereo viewer's frame: two eye views interleaved on the checkerboard.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "display/fill.h"
+#include "display/frame.h"
+#include "display/surface.h"
+#include "mesh/store.h"
+#include "platform/video.h"
+#include "tests/allocation_counter.h"
+#include "tests/box_scene.h"
+#include "tests/frame_cases.h"
+#include "tests/test_support.h"
+#include "view/project.h"
+#include "view/set_view.h"
+
+namespace {
+
+class StereoFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngineForTest();
+        OpenHeadlessDisplayForTest();
+    }
+    static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
+};
+
+// The frame as its two passes make it, put together here from the projection and the fillers.
+std::vector<uint8_t> ComposedByHand(uint8_t background) {
+    const float h = static_cast<float>(EyeStep * 0.25L);
+    const ViewRecord view = CurrentView;
+    std::vector<uint8_t> frame(64000, background);
+    uint8_t* saved = BackBuffer;
+    BackBuffer = frame.data();
+    const int16_t centre = ScreenCenterX;
+    ScreenCenterX = static_cast<int16_t>(centre - 5);
+    ProjectMesh(static_cast<float>(static_cast<long double>(view.azimuth) - h),
+                static_cast<float>(static_cast<long double>(view.elevation) + h), view.distance, view.focalLength);
+    for (int k = 0; k < FaceCount; ++k) {
+        const Face& f = FaceTable[FaceOrder[k] - 1];
+        const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
+        FillTriangleEven(a.x, a.y, b.x, b.y, c.x, c.y, f.colour);
+    }
+    ScreenCenterX = centre;
+    ProjectMesh(static_cast<float>(static_cast<long double>(view.azimuth) + h),
+                static_cast<float>(static_cast<long double>(view.elevation) - h), view.distance, view.focalLength);
+    for (int k = 0; k < FaceCount; ++k) {
+        const Face& f = FaceTable[FaceOrder[k] - 1];
+        const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
+        FillTriangleOdd(a.x, a.y, b.x, b.y, c.x, c.y, static_cast<uint8_t>(f.colour + 128));
+    }
+    BackBuffer = saved;
+    return frame;
+}
+
+TEST_F(StereoFrame, NoFacesShowsTheBackground) {
+    for (uint8_t background : {0, 9}) {
+        SetView(1, 6, 60, 179);
+        std::memset(BackBuffer, 77, 64000);
+        RenderFrame(background);
+        EXPECT_EQ(std::vector<uint8_t>(64000, background), BackBufferCopy(BackBuffer));
+        EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
+    }
+}
+
+TEST_F(StereoFrame, TwoPassesOfTheBoxScene) {
+    BuildBoxSceneForTest();
+    struct Case {
+        int16_t eyeStep;
+        float azimuth, elevation, distance, focal;
+        uint8_t background;
+    } cases[] = {
+        {1, 1, 6, 60, 179, 0},     {0, 1, 6, 60, 179, 0},      {4, 1, 6, 60, 179, 0},
+        {-3, 1, 6, 60, 179, 0},    {1, 236, 118, 45, 300, 0},  {2, 91.3f, -33, 80, 179, 5},
+        {1, 1, 6, 60, 0, 0},  // focal length 0: everything on the centre
+    };
+    for (const Case& c : cases) {
+        EyeStep = c.eyeStep;
+        SetView(c.azimuth, c.elevation, c.distance, c.focal);
+        const std::vector<uint8_t> want = ComposedByHand(c.background);
+        const std::vector<ScreenPoint> rightView(ScreenTable, ScreenTable + VertexCount);
+        ScreenCenterX = 160;
+        RenderFrame(c.background);
+        EXPECT_EQ(160, ScreenCenterX);
+        EXPECT_TRUE(want == BackBufferCopy(BackBuffer)) << "eye step " << c.eyeStep << " azimuth " << c.azimuth;
+        EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
+        // The tables are left holding the right view.
+        for (int v = 0; v < VertexCount; ++v) {
+            ASSERT_EQ(rightView[v].x, ScreenTable[v].x) << v;
+            ASSERT_EQ(rightView[v].y, ScreenTable[v].y) << v;
+        }
+    }
+}
+
+TEST_F(StereoFrame, WithoutEyeStepTheLeftViewIsTheRightViewFivePixelsLeft) {
+    BuildBoxSceneForTest();
+    EyeStep = 0;
+    SetView(1, 6, 60, 179);
+    RenderFrame(0);
+    int covered = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = (y & 1); x + 5 < 320; x += 2) {  // even cells: the left view
+            const uint8_t left = Pixel(x, y), right = Pixel(x + 5, y);
+            if (left == 0) {
+                EXPECT_EQ(0, right) << x << "," << y;
+            } else {
+                ++covered;
+                EXPECT_EQ(static_cast<uint8_t>(left + 128), right) << x << "," << y;
+            }
+        }
+    EXPECT_GT(covered, 1000);
+}
+
+TEST_F(StereoFrame, CellsCarryTheirViewsRamp) {
+    BuildBoxSceneForTest();
+    SetView(1, 6, 60, 179);
+    RenderFrame(0);
+    int left = 0, right = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const uint8_t p = Pixel(x, y);
+            if (p == 0) continue;
+            if ((x + y) % 2 == 0) {
+                ++left;
+                EXPECT_TRUE(p <= 127 || p == 255) << x << "," << y << ": " << int(p);
+            } else {
+                ++right;
+                EXPECT_TRUE(p >= 129 || p == 127) << x << "," << y << ": " << int(p);
+            }
+        }
+    EXPECT_GT(left, 2000);
+    EXPECT_GT(right, 2000);
+    EXPECT_NE(0, Pixel(160, 100));
+    EXPECT_NE(0, Pixel(161, 100));
+}
+
+TEST_F(StereoFrame, ColourBytesInEachView) {
+    // One square in front of the eye: even cells show the byte, odd cells the byte plus 128.
+    const uint8_t pairs[][2] = {{40, 168}, {0, 128}, {255, 127}, {127, 255}, {1, 129}};
+    for (const auto& pair : pairs) {
+        ResetEngineForTest();
+        AddSquareForTest(0, 0, 0, 10, pair[0]);
+        SetView(0, 0, 60, 179);
+        RenderFrame(3);
+        EXPECT_EQ(pair[0], Pixel(160, 100));
+        EXPECT_EQ(pair[1], Pixel(161, 100));
+        EXPECT_EQ(pair[1], Pixel(160, 101));
+        EXPECT_EQ(3, Pixel(0, 0));
+        EXPECT_EQ(3, Pixel(1, 0));
+    }
+}
+
+TEST_F(StereoFrame, NearerFaceShowsWhereFacesOverlap) {
+    // Whichever comes first in the table, the nearer square (larger x) is drawn last.
+    for (bool nearFirst : {true, false}) {
+        ResetEngineForTest();
+        if (nearFirst) AddSquareForTest(10, 0, 0, 5, 50);
+        AddSquareForTest(-10, 0, 0, 15, 60);
+        if (!nearFirst) AddSquareForTest(10, 0, 0, 5, 50);
+        SetView(0, 0, 60, 179);
+        RenderFrame(0);
+        EXPECT_EQ(50, Pixel(160, 100)) << nearFirst;
+        EXPECT_EQ(178, Pixel(161, 100)) << nearFirst;
+        EXPECT_EQ(60, Pixel(160, 70)) << nearFirst;   // far square only
+        EXPECT_EQ(188, Pixel(161, 70)) << nearFirst;
+    }
+}
+
+TEST_F(StereoFrame, FaceOffTheScreenChangesNothing) {
+    AddSquareForTest(0, 0, 0, 10, 40);
+    SetView(0, 0, 60, 179);
+    RenderFrame(0);
+    const std::vector<uint8_t> alone = BackBufferCopy(BackBuffer);
+    ResetEngineForTest();
+    AddSquareForTest(0, 0, 500, 10, 90);  // far below the frame, at the same depth
+    AddSquareForTest(0, 0, 0, 10, 40);
+    RenderFrame(0);
+    EXPECT_EQ(alone, BackBufferCopy(BackBuffer));
+}
+
+TEST_F(StereoFrame, DrawingAFrameAllocatesNothing) {
+    BuildBoxSceneForTest();
+    SetView(1, 6, 60, 179);
+    RenderFrame(0);
+    AllocationWindow window;
+    for (int i = 0; i < 3; ++i) {
+        SetView(1.0f + 10 * i, 6, 60, 179);
+        RenderFrame(0);
+    }
+    EXPECT_EQ(0, window.Stop());
+}
+
+}  // namespace
