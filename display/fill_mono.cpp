@@ -1,15 +1,15 @@
 // The mono viewer's filler: every pixel of every span of the triangle.
-#include <cstring>
-
 #include "display/fill.h"
 #include "display/scan.h"
+#include "display/span_store.h"
 #include "display/surface.h"
 
 namespace {
 
 // Sets every pixel of row y from left to right (0 <= left <= right <= 319, 0 <= y <= 199).
-void FillSpan(int16_t left, int16_t right, int16_t y, uint8_t colour) {
-    std::memset(BackBuffer + y * ScreenWidth + left, colour, static_cast<size_t>(right - left + 1));
+inline void FillSpan(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    const int32_t rowStart = y * ScreenWidth;
+    span_store::StoreSpan(BackBuffer, rowStart + left, rowStart + right, colour, ~0ull);
 }
 
 }  // namespace

@@ -2,25 +2,21 @@
 // cells for the right view, so that the two views share the frame as a checkerboard.
 #include "display/fill.h"
 #include "display/scan.h"
+#include "display/span_store.h"
 #include "display/surface.h"
 
 namespace {
 
-// Sets every second pixel of row y from left to right, starting at the first with x + y of the given
-// parity (0 even, 1 odd).
-inline void FillCells(int16_t left, int16_t right, int16_t y, uint8_t colour, int parity) {
-    uint8_t* row = BackBuffer + y * ScreenWidth;
-    for (int x = left + ((left + y + parity) & 1); x <= right; x += 2) row[x] = colour;
+// The pixels of row y from left to right with x + y even.
+inline void FillEvenCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    const int32_t rowStart = y * ScreenWidth;
+    span_store::StoreSpan(BackBuffer, rowStart + left, rowStart + right, colour, span_store::EvenCells(y));
 }
 
-// The pixels of the span with x + y even.
-void FillEvenCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
-    FillCells(left, right, y, colour, 0);
-}
-
-// The pixels of the span with x + y odd.
-void FillOddCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
-    FillCells(left, right, y, colour, 1);
+// The pixels of row y from left to right with x + y odd.
+inline void FillOddCells(int16_t left, int16_t right, int16_t y, uint8_t colour) {
+    const int32_t rowStart = y * ScreenWidth;
+    span_store::StoreSpan(BackBuffer, rowStart + left, rowStart + right, colour, ~span_store::EvenCells(y));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The edge walk shared by every triangle filler: clipped spans of one triangle, row by row.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/numeric.h"
@@ -9,92 +10,131 @@
 namespace scan {
 
 // Exact 32-bit division n div d (truncating toward zero, INT32_MIN div -1 = INT32_MIN, as WrapDiv)
-// by a divisor that is fixed for one edge. For |d| >= 2 the quotient of the magnitudes comes from
-// one multiplication by m = ceil(2^64 / |d|): with |n| = q|d| + r, 0 <= r < |d|, the product
-// |n| m / 2^64 = q + (r + |n| e / 2^64) / |d| where e = m|d| - 2^64 < |d|, and |n| e / 2^64 < 1
-// because |n| <= 2^31, so the floor is exactly q. The sign follows the operands, as in truncation.
+// by a divisor that is fixed for one edge. For |d| >= 2 the quotient of the magnitudes is the high
+// half of |n| x m with m = ceil(2^64 / |d|): write |n| = q|d| + r with 0 <= r < |d| and
+// m|d| = 2^64 + e with 0 <= e < |d|; then |n| m / 2^64 = q + (r + |n| e / 2^64) / |d|, and since
+// |n| <= 2^31, |n| e / 2^64 < 1 <= |d| - r, so the floor is exactly q. For |d| = 1, m is 0 and the
+// quotient is |n| itself. The sign is then applied as truncation does: negative when the signs differ.
 class EdgeDivisor {
 public:
-    explicit EdgeDivisor(int32_t d)
-        : magnitude_(d < 0 ? 0u - static_cast<uint32_t>(d) : static_cast<uint32_t>(d)),
-          negative_(d < 0),
-          magic_(magnitude_ > 1 ? UINT64_MAX / magnitude_ + 1 : 0) {}
+    explicit EdgeDivisor(int32_t d) {
+        const uint32_t ad = d < 0 ? 0u - static_cast<uint32_t>(d) : static_cast<uint32_t>(d);
+        magic_ = ad < MagicCount ? Magic()[ad] : UINT64_MAX / ad + 1;
+        oneMask_ = ad == 1 ? ~0u : 0u;
+        signMask_ = d < 0 ? ~0u : 0u;
+    }
 
     int32_t Divide(int32_t n) const {
-        if (magnitude_ == 1) return negative_ ? WrapSub(0, n) : n;
-        const bool negativeN = n < 0;
-        const uint32_t an = negativeN ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
-        const auto q = static_cast<uint32_t>((static_cast<Wide>(magic_) * an) >> 64);  // <= 2^30
-        return negativeN != negative_ ? -static_cast<int32_t>(q) : static_cast<int32_t>(q);
+        const uint32_t sn = n < 0 ? ~0u : 0u;
+        const uint32_t an = (static_cast<uint32_t>(n) ^ sn) - sn;  // |n|, 2^31 for INT32_MIN
+        const uint32_t q = static_cast<uint32_t>((static_cast<Wide>(magic_) * an) >> 64) + (an & oneMask_);
+        const uint32_t s = sn ^ signMask_;
+        return static_cast<int32_t>((q ^ s) - s);  // 2^31 wraps to INT32_MIN, as the CPU gives it
     }
 
 private:
     __extension__ typedef unsigned __int128 Wide;
-    uint32_t magnitude_;
-    bool negative_;
-    uint64_t magic_;
-};
+    static constexpr uint32_t MagicCount = 1024;  // divisors below this come from the table
 
-// One edge from its start (xs, ys) to its end (xe, ye), its differences taken once.
-struct Edge {
-    int32_t xs, ys, ye;
-    int32_t dx, dy;
-};
-
-inline Edge MakeEdge(int32_t xs, int32_t ys, int32_t xe, int32_t ye) {
-    return Edge{xs, ys, ye, WrapSub(xe, xs), WrapSub(ye, ys)};
-}
-
-// Folds the intersections of one edge with rows ymin..ymax into left and right (indexed by row).
-// An edge takes part in the rows between its two ends, both included; a horizontal one in none.
-inline void WalkEdge(const Edge& edge, int32_t ymin, int32_t ymax, int32_t* left, int32_t* right) {
-    if (edge.dy == 0) return;  // horizontal: the other two edges cover its rows
-    const int32_t low = edge.ys < edge.ye ? edge.ys : edge.ye;
-    const int32_t high = edge.ys < edge.ye ? edge.ye : edge.ys;
-    const int32_t first = low > ymin ? low : ymin;
-    const int32_t last = high < ymax ? high : ymax;
-    if (first > last) return;
-    const EdgeDivisor divisor(edge.dy);
-    for (int32_t y = first; y <= last; ++y) {
-        // x = xs + ((y - ys) * dx) div dy: product first, 32-bit wrapping, quotient truncated.
-        const int32_t x = WrapAdd(edge.xs, divisor.Divide(WrapMul(WrapSub(y, edge.ys), edge.dx)));
-        if (x < left[y]) left[y] = x;
-        if (x > right[y]) right[y] = x;
+    static const std::array<uint64_t, MagicCount>& Magic() {
+        static constexpr std::array<uint64_t, MagicCount> table = [] {
+            std::array<uint64_t, MagicCount> t{};
+            for (uint32_t d = 2; d < MagicCount; ++d) t[d] = UINT64_MAX / d + 1;
+            return t;
+        }();
+        return table;
     }
-}
+
+    uint64_t magic_;
+    uint32_t oneMask_;
+    uint32_t signMask_;
+};
+
+// One edge from its start (xs, ys) towards its end, with its differences taken once.
+class Edge {
+public:
+    Edge(int32_t xs, int32_t ys, int32_t xe, int32_t ye)
+        : xs_(xs), ys_(ys), dx_(WrapSub(xe, xs)), divisor_(WrapSub(ye, ys) == 0 ? 1 : WrapSub(ye, ys)) {}
+
+    // x = xs + ((y - ys) * dx) div dy: product first, 32-bit wrapping, quotient truncated toward zero.
+    int32_t At(int32_t y) const { return WrapAdd(xs_, divisor_.Divide(WrapMul(WrapSub(y, ys_), dx_))); }
+
+private:
+    int32_t xs_, ys_, dx_;
+    EdgeDivisor divisor_;  // a horizontal edge never takes part, so its divisor is never used
+};
 
 // Fills the triangle P1 P2 P3: for every row of the frame that it covers, the span from the smallest
-// to the largest edge intersection, clipped to the frame, goes to write(left, right, y) with
-// 0 <= left <= right <= 319 and 0 <= y <= 199. Edges E1 = P1->P2, E2 = P2->P3, E3 = P3->P1, each
-// evaluated from its start, so the winding decides the rounding.
+// to the largest intersection of the edges that take part in that row, clipped to the frame, goes to
+// write(left, right, y) with 0 <= left <= right <= 319 and 0 <= y <= 199.
+//
+// The edges are E1 = P1->P2, E2 = P2->P3, E3 = P3->P1, each evaluated from its own start, so the
+// winding decides the rounding. An edge takes part in the rows between its two ends, both included,
+// and a horizontal one in none. With the corners ranked by row as top, middle and bottom, that is:
+// the edge from top to bottom in every row, the edge from top to middle in the rows down to the
+// middle one, and the edge from middle to bottom from the middle row on. So each row meets two edges
+// (three at the middle row) and no row needs a table of its own.
 template <typename SpanWriter>
 inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                          SpanWriter write) {
-    int32_t ymin = y1, ymax = y1;
-    if (y2 < ymin) ymin = y2;
-    if (y3 < ymin) ymin = y3;
-    if (y2 > ymax) ymax = y2;
-    if (y3 > ymax) ymax = y3;
-    if (ymin < 0) ymin = 0;                          // clip to the top row
-    if (ymax > ScreenHeight - 1) ymax = ScreenHeight - 1;  // clip to the bottom row
-    if (ymin > ScreenHeight - 1 || ymax < 0) return;  // wholly below or above the frame
+    // Rank the corners by row: the edge opposite corner k is E((k + 1) mod 3).
+    const int32_t ys[3] = {y1, y2, y3};
+    int top = 0, bottom = 0;
+    if (y2 < ys[top]) top = 1;
+    if (y3 < ys[top]) top = 2;
+    if (y2 > ys[bottom]) bottom = 1;
+    if (y3 > ys[bottom]) bottom = 2;
+    if (top == bottom) return;  // three corners on one row: every edge is horizontal
+    const int middle = 3 - top - bottom;
+    const int32_t yTop = ys[top], yMiddle = ys[middle], yBottom = ys[bottom];
 
-    int32_t left[ScreenHeight];
-    int32_t right[ScreenHeight];
-    for (int32_t y = ymin; y <= ymax; ++y) {
-        left[y] = ScreenWidth;  // 320: beyond any column
-        right[y] = -1;
+    // Vertical clipping: rows 0..199 of the extent, nothing when it lies wholly above or below.
+    const int32_t ymin = yTop < 0 ? 0 : yTop;
+    const int32_t ymax = yBottom > ScreenHeight - 1 ? ScreenHeight - 1 : yBottom;
+    if (ymin > ScreenHeight - 1 || ymax < 0) return;
+
+    const Edge edges[3] = {Edge(x1, y1, x2, y2), Edge(x2, y2, x3, y3), Edge(x3, y3, x1, y1)};
+    const Edge& full = edges[(middle + 1) % 3];   // top to bottom
+    const Edge& upper = edges[(bottom + 1) % 3];  // top to middle
+    const Edge& lower = edges[(top + 1) % 3];     // middle to bottom
+
+    // One row: the span between the smallest and largest intersection, clipped at the frame's sides
+    // (left is not limited from above, nor right from below, so a span wholly outside is dropped).
+    const auto row = [&write](int32_t y, int32_t left, int32_t right) {
+        if (left < 0) left = 0;
+        if (right > ScreenWidth - 1) right = ScreenWidth - 1;
+        if (left <= right) write(left, right, y);
+    };
+    const auto pair = [&row](int32_t y, int32_t a, int32_t b) { row(y, a < b ? a : b, a < b ? b : a); };
+
+    // Rows above the middle one: the full edge and the upper one (none when top and middle share a row).
+    // (The bounds are taken in 64 bits: the middle row may lie anywhere in the 32-bit range.)
+    const int64_t aboveMiddle = static_cast<int64_t>(yMiddle) - 1;
+    const int64_t lastAbove = aboveMiddle < ymax ? aboveMiddle : ymax;
+    for (int32_t y = ymin; y <= lastAbove; ++y) pair(y, full.At(y), upper.At(y));
+
+    // The middle row: the full edge and each short edge that is not horizontal.
+    if (yMiddle >= ymin && yMiddle <= ymax) {
+        int32_t left = full.At(yMiddle), right = left;
+        if (yTop != yMiddle) {
+            const int32_t x = upper.At(yMiddle);
+            left = x < left ? x : left;
+            right = x > right ? x : right;
+        }
+        if (yMiddle != yBottom) {
+            const int32_t x = lower.At(yMiddle);
+            left = x < left ? x : left;
+            right = x > right ? x : right;
+        }
+        row(yMiddle, left, right);
     }
-    WalkEdge(MakeEdge(x1, y1, x2, y2), ymin, ymax, left, right);
-    WalkEdge(MakeEdge(x2, y2, x3, y3), ymin, ymax, left, right);
-    WalkEdge(MakeEdge(x3, y3, x1, y1), ymin, ymax, left, right);
 
-    for (int32_t y = ymin; y <= ymax; ++y) {
-        int32_t l = left[y];
-        int32_t r = right[y];
-        if (l < 0) l = 0;                              // left is not limited from above
-        if (r > ScreenWidth - 1) r = ScreenWidth - 1;  // nor right from below
-        if (l <= r) write(l, r, y);
+    // Rows below the middle one: the full edge and the lower one.
+    const int64_t belowMiddle = static_cast<int64_t>(yMiddle) + 1;
+    const int64_t firstBelow = belowMiddle > ymin ? belowMiddle : ymin;
+    for (int64_t y = firstBelow; y <= ymax; ++y) {
+        const auto row32 = static_cast<int32_t>(y);
+        pair(row32, full.At(row32), lower.At(row32));
     }
 }
 

@@ -21,6 +21,28 @@ constexpr std::array<bool, 256> BuildStops() {
 }
 constexpr std::array<bool, 256> Stops = BuildStops();
 
+constexpr uint64_t Ones = 0x0101010101010101ULL;
+constexpr uint64_t Highs = 0x8080808080808080ULL;
+
+// Non-zero when one of the eight bytes of w equals the byte whose copies fill `copies`.
+inline uint64_t HasByte(uint64_t w, uint64_t copies) {
+    const uint64_t x = w ^ copies;
+    return (x - Ones) & ~x & Highs;
+}
+
+// The first byte in [p, end) at which a line stops, or end. Eight bytes at a time while none of them
+// stops the line, then byte by byte.
+const uint8_t* FindStop(const uint8_t* p, const uint8_t* end) {
+    while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (HasByte(w, CarriageReturn * Ones) | HasByte(w, LineFeed * Ones) | HasByte(w, CtrlZ * Ones)) break;
+        p += 8;
+    }
+    while (p != end && !Stops[*p]) ++p;
+    return p;
+}
+
 }  // namespace
 
 LineReader::LineReader(InputFile* file) : file_(file), buffer_(new uint8_t[LineReaderBlockSize]) {}
@@ -43,8 +65,7 @@ int LineReader::ReadLine(uint8_t* line) {
     while (!stopped_ && Fill()) {
         const uint8_t* start = buffer_.get() + position_;
         const uint8_t* end = buffer_.get() + end_;
-        const uint8_t* p = start;
-        while (p != end && !Stops[*p]) ++p;
+        const uint8_t* p = FindStop(start, end);
         const size_t run = static_cast<size_t>(p - start);
         const size_t kept = std::min(run, static_cast<size_t>(MaxLineLength - length));
         std::memcpy(line + length, start, kept);  // the rest of a long line is skipped

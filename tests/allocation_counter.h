@@ -36,7 +36,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+namespace allocation_counter {
+// Kept out of line, so that the compiler does not pair a new expression with free() when it inlines.
+[[gnu::noinline]] inline void Release(void* p) noexcept { std::free(p); }
+}  // namespace allocation_counter
+
+void operator delete(void* p) noexcept { allocation_counter::Release(p); }
+void operator delete[](void* p) noexcept { allocation_counter::Release(p); }
+void operator delete(void* p, std::size_t) noexcept { allocation_counter::Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { allocation_counter::Release(p); }

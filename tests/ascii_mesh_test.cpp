@@ -22,11 +22,11 @@ protected:
     }
     static void ExpectFace(int n, int a, int b, int c, int colour = 0) {
         ASSERT_GE(FaceCount, n);
-        const Face& f = FaceTable[n - 1];
-        EXPECT_EQ(f.a, a) << "face " << n;
-        EXPECT_EQ(f.b, b) << "face " << n;
-        EXPECT_EQ(f.c, c) << "face " << n;
-        EXPECT_EQ(f.colour, colour) << "face " << n;
+        const Face f = FaceTable[n - 1];  // a copy: the packed fields cannot be bound to references
+        EXPECT_EQ(int{f.a}, a) << "face " << n;
+        EXPECT_EQ(int{f.b}, b) << "face " << n;
+        EXPECT_EQ(int{f.c}, c) << "face " << n;
+        EXPECT_EQ(int{f.colour}, colour) << "face " << n;
     }
 };
 
@@ -148,7 +148,9 @@ TEST_F(AsciiMesh, FaceVertexNumbers) {
         for (int i = 0; i < 3; ++i) AddVertex(5, 5, 5);
         LoadBytesForTest("Named object: \"T\"\r\n" + Vertices(3) + "Face 0:    " + c.corners + "\r\n");
         ASSERT_EQ(FaceCount, c.kept ? 1 : 0) << c.corners;
-        if (c.kept) EXPECT_EQ(FaceTable[0].a, c.a) << c.corners;
+        if (c.kept) {
+            EXPECT_EQ(int{FaceTable[0].a}, c.a) << c.corners;
+        }
         EXPECT_TRUE(StoreIsSound()) << c.corners;
     }
 }

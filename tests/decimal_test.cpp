@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "tests/test_support.h"
+
 namespace {
 
 // The C library's reading in the C locale, as an independent reference for well-formed words.
@@ -106,23 +108,34 @@ TEST(DecimalToSingle, AgreesWithTheCLibraryOnRandomWords) {
     }
 }
 
+// Switches the C library to a locale whose decimal separator is a comma: an installed one, or one
+// compiled for the test with localedef. False when neither can be had.
+bool UseDecimalCommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name) != nullptr) return true;
+    const std::string dir = TempDirForTest();
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(DecimalToSingle, DoesNotDependOnTheLocale) {
-    const char* names[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "fr_FR"};
-    const char* chosen = nullptr;
-    for (const char* name : names)
-        if (std::setlocale(LC_ALL, name) != nullptr) {
-            chosen = name;
-            break;
-        }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
-    float value = 0.0f;
-    const bool point = DecimalToSingle("1.5", value);
-    const float pointValue = value;
-    const bool comma = DecimalToSingle("1,5", value);
+    if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    const bool commaLocale = std::strtof("1,5", nullptr) == 1.5f;  // the C library now reads commas
+    float point = 0.0f, comma = 0.0f;
+    const bool pointRead = DecimalToSingle("1.5", point);
+    const bool commaRead = DecimalToSingle("1,5", comma);
+    float big = 0.0f;
+    const bool bigRead = DecimalToSingle("-2598.325684", big);
     std::setlocale(LC_ALL, "C");
-    EXPECT_TRUE(point);
-    EXPECT_EQ(pointValue, 1.5f);
-    EXPECT_FALSE(comma);
+    unsetenv("LOCPATH");
+    EXPECT_TRUE(commaLocale);
+    EXPECT_TRUE(pointRead);
+    EXPECT_EQ(point, 1.5f);
+    EXPECT_FALSE(commaRead);
+    EXPECT_TRUE(bigRead);
+    EXPECT_EQ(big, -2598.325684f);
 }
 
 TEST(FitsSingle, StopsAtTheOverflowPoint) {

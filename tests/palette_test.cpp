@@ -46,7 +46,9 @@ TEST_F(StereoPalette, StartUpRamps) {
         const Levels red = Entry(i), green = Entry(i + 128);
         EXPECT_EQ(red.red, green.green) << i;
         EXPECT_TRUE(red.green == 0 && red.blue == 0 && green.red == 0 && green.blue == 0) << i;
-        if (i > 1) EXPECT_GE(red.red, Entry(i - 1).red) << i;
+        if (i > 1) {
+            EXPECT_GE(red.red, Entry(i - 1).red) << i;
+        }
         reds.insert(red.red);
         greens.insert(green.green);
     }

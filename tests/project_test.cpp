@@ -161,7 +161,9 @@ TEST_F(Projection, BoxSceneOrderIsByTheSumOfFactors) {
         const float key = static_cast<float>(static_cast<long double>(PerspectiveTable[face.a - 1]) +
                                              PerspectiveTable[face.b - 1] + PerspectiveTable[face.c - 1]);
         EXPECT_EQ(key, FaceDepth[k]) << k;
-        if (k > 0) EXPECT_LE(FaceDepth[k - 1], FaceDepth[k]) << k;
+        if (k > 0) {
+            EXPECT_LE(FaceDepth[k - 1], FaceDepth[k]) << k;
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST(ScanTriangle, HandWorkedSpans) {
             }
             EXPECT_TRUE(found) << c.name << " row " << want.y;
         }
-        if (c.onlyThese) EXPECT_EQ(c.spans.size(), spans.size()) << c.name;
+        if (c.onlyThese) {
+            EXPECT_EQ(c.spans.size(), spans.size()) << c.name;
+        }
     }
 }
 

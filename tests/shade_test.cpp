@@ -177,7 +177,9 @@ TEST_F(Shading, NoMarkerWhenTheStoreHasNoRoom) {
         EXPECT_EQ(c.fits, LightMarkerVertexA != -1) << c.vertices << " " << c.faces;
         EXPECT_EQ(c.fits ? c.vertices + 2 : c.vertices, VertexCount);
         EXPECT_EQ(c.fits ? c.faces + 1 : c.faces, FaceCount);
-        if (!c.fits) EXPECT_EQ(-1, LightMarkerFace);
+        if (!c.fits) {
+            EXPECT_EQ(-1, LightMarkerFace);
+        }
     }
 }
 

@@ -122,13 +122,17 @@ TEST(FileExists, OnlyARegularReadableFileCounts) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(FileExists(fifo));  // and the test does not hang on it
     EXPECT_FALSE(fs::exists(dir + "/none.asc"));  // nothing was created
+    EXPECT_FALSE(FileExists(std::string(1000, 'n')));  // a name too long for the system
 
     // Deliberate: a file the user may not write is found (an installed sample, read-only media).
     const std::string readOnly = WriteFileForTest(dir + "/ro.asc", "x");
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(FileExists(readOnly));
+}
 
-    const std::string locked = WriteFileForTest(dir + "/locked.asc", "x");
+TEST(FileExists, AFileThatCannotBeReadCountsAsMissing) {
+    namespace fs = std::filesystem;
+    const std::string locked = WriteFileForTest(TempDirForTest() + "/locked.asc", "x");
     fs::permissions(locked, fs::perms::none);
     if (std::ifstream(locked).is_open()) GTEST_SKIP() << "running with rights that read any file";
     EXPECT_FALSE(FileExists(locked));

@@ -22,7 +22,7 @@ struct Sample {
 std::string TorusFile() {
     AscWriter out(true);
     out.AmbientLight();
-    out.Object("Torus01", Torus(150, 55, 32, 16), AscLabels::Joined, "r200g120b40a0");
+    out.Object("Torus01", Upright(Torus(190, 65, 32, 16), 50), AscLabels::Joined, "r200g120b40a0");
     return out.Finish();
 }
 
@@ -39,12 +39,13 @@ std::string SceneFile() {
     AscWriter out(true);
     out.AmbientLight();
     out.DirectLight("Light01", {-600, -900, 1200});
-    out.Object("Ground", Ground(260, 8, -60), AscLabels::Spaced, "GREY MATTE");
-    out.Object("Box01", Box({-200, -200, -60}, {-80, -80, 60}), AscLabels::Spaced, "RED PLASTIC");
-    out.Camera("Camera01", {0, -1400, 500}, {0, 0, 0});
-    out.Object("Box02", Box({90, -210, -60}, {170, -130, 160}), AscLabels::Joined, "BLUE PLASTIC");
-    out.Object("Pyramid", Pyramid({120, 120, -60}, 90, 170), AscLabels::Joined, "");
-    out.Object("Ring", Torus(70, 22, 16, 8, {-130, 140, 10}), AscLabels::Spaced, "GOLD");
+    const double tilt = 30;
+    out.Object("Ground", Upright(Ground(220, 8, 0), tilt), AscLabels::Spaced, "GREY MATTE");
+    out.Object("Box01", Upright(Box({-170, -170, 0}, {-65, -65, 105}), tilt), AscLabels::Spaced, "RED PLASTIC");
+    out.Camera("Camera01", {1400, 0, 500}, {0, 0, 0});
+    out.Object("Box02", Upright(Box({80, -180, 0}, {150, -110, 195}), tilt), AscLabels::Joined, "BLUE PLASTIC");
+    out.Object("Pyramid", Upright(Pyramid({105, 105, 0}, 78, 156), tilt), AscLabels::Joined, "");
+    out.Object("Ring", Upright(Torus(65, 21, 16, 8, {-115, 115, 52}), tilt), AscLabels::Spaced, "GOLD");
     return out.Finish();
 }
 

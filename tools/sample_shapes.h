@@ -111,3 +111,15 @@ inline AscMesh Ground(double w, int n, double z) {
     }
     return mesh;
 }
+
+// Turns a mesh modelled with z up so that it stands upright in the viewer's first view, whose eye
+// looks from +x along the ground and draws +z downwards: half a turn about x, then the top tilted
+// towards the eye by `tilt` degrees. Rotations only, so the winding of the faces is kept.
+inline AscMesh Upright(AscMesh mesh, double tilt) {
+    const double t = tilt * std::acos(-1.0) / 180;
+    for (AscPoint& v : mesh.vertices) {
+        const double x = v.x, y = -v.y, z = -v.z;  // half a turn about the x axis
+        v = {x * std::cos(t) - z * std::sin(t), y, x * std::sin(t) + z * std::cos(t)};
+    }
+    return mesh;
+}

@@ -11,34 +11,47 @@ float FaceDepth[MaxItems];
 
 namespace {
 
-// The key and face number of one position, moved together by the sort.
-struct SortItem {
-    float key;
-    uint16_t face;
-};
+// Working copy of the keys and face numbers for the sort, with room on both sides so that the scans
+// may look at four keys at once near the ends of a range.
+constexpr int SortPad = 4;
+float sortKeys[SortPad + MaxItems + SortPad];
 
-SortItem sortItems[MaxItems];
+// The first position from i on whose key is not below the pivot. One exists at or before the end of
+// the range (the pivot's own, or a key exchanged there), which bounds the scan.
+inline int ScanUp(const float* key, int i, float pivot) {
+    while (key[i] < pivot) ++i;
+    return i;
+}
+
+// The last position from j down whose key is not above the pivot.
+inline int ScanDown(const float* key, int j, float pivot) {
+    while (pivot < key[j]) --j;
+    return j;
+}
 
 // The quicksort of positions lo..hi (0-based here) into ascending keys: middle pivot copied, both
-// scans stop on keys equal to the pivot, the left part sorted first. The second recursive call is a
-// loop, which changes nothing in the order of the exchanges.
-void SortRange(SortItem* item, int lo, int hi) {
+// scans stop on keys equal to the pivot, exchange and step on while i <= j, then the left part and
+// the right part. The second recursive call is a loop, which changes nothing in the exchanges.
+void SortRange(float* key, uint16_t* face, int lo, int hi) {
     for (;;) {
         int i = lo;
         int j = hi;
-        const float pivot = item[(lo + hi) / 2].key;
+        const float pivot = key[(lo + hi) / 2];
         do {
-            while (item[i].key < pivot) ++i;
-            while (pivot < item[j].key) --j;
+            i = ScanUp(key, i, pivot);
+            j = ScanDown(key, j, pivot);
             if (i <= j) {
-                const SortItem t = item[i];
-                item[i] = item[j];
-                item[j] = t;
+                const float k = key[i];
+                key[i] = key[j];
+                key[j] = k;
+                const uint16_t f = face[i];
+                face[i] = face[j];
+                face[j] = f;
                 ++i;
                 --j;
             }
         } while (i <= j);
-        if (lo < j) SortRange(item, lo, j);
+        if (lo < j) SortRange(key, face, lo, j);
         if (i >= hi) return;
         lo = i;
     }
@@ -49,12 +62,10 @@ void SortRange(SortItem* item, int lo, int hi) {
 void SortFaces() {
     const int count = FaceCount;
     if (count < 2) return;
-    for (int k = 0; k < count; ++k) sortItems[k] = SortItem{FaceDepth[k], FaceOrder[k]};
-    SortRange(sortItems, 0, count - 1);
-    for (int k = 0; k < count; ++k) {
-        FaceDepth[k] = sortItems[k].key;
-        FaceOrder[k] = sortItems[k].face;
-    }
+    float* key = sortKeys + SortPad;
+    for (int k = 0; k < count; ++k) key[k] = FaceDepth[k];
+    SortRange(key, FaceOrder, 0, count - 1);
+    for (int k = 0; k < count; ++k) FaceDepth[k] = key[k];
 }
 
 void ProjectMesh(float azimuth, float elevation, float distance, float focalLength) {

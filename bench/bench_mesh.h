@@ -1,0 +1,45 @@
+// The benchmark scene: a flattened ellipsoid of n faces that covers most of the 320 x 200 frame in
+// the first view (azimuth 1, elevation 6, distance 60, focal length 179), shaded as at start-up.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "display/surface.h"
+#include "mesh/store.h"
+#include "platform/backend.h"
+#include "view/shade.h"
+
+// Tables, engine defaults and a silent headless display, once per benchmark program.
+inline void OpenBenchEngine() {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    velaroINIT();
+    EngineDefaults();
+    std::string message;
+    SelectBackend(CreateScriptPlayerFromText("", message));
+    OpenDisplay();
+}
+
+// rings x segments quads, two faces each: 400 = 10 x 20, 800 = 20 x 20, 1600 = 20 x 40, 3200 = 40 x 40.
+inline void BuildBenchMesh(int faces) {
+    OpenBenchEngine();
+    EngineDefaults();
+    ClearMesh();
+    const int rings = faces >= 3200 ? 40 : (faces >= 800 ? 20 : 10);
+    const int segments = faces / (2 * rings);
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i <= rings; ++i) {
+        const double theta = pi * i / rings;
+        for (int j = 0; j < segments; ++j) {
+            const double phi = 2 * pi * j / segments;
+            AddVertex(static_cast<float>(15 * std::sin(theta) * std::cos(phi)),
+                      static_cast<float>(50 * std::sin(theta) * std::sin(phi)), static_cast<float>(30 * std::cos(theta)));
+        }
+    }
+    const auto at = [segments](int i, int j) { return static_cast<uint16_t>(1 + i * segments + j % segments); };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) AddQuad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), 0);
+    ShadeFaces(40, 40, 40);
+}

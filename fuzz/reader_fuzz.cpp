@@ -1,0 +1,113 @@
+// libFuzzer target: any bytes as a mesh file through LoadAsciiMesh, and as lines through the text
+// helpers and the coordinate conversion. Any broken invariant aborts, and the sanitizers watch the rest.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "mesh/store.h"
+#include "meshio/ascii_mesh.h"
+#include "meshio/decimal.h"
+#include "meshio/text.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/video.h"
+
+namespace {
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "broken invariant: %s\n", what);
+    std::abort();
+}
+
+// The path the inputs are written to, one per fuzzing process.
+const std::string& InputPath() {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/velaro-fuzz-" +
+               std::to_string(::getpid()) + ".asc";
+    }();
+    return path;
+}
+
+void SetUpOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The store as start-up leaves it, and the console over a headless graphics screen, as in the viewer.
+    EngineDefaults();
+    velaroINIT();
+    std::string message;
+    SelectBackend(CreateScriptPlayerFromText("", message));
+    SetGraphicsMode();
+    ConsoleRouteToGraphics();
+    std::atexit([] { std::remove(InputPath().c_str()); });
+}
+
+void CheckTextHelpers(const std::string& line) {
+    Check(UpperFold(line).size() == line.size(), "UpperFold keeps the length");
+    Check(UpperFold(UpperFold(line)) == UpperFold(line), "UpperFold is idempotent");
+    std::string rest = line;
+    size_t taken = 0;
+    for (;;) {
+        const std::string first = FirstWord(rest);
+        const size_t before = rest.size();
+        const std::string word = NextWord(rest);
+        Check(word == first, "FirstWord is the word NextWord takes");
+        Check(word.find(' ') == std::string::npos, "a word holds no blank");
+        Check(rest.size() + word.size() <= before, "NextWord only removes");
+        if (word.empty()) break;
+        Check(++taken <= line.size(), "NextWord ends");
+    }
+    ParseInt(line);
+    float value = 0.0f;
+    if (DecimalToSingle(line, value)) {
+        char* end = nullptr;
+        const float reference = std::strtof(line.c_str(), &end);
+        Check(end == line.c_str() + line.size(), "a number is the whole word");
+        Check(value == reference && std::signbit(value) == std::signbit(reference), "correctly rounded");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpOnce();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    // Pieces of the input as lines and words for the helpers.
+    for (size_t start = 0; start < bytes.size() && start < 4096;) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        CheckTextHelpers(bytes.substr(start, std::min<size_t>(end - start, 300)));
+        start = end + 1;
+    }
+
+    {
+        std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        Check(static_cast<bool>(out.flush()), "the input file is written");
+    }
+    ClearMesh();
+    // Something in front of the file's vertices, as the reader must leave it.
+    AddVertex(1.0f, 2.0f, 3.0f);
+    LoadAsciiMesh(InputPath(), 0.1f, 0.1f, 0.1f, 0);
+
+    Check(VertexCount >= 1 && VertexCount <= MaxItems && FaceCount >= 0 && FaceCount <= MaxItems, "counts");
+    Check(ObjectBase == 0, "ObjectBase is 0 after the call");
+    Check(VertexTable[0].x == 1.0f && VertexTable[0].y == 2.0f && VertexTable[0].z == 3.0f, "the first vertex stays");
+    for (int i = 0; i < VertexCount; ++i) {
+        const Vertex& v = VertexTable[i];
+        for (float c : {v.x, v.y, v.z}) Check(std::isfinite(c) && c != 0.0f, "coordinates finite and not 0");
+    }
+    for (int i = 0; i < FaceCount; ++i) {
+        const Face& f = FaceTable[i];
+        for (int corner : {f.a, f.b, f.c}) Check(corner >= 2 && corner <= VertexCount, "faces name the file's vertices");
+    }
+    return 0;
+}

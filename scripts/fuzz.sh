@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the mesh reader's libFuzzer target (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and
+# runs it for N seconds (default 60), seeded with the project's samples and, when present, the public
+# sample files beside the project. Fails on any finding: crash, sanitizer report, leak or time-out.
+# Usage: scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+build="$root/build-fuzz"
+jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz.sh: clang++ is missing (scripts/deps.sh test installs it)" >&2
+  exit 1
+fi
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_FUZZ=ON \
+  -DVELARO_TESTS=OFF -DVELARO_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target reader_fuzz
+
+# A fresh working corpus each run, from the seeds; findings go to their own folder.
+work="$build/fuzz-run"
+rm -rf "$work"
+mkdir -p "$work/corpus" "$work/findings"
+seeds=("$root"/samples/*.asc)
+public="$root/../shared/samples/public"
+if [ -d "$public" ]; then
+  seeds+=("$public"/*.asc "$public"/*.ASC)
+else
+  echo "fuzz.sh: $public is absent; seeding with the project's samples only"
+fi
+cp "${seeds[@]}" "$work/corpus/"
+
+echo "fuzz.sh: fuzzing the mesh reader for $seconds s (${#seeds[@]} seeds)"
+status=0
+(cd "$work" && TMPDIR="$work" \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/fuzz/reader_fuzz" corpus \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -dict="$root/fuzz/reader.dict" -close_fd_mask=1 -print_final_stats=1 \
+    -artifact_prefix="$work/findings/" >"$work/fuzz.log" 2>&1) || status=$?
+tail -n 8 "$work/fuzz.log"
+findings=$(find "$work/findings" -type f | wc -l)
+if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
+  echo "fuzz.sh: FAILED (exit $status, $findings finding(s) in $work/findings; log $work/fuzz.log)" >&2
+  exit 1
+fi
+echo "fuzz.sh: no finding in $seconds s"

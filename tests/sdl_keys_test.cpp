@@ -1,0 +1,122 @@
+// The translation of SDL key events into the PC keyboard's values (the window's key table).
+#include <gtest/gtest.h>
+
+#include "platform/sdl_keys.h"
+
+namespace {
+
+SDL_KeyboardEvent Press(SDL_Scancode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_KeyboardEvent event{};
+    event.type = SDL_KEYDOWN;
+    event.state = SDL_PRESSED;
+    event.repeat = repeat ? 1 : 0;
+    event.keysym.scancode = key;
+    event.keysym.mod = mod;
+    return event;
+}
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode key;
+    Uint16 mod;
+    bool textFollows;
+    bool repeat;
+    PcKeyPress::Kind kind;
+    int value;
+    bool extended;
+};
+
+constexpr PcKeyPress::Kind None = PcKeyPress::None, Key = PcKeyPress::Key,
+                           Fullscreen = PcKeyPress::ToggleFullscreen, Save = PcKeyPress::SaveScreenshot;
+
+const KeyCase KeyCases[] = {
+    // The keys the view loop acts on, and the other extended keys, as 0 + scan code.
+    {"Home", SDL_SCANCODE_HOME, 0, false, false, Key, 71, true},
+    {"Up", SDL_SCANCODE_UP, 0, false, false, Key, 72, true},
+    {"PageUp", SDL_SCANCODE_PAGEUP, 0, false, false, Key, 73, true},
+    {"Left", SDL_SCANCODE_LEFT, 0, false, false, Key, 75, true},
+    {"Right", SDL_SCANCODE_RIGHT, 0, false, false, Key, 77, true},
+    {"End", SDL_SCANCODE_END, 0, false, false, Key, 79, true},
+    {"Down", SDL_SCANCODE_DOWN, 0, false, false, Key, 80, true},
+    {"PageDown", SDL_SCANCODE_PAGEDOWN, 0, false, false, Key, 81, true},
+    {"Insert", SDL_SCANCODE_INSERT, 0, false, false, Key, 82, true},
+    {"Delete", SDL_SCANCODE_DELETE, 0, false, false, Key, 83, true},
+    {"F1", SDL_SCANCODE_F1, 0, false, false, Key, 59, true},
+    {"F10", SDL_SCANCODE_F10, 0, false, false, Key, 68, true},
+    {"ShiftedArrow", SDL_SCANCODE_DOWN, KMOD_LSHIFT, false, false, Key, 80, true},
+    // Held keys repeat as the desktop repeats them.
+    {"RepeatedLeft", SDL_SCANCODE_LEFT, 0, false, true, Key, 75, true},
+    // Control characters come from the press (SDL reports no text for them).
+    {"Escape", SDL_SCANCODE_ESCAPE, 0, false, false, Key, 27, false},
+    {"Enter", SDL_SCANCODE_RETURN, 0, false, false, Key, 13, false},
+    {"KeypadEnter", SDL_SCANCODE_KP_ENTER, 0, false, false, Key, 13, false},
+    {"Backspace", SDL_SCANCODE_BACKSPACE, 0, false, false, Key, 8, false},
+    {"Tab", SDL_SCANCODE_TAB, 0, false, false, Key, 9, false},
+    // A key with text: the text event carries the character, the press adds nothing.
+    {"LetterWithText", SDL_SCANCODE_A, 0, true, false, None, 0, false},
+    {"KeypadDigitWithText", SDL_SCANCODE_KP_7, KMOD_NUM, true, false, None, 0, false},
+    {"KeypadPlusWithText", SDL_SCANCODE_KP_PLUS, 0, true, false, None, 0, false},
+    // No text (Ctrl+letter): nothing, rather than a wrong character.
+    {"LetterWithoutText", SDL_SCANCODE_A, KMOD_LCTRL, false, false, None, 0, false},
+    // The keypad without digits (Num Lock off, or Shift over Num Lock) navigates, as on the PC.
+    {"Keypad7", SDL_SCANCODE_KP_7, 0, false, false, Key, 71, true},
+    {"Keypad8", SDL_SCANCODE_KP_8, 0, false, false, Key, 72, true},
+    {"Keypad9", SDL_SCANCODE_KP_9, 0, false, false, Key, 73, true},
+    {"Keypad4", SDL_SCANCODE_KP_4, 0, false, false, Key, 75, true},
+    {"Keypad5", SDL_SCANCODE_KP_5, 0, false, false, None, 0, false},
+    {"Keypad6", SDL_SCANCODE_KP_6, 0, false, false, Key, 77, true},
+    {"Keypad1", SDL_SCANCODE_KP_1, 0, false, false, Key, 79, true},
+    {"Keypad2", SDL_SCANCODE_KP_2, 0, false, false, Key, 80, true},
+    {"Keypad3", SDL_SCANCODE_KP_3, 0, false, false, Key, 81, true},
+    {"Keypad0", SDL_SCANCODE_KP_0, 0, false, false, Key, 82, true},
+    {"KeypadPoint", SDL_SCANCODE_KP_PERIOD, 0, false, false, Key, 83, true},
+    {"Keypad7ShiftOverNumLock", SDL_SCANCODE_KP_7, KMOD_NUM | KMOD_LSHIFT, false, false, Key, 71, true},
+    // The keypad's operators are characters whatever Num Lock says.
+    {"KeypadPlusNoText", SDL_SCANCODE_KP_PLUS, 0, false, false, Key, '+', false},
+    {"KeypadMinusNoText", SDL_SCANCODE_KP_MINUS, 0, false, false, Key, '-', false},
+    {"KeypadTimesNoText", SDL_SCANCODE_KP_MULTIPLY, 0, false, false, Key, '*', false},
+    {"KeypadDivideNoText", SDL_SCANCODE_KP_DIVIDE, 0, false, false, Key, '/', false},
+    // The window's own keys never reach the keyboard buffer, and do not act again on repeats.
+    {"AltEnter", SDL_SCANCODE_RETURN, KMOD_LALT, false, false, Fullscreen, 0, false},
+    {"RightAltKeypadEnter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, false, false, Fullscreen, 0, false},
+    {"AltEnterRepeated", SDL_SCANCODE_RETURN, KMOD_LALT, false, true, None, 0, false},
+    {"F11", SDL_SCANCODE_F11, 0, false, false, Fullscreen, 0, false},
+    {"F11Repeated", SDL_SCANCODE_F11, 0, false, true, None, 0, false},
+    {"F12", SDL_SCANCODE_F12, 0, false, false, Save, 0, false},
+    {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, 0, false, false, Save, 0, false},
+    {"PrintScreenRepeated", SDL_SCANCODE_PRINTSCREEN, 0, false, true, None, 0, false},
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, TranslatesThePress) {
+    const KeyCase& c = GetParam();
+    const PcKeyPress press = TranslateKeyDown(Press(c.key, c.mod, c.repeat), c.textFollows);
+    EXPECT_EQ(press.kind, c.kind);
+    if (c.kind == PcKeyPress::Key) {
+        EXPECT_EQ(press.value, c.value);
+        EXPECT_EQ(press.extended, c.extended);
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(KeyCases), CaseName);
+
+TEST(KeyText, AsciiCharactersAreThemselves) {
+    EXPECT_EQ(TranslateText("+-*/,.19aZ ~"), "+-*/,.19aZ ~");
+}
+
+TEST(KeyText, CharactersOfCodePage437BecomeItsBytes) {
+    struct TextCase {
+        const char* utf8;
+        std::string bytes;
+    } cases[] = {
+        {u8"é", "\x82"},  {u8"ñ", "\xA4"},  {u8"Ä", "\x8E"},     {u8"ß", "\xE1"},  {u8"£", "\x9C"},
+        {u8"½", "\xAB"},  {u8"°", "\xF8"},  {u8"π", "\xE3"},     {u8"a€b", "ab"},  {u8"日本", ""},
+        {u8"😀x", "x"},   {"\xFF" "a", "a"}, {"\xC3" "a", "a"}, {u8"aé€b", "a\x82" "b"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(TranslateText(c.utf8), c.bytes) << c.utf8;
+}
+
+}  // namespace

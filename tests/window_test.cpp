@@ -1,0 +1,815 @@
+// The window end to end: both programs under a virtual X server of their own, driven by real X input
+// events (xdotool), checked through screenshots of the window and the pictures Print Screen saves.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <iterator>
+#include <thread>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "tests/test_support.h"
+
+// Last, as its macros (None, Bool, Status) would otherwise clash with GoogleTest's names.
+// Types and constants only: libX11 itself is loaded at run time.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// ---- tools ---------------------------------------------------------------------------------------
+
+bool OnPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+struct ToolResult {
+    int exitCode = -1;  // -1: did not end in time (killed)
+    std::string out;
+};
+
+// Runs a tool with DISPLAY set, capturing its standard output; kills it at the deadline.
+ToolResult RunTool(const std::vector<std::string>& argv, const std::string& display, int timeoutMs = 20000) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    ToolResult result;
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = read(pipeFds[0], chunk, sizeof chunk);
+        if (got <= 0) break;
+        result.out.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    if (timedOut) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = timedOut ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    return result;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return done();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FileExists(const std::string& path) {
+    struct stat s;
+    return stat(path.c_str(), &s) == 0;
+}
+
+// ---- libX11, loaded at run time (the test programs link no X library) ----------------------------
+
+struct Xlib {
+    Display* (*OpenDisplay)(const char*);
+    int (*CloseDisplay)(Display*);
+    Atom (*InternAtom)(Display*, const char*, Bool);
+    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*);
+    int (*Sync)(Display*, Bool);
+    XImage* (*GetImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
+    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*);
+    int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**);
+    int (*Free)(void*);
+    XErrorHandler (*SetErrorHandler)(XErrorHandler);
+};
+
+extern "C" int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+const Xlib* X() {
+    static Xlib x;
+    static const bool loaded = [] {
+        void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return false;
+        bool all = true;
+        auto load = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            all = all && fn != nullptr;
+        };
+        load(x.OpenDisplay, "XOpenDisplay");
+        load(x.CloseDisplay, "XCloseDisplay");
+        load(x.InternAtom, "XInternAtom");
+        load(x.SendEvent, "XSendEvent");
+        load(x.Sync, "XSync");
+        load(x.GetImage, "XGetImage");
+        load(x.GetWindowAttributes, "XGetWindowAttributes");
+        load(x.GetWindowProperty, "XGetWindowProperty");
+        load(x.Free, "XFree");
+        load(x.SetErrorHandler, "XSetErrorHandler");
+        if (all) x.SetErrorHandler(IgnoreXError);  // a window that just closed is no reason to stop
+        return all;
+    }();
+    return loaded ? &x : nullptr;
+}
+
+// A screenshot in 8-bit RGB, 0xRRGGBB per pixel.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+int MaskShift(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+class XConnection {
+public:
+    explicit XConnection(const std::string& display) {
+        if (X() != nullptr) display_ = X()->OpenDisplay(display.c_str());
+    }
+    ~XConnection() {
+        if (display_ != nullptr) X()->CloseDisplay(display_);
+    }
+    bool Ok() const { return display_ != nullptr; }
+
+    bool Size(Window window, int& width, int& height) {
+        XWindowAttributes attributes;
+        if (!Ok() || X()->GetWindowAttributes(display_, window, &attributes) == 0) return false;
+        width = attributes.width;
+        height = attributes.height;
+        return true;
+    }
+
+    bool Capture(Window window, Shot& shot) {
+        int width, height;
+        if (!Size(window, width, height)) return false;
+        XImage* image = X()->GetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        const int rs = MaskShift(image->red_mask), gs = MaskShift(image->green_mask),
+                  bs = MaskShift(image->blue_mask);
+        shot.width = width;
+        shot.height = height;
+        shot.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.pixels[static_cast<size_t>(y) * width + x] =
+                    static_cast<uint32_t>(((p & image->red_mask) >> rs) << 16 |
+                                          ((p & image->green_mask) >> gs) << 8 | ((p & image->blue_mask) >> bs));
+            }
+        XDestroyImage(image);
+        return true;
+    }
+
+    // What the window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
+    bool SendClose(Window window) {
+        if (!Ok()) return false;
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = X()->InternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(X()->InternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        X()->SendEvent(display_, window, False, NoEventMask, &event);
+        X()->Sync(display_, False);
+        return true;
+    }
+
+    // True once a window manager announces itself on the root window.
+    bool WindowManagerRunning() {
+        if (!Ok()) return false;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        const Atom check = X()->InternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        X()->GetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data);
+        const bool found = data != nullptr && count == 1;
+        if (data != nullptr) X()->Free(data);
+        return found;
+    }
+
+private:
+    Display* display_ = nullptr;
+};
+
+// ---- the virtual display and the program under test --------------------------------------------
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Kill(); }
+
+    // Starts argv in dir with DISPLAY set (when display is not empty); standard input from /dev/null,
+    // standard output and error into dir/<log>.out and dir/<log>.err.
+    bool Start(const std::vector<std::string>& argv, const std::string& display, const std::string& dir,
+               const std::string& log, int keepFd = -1) {
+        out_ = dir + "/" + log + ".out";
+        err_ = dir + "/" + log + ".err";
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            const int null = open("/dev/null", O_RDONLY);
+            const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(null, STDIN_FILENO);
+            dup2(out, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            for (int fd = 3; fd < 256; ++fd)
+                if (fd != keepFd) close(fd);
+            if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        return pid_ > 0;
+    }
+
+    // The exit code once the process has ended, -1 if it is still running at the deadline.
+    int Wait(int timeoutMs) {
+        if (pid_ <= 0) return exitCode_;
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeoutMs);
+        if (!ended) return -1;
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitCode_;
+    }
+
+    void Signal(int signal) {
+        if (pid_ > 0) kill(pid_, signal);
+    }
+
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    std::string Out() const { return ReadFile(out_); }
+    std::string Err() const { return ReadFile(err_); }
+
+private:
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+    std::string out_, err_;
+};
+
+// A virtual X server on a display number it picks itself (the first free one).
+class VirtualDisplay {
+public:
+    bool Start(const std::string& dir) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                            "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                           "", dir, "xvfb", fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (started && poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.empty()) return false;
+        name_ = ":" + number;
+        return true;
+    }
+
+    // Starts a window manager on the display (needed only for full screen); false when there is none.
+    bool StartWindowManager(const std::string& dir) {
+        if (!OnPath("openbox")) return false;
+        if (!manager_.Start({"openbox", "--sm-disable"}, name_, dir, "openbox")) return false;
+        XConnection x(name_);
+        return WaitFor([&] { return x.WindowManagerRunning(); }, 10000);
+    }
+
+    const std::string& Name() const { return name_; }
+
+    ~VirtualDisplay() {
+        manager_.Kill();
+        server_.Signal(SIGTERM);
+        if (server_.Wait(5000) < 0) server_.Kill();
+    }
+
+private:
+    ChildProcess server_, manager_;
+    std::string name_;
+};
+
+// ---- geometry of the picture in the window, derived here independently ----------------------------
+
+struct PictureArea {
+    int x, y, w, h;
+};
+
+// The picture is the largest 4:3 rectangle centred in the window.
+PictureArea AreaIn(int width, int height) {
+    PictureArea a;
+    if (width * 3 > height * 4) {
+        a.h = height;
+        a.w = (height * 4 + 1) / 3;
+    } else {
+        a.w = width;
+        a.h = (width * 3 + 2) / 4;
+    }
+    a.x = (width - a.w) / 2;
+    a.y = (height - a.h) / 2;
+    return a;
+}
+
+// The window pixel at the middle of the display pixels of frame column c, row r.
+void WindowPointOf(const PictureArea& a, int column, int row, int& x, int& y) {
+    x = a.x + static_cast<int>((2L * column + 1) * a.w / (2 * 320));
+    y = a.y + static_cast<int>((2L * row + 1) * a.h / (2 * 200));
+}
+
+// The colour of a palette entry as the saved picture gives it (8-bit levels).
+uint32_t PaletteColour(const IndexedPng& png, int index) {
+    const uint8_t* p = png.palette.data() + 3 * index;
+    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
+struct Comparison {
+    long exact = 0, neighbour = 0, wrong = 0, checked = 0;
+    long barPixels = 0, barNotBlack = 0;
+};
+
+// Compares each window pixel with the colour of the frame pixel it shows. At the boundary of two
+// frame pixels either may be shown; pixels of frame cells inside `skip` (the cross) are left out.
+Comparison CompareWithFrame(const Shot& shot, const IndexedPng& png, int skipColumn, int skipRow) {
+    Comparison c;
+    const PictureArea a = AreaIn(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t seen = shot.At(x, y);
+            if (x < a.x || x >= a.x + a.w || y < a.y || y >= a.y + a.h) {
+                ++c.barPixels;
+                if (seen != 0) ++c.barNotBlack;
+                continue;
+            }
+            const int col = static_cast<int>((2L * (x - a.x) + 1) * 320 / (2L * a.w));
+            const int row = static_cast<int>((2L * (y - a.y) + 1) * 200 / (2L * a.h));
+            if (std::abs(col - skipColumn) <= 3 && std::abs(row - skipRow) <= 3) continue;
+            ++c.checked;
+            if (seen == PaletteColour(png, png.pixels[row * 320 + col])) {
+                ++c.exact;
+                continue;
+            }
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int nc = col + dx, nr = row + dy;
+                    if (nc < 0 || nc >= 320 || nr < 0 || nr >= 200) continue;
+                    near = seen == PaletteColour(png, png.pixels[nr * 320 + nc]);
+                }
+            if (near)
+                ++c.neighbour;
+            else
+                ++c.wrong;
+        }
+    return c;
+}
+
+long NotBlack(const Shot& shot) {
+    long count = 0;
+    for (uint32_t p : shot.pixels) count += p != 0;
+    return count;
+}
+
+// Keeps a screenshot as a PNG when VELARO_WINDOW_SHOTS names a directory (for looking at them).
+void KeepShot(const Shot& shot, const std::string& label) {
+    const char* dir = std::getenv("VELARO_WINDOW_SHOTS");
+    if (dir == nullptr || *dir == '\0') return;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name() + "-" + label + ".png";
+    for (char& ch : name)
+        if (ch == '/') ch = '_';
+    std::FILE* file = std::fopen((std::string(dir) + "/" + name).c_str(), "wb");
+    if (file == nullptr) return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pngInfo = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, pngInfo, static_cast<png_uint_32>(shot.width), static_cast<png_uint_32>(shot.height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, pngInfo);
+        std::vector<uint8_t> row(static_cast<size_t>(shot.width) * 3);
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const uint32_t p = shot.At(x, y);
+                row[3 * x] = static_cast<uint8_t>(p >> 16);
+                row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+                row[3 * x + 2] = static_cast<uint8_t>(p);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &pngInfo);
+    std::fclose(file);
+}
+
+// ---- the fixture: one virtual display and one viewer in its window per test ----------------------
+
+struct Program {
+    const char* name;
+    const char* exe;
+};
+
+const Program Programs[] = {{"stereo", VELARO_STEREO_EXE}, {"mono", VELARO_MONO_EXE}};
+
+std::string ProgramName(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class WindowFixture : public ::testing::Test {
+protected:
+    virtual const Program& TheProgram() const = 0;
+
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed: the window is not tested";
+        if (X() == nullptr) GTEST_SKIP() << "libX11 cannot be loaded: the window is not tested";
+        dir_ = TempDirForTest();
+        ASSERT_TRUE(display_.Start(dir_)) << "Xvfb did not start";
+    }
+
+    // Starts the program in the window and waits until its view loop runs.
+    void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
+        std::vector<std::string> argv{TheProgram().exe};
+        argv.insert(argv.end(), options.begin(), options.end());
+        ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
+        const ToolResult found =
+            RunTool({"xdotool", "search", "--sync", "--name", "^VELARO v4$"}, display_.Name(), 20000);
+        ASSERT_EQ(found.exitCode, 0) << "no window appeared; stderr: " << viewer_.Err();
+        window_ = std::strtoul(found.out.c_str(), nullptr, 10);
+        ASSERT_NE(window_, 0u);
+        ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, 20000));
+        std::this_thread::sleep_for(milliseconds(300));
+        Xdo({"windowfocus", "--sync", Id()});
+    }
+
+    std::string Id() const { return std::to_string(window_); }
+
+    // One xdotool command line (commands may be chained, as xdotool allows).
+    void Xdo(std::vector<std::string> words) {
+        words.insert(words.begin(), "xdotool");
+        const ToolResult r = RunTool(words, display_.Name());
+        ASSERT_EQ(r.exitCode, 0) << "xdotool failed: " << words[1];
+    }
+
+    void Pause(int ms = 400) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+    Shot Screenshot(const std::string& label) {
+        XConnection x(display_.Name());
+        Shot shot;
+        EXPECT_TRUE(x.Capture(window_, shot));
+        KeepShot(shot, label);
+        return shot;
+    }
+
+    void WindowSize(int& width, int& height) {
+        XConnection x(display_.Name());
+        ASSERT_TRUE(x.Size(window_, width, height));
+    }
+
+    // Window coordinates (as strings for xdotool) of frame column c, row r at the window's size now.
+    std::vector<std::string> At(int column, int row) {
+        int width = 0, height = 0;
+        WindowSize(width, height);
+        int x, y;
+        WindowPointOf(AreaIn(width, height), column, row, x, y);
+        return {"mousemove", "--window", Id(), std::to_string(x), std::to_string(y)};
+    }
+
+    // Presses Print Screen (or another saving key) and reads the picture it saves under `name`.
+    IndexedPng SaveWithKey(const std::string& key, const std::string& name) {
+        Xdo({"key", key});
+        IndexedPng png;
+        const bool written = WaitFor(
+            [&] { return viewer_.Out().find(name + "\n") != std::string::npos; }, 10000);
+        EXPECT_TRUE(written) << key << " wrote no " << name << "; stdout: " << viewer_.Out();
+        if (written) {
+            EXPECT_TRUE(ReadIndexedPng(dir_ + "/" + name, png));
+        }
+        return png;
+    }
+
+    // The picture the script player makes of the same input.
+    IndexedPng ScriptPicture(const std::string& script) {
+        const std::string dir = TempDirForTest();
+        WriteFileForTest(dir + "/input.txt", script + "save picture.png\n");
+        const RunResult run = RunProgram(TheProgram().exe, {"--script", dir + "/input.txt"}, "", dir);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        IndexedPng png;
+        EXPECT_TRUE(ReadIndexedPng(dir + "/picture.png", png));
+        return png;
+    }
+
+    void ExpectEndsWithZero() {
+        const int code = viewer_.Wait(10000);
+        EXPECT_EQ(code, 0) << "stderr: " << viewer_.Err();
+    }
+
+    std::string dir_;
+    VirtualDisplay display_;
+    ChildProcess viewer_;
+    unsigned long window_ = 0;
+};
+
+void ExpectSamePicture(const IndexedPng& seen, const IndexedPng& expected) {
+    ASSERT_EQ(seen.width, 320);
+    ASSERT_EQ(seen.height, 200);
+    ASSERT_EQ(expected.pixels.size(), seen.pixels.size());
+    long differing = 0;
+    for (size_t i = 0; i < seen.pixels.size(); ++i) differing += seen.pixels[i] != expected.pixels[i];
+    EXPECT_EQ(differing, 0) << "pixels differ from the script player's picture";
+    EXPECT_EQ(seen.palette, expected.palette);
+}
+
+// ---- tests --------------------------------------------------------------------------------------
+
+// One program.
+class WindowTest : public WindowFixture, public ::testing::WithParamInterface<Program> {
+protected:
+    const Program& TheProgram() const override { return GetParam(); }
+};
+
+TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
+    StartViewer({"--scale", "2"});
+    int width = 0, height = 0;
+    WindowSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    // The cross stands at the pointer; keep it in the corner, out of the comparison.
+    Xdo({"mousemove", "--window", Id(), "0", "0"});
+    Pause();
+    const Shot shot = Screenshot("start");
+    EXPECT_GT(NotBlack(shot), shot.width * shot.height / 20) << "the picture is (nearly) all black";
+
+    const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.palette.size(), 256u * 3);
+    const Comparison c = CompareWithFrame(shot, frame, 0, 0);
+    EXPECT_EQ(c.wrong, 0) << "window pixels that show no nearby frame pixel's colour";
+    EXPECT_GT(c.exact, c.checked * 97 / 100) << "too few pixels in the right place";
+    EXPECT_EQ(c.barPixels, 0);  // 640 x 480 is 4:3 itself
+
+    // A wide window: the picture keeps 4:3 between black bars, and the pointer mapping follows.
+    Xdo({"windowsize", "--sync", Id(), "900", "400"});
+    Pause();
+    WindowSize(width, height);
+    ASSERT_EQ(width, 900);
+    ASSERT_EQ(height, 400);
+    Xdo({"mousemove", "--window", Id(), "0", "0"});  // in the left bar: the cross is held at column 0
+    Pause();
+    const Shot wide = Screenshot("wide");
+    const Comparison w = CompareWithFrame(wide, frame, 0, 0);
+    EXPECT_EQ(w.wrong, 0);
+    EXPECT_GT(w.exact, w.checked * 97 / 100);
+    EXPECT_EQ(w.barPixels, 2L * ((900 - 533) / 2) * 400 + (900 - 533) % 2 * 400);
+    EXPECT_EQ(w.barNotBlack, 0);
+
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, ScaleOptionSetsTheWindowSize) {
+    for (int scale : {1, 3}) {
+        SCOPED_TRACE(scale);
+        dir_ = TempDirForTest();
+        StartViewer({"--scale", std::to_string(scale)});
+        int width = 0, height = 0;
+        WindowSize(width, height);
+        EXPECT_EQ(width, 320 * scale);
+        EXPECT_EQ(height, 240 * scale);
+        Xdo({"key", "Escape"});
+        ExpectEndsWithZero();
+    }
+}
+
+// A gesture with the real mouse or keyboard, and the same input written as a script (one key a line:
+// a line's keys go into the 16-byte keyboard buffer at once).
+struct Gesture {
+    const char* name;
+    // xdotool chains; "@c,r" is replaced by a mousemove to frame column c, row r.
+    std::vector<std::vector<std::string>> steps;
+    const char* script;
+};
+
+const Gesture Gestures[] = {
+    {"LeftDragTurnsTheObject",
+     {{"@100,50", "mousedown", "1"}, {"@37,111"}, {"mouseup", "1"}},
+     "mouse 100 50 1\nmouse 37 111 1\nmouse 37 111 0\n"},
+    {"LeftDragPastTheWindowIsHeldAtTheEdge",
+     {{"@200,150", "mousedown", "1"}, {"mousemove_relative", "--", "400", "300"}, {"mouseup", "1"}},
+     "mouse 200 150 1\nmouse 319 199 1\nmouse 319 199 0\n"},
+    {"RightButtonMovesTheLight",
+     {{"@215,40", "mousedown", "3"}, {"mouseup", "3"}},
+     "mouse 215 40 2\nmouse 215 40 0\n"},
+    {"MiddleButtonMovesTheCentre",
+     {{"@100,130", "mousedown", "2"}, {"mouseup", "2"}},
+     "mouse 100 130 4\nmouse 100 130 0\n"},
+    {"BothButtonsSetDistanceAndFocalLength",
+     {{"@90,20", "mousedown", "1"}, {"mousedown", "3"}, {"mouseup", "3"}, {"mouseup", "1"}},
+     "mouse 90 20 1\nmouse 90 20 3\nmouse 90 20 1\nmouse 90 20 0\n"},
+    // Typed slower than the loop draws (one key a turn, a turn a refresh), so that the 16-byte
+    // keyboard buffer never drops one.
+    {"KeysArriveAsTheLoopReadsThem",
+     {{"key", "--delay", "60", "Left", "Left", "Up", "Delete", "End", "minus", "minus", "slash", "1", "8", "3", "Right",
+       "Home", "Next", "Down", "plus", "asterisk", "period", "period", "comma", "Prior", "Insert", "F1", "a",
+       "Tab", "BackSpace", "Return"}},
+     "key left\nkey left\nkey up\nkey del\nkey end\nkey -\nkey -\nkey /\nkey 1\nkey 8\nkey 3\nkey right\n"
+     "key home\nkey pgdn\nkey down\nkey +\nkey *\nkey .\nkey .\nkey ,\nkey pgup\nkey ins\nkey scan:59\nkey a\n"
+     "key code:9\nkey code:8\nkey enter\n"},
+    {"KeypadWithNumLockOffNavigates",
+     {{"key", "--delay", "60", "KP_Left", "KP_Up", "KP_Home", "KP_End", "KP_Delete", "KP_Next", "KP_Add", "KP_Subtract",
+       "KP_Multiply", "KP_Divide"}},
+     "key left\nkey up\nkey home\nkey end\nkey del\nkey pgdn\nkey +\nkey -\nkey *\nkey /\n"},
+    // With Num Lock on, the keypad's keys 1, 8, 9 and the decimal point (named here by their
+    // Num Lock off meanings, which xdotool sends without Shift) give their digits.
+    {"KeypadWithNumLockOnGivesDigits",
+     {{"key", "--delay", "60", "Num_Lock", "KP_End", "KP_Up", "KP_Prior", "KP_Add", "KP_Delete", "Num_Lock"}},
+     "key 1\nkey 8\nkey 9\nkey +\nkey .\n"},
+};
+
+// One gesture in one program.
+class WindowGestureTest : public WindowFixture,
+                          public ::testing::WithParamInterface<std::tuple<Program, int>> {
+protected:
+    const Program& TheProgram() const override { return std::get<0>(GetParam()); }
+    const Gesture& TheGesture() const { return Gestures[std::get<1>(GetParam())]; }
+};
+
+std::string GestureName(const ::testing::TestParamInfo<std::tuple<Program, int>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + Gestures[std::get<1>(info.param)].name;
+}
+
+TEST_P(WindowGestureTest, ActsAsInTheScriptPlayer) {
+    const Gesture& g = TheGesture();
+    const IndexedPng firstView = ScriptPicture("");
+    StartViewer();
+    for (const std::vector<std::string>& step : g.steps) {
+        std::vector<std::string> words;
+        for (const std::string& w : step) {
+            if (w[0] == '@') {
+                int c = 0, r = 0;
+                std::sscanf(w.c_str(), "@%d,%d", &c, &r);
+                const std::vector<std::string> move = At(c, r);
+                words.insert(words.end(), move.begin(), move.end());
+            } else {
+                words.push_back(w);
+            }
+        }
+        Xdo(words);
+        Pause(300);
+    }
+    Pause();
+    Screenshot(g.name);
+    const IndexedPng seen = SaveWithKey("Print", "velaro-0001.png");
+    ExpectSamePicture(seen, ScriptPicture(g.script));
+    // Every gesture here changes the picture.
+    EXPECT_NE(seen.pixels, firstView.pixels);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
+    WriteFileForTest(dir_ + "/velaro-0001.png", "kept");
+    StartViewer();
+    const IndexedPng first = SaveWithKey("Print", "velaro-0002.png");
+    const IndexedPng second = SaveWithKey("F12", "velaro-0003.png");
+    EXPECT_EQ(ReadFile(dir_ + "/velaro-0001.png"), "kept");
+    EXPECT_EQ(first.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(first.bitDepth, 8);
+    EXPECT_EQ(first.palette.size(), 256u * 3);
+    // Both show the first view, without the cross: what the script player saves before any input.
+    const IndexedPng expected = ScriptPicture("");
+    ExpectSamePicture(first, expected);
+    ExpectSamePicture(second, expected);
+    const std::string out = viewer_.Out();
+    EXPECT_NE(out.find("\nvelaro-0002.png\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nvelaro-0003.png\n"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists(dir_ + "/velaro-0004.png"));
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, EscapeCloseButtonAndTerminationEndWithZero) {
+    StartViewer();
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+
+    dir_ = TempDirForTest();
+    StartViewer();
+    XConnection x(display_.Name());
+    ASSERT_TRUE(x.SendClose(window_));
+    ExpectEndsWithZero();
+
+    dir_ = TempDirForTest();
+    StartViewer();
+    viewer_.Signal(SIGTERM);
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
+    if (!display_.StartWindowManager(dir_)) GTEST_SKIP() << "no window manager (openbox) for full screen";
+    StartViewer();
+    Xdo({"windowactivate", "--sync", Id()});
+    Xdo({"key", "F11"});
+    int width = 0, height = 0;
+    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 1280; }, 5000));
+    EXPECT_EQ(height, 1024);
+    // The pointer in the black bar below the picture is held at the bottom row.
+    Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
+    Pause();
+    const Shot full = Screenshot("fullscreen");
+    // F12: the window manager keeps Print Screen for itself, as desktops often do.
+    const IndexedPng seen = SaveWithKey("F12", "velaro-0001.png");
+    ASSERT_EQ(seen.width, 320);
+    const Comparison c = CompareWithFrame(full, seen, 700 * 320 / 1280, 199);
+    EXPECT_EQ(c.wrong, 0);
+    EXPECT_GT(c.exact, c.checked * 97 / 100);
+    EXPECT_EQ(c.barPixels, 2L * 32 * 1280);
+    EXPECT_EQ(c.barNotBlack, 0);
+    ExpectSamePicture(seen, ScriptPicture("mouse 175 199 1\nmouse 175 199 0\n"));
+
+    Xdo({"key", "alt+Return"});
+    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640; }, 5000));
+    EXPECT_EQ(height, 480);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowTest, ::testing::ValuesIn(Programs), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, WindowGestureTest,
+                         ::testing::Combine(::testing::ValuesIn(Programs),
+                                            ::testing::Range(0, static_cast<int>(std::size(Gestures)))),
+                         GestureName);
+
+}  // namespace
