@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/scan_small.h"
 #include "platform/numeric.h"
 #include "platform/video.h"
 
@@ -93,11 +94,6 @@ inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
     const int32_t ymax = yBottom > ScreenHeight - 1 ? ScreenHeight - 1 : yBottom;
     if (ymin > ScreenHeight - 1 || ymax < 0) return;
 
-    const Edge edges[3] = {Edge(x1, y1, x2, y2), Edge(x2, y2, x3, y3), Edge(x3, y3, x1, y1)};
-    const Edge& full = edges[(middle + 1) % 3];   // top to bottom
-    const Edge& upper = edges[(bottom + 1) % 3];  // top to middle
-    const Edge& lower = edges[(top + 1) % 3];     // middle to bottom
-
     // One row: the span between the smallest and largest intersection, clipped at the frame's sides
     // (left is not limited from above, nor right from below, so a span wholly outside is dropped).
     const auto row = [&write](int32_t y, int32_t left, int32_t right) {
@@ -105,6 +101,25 @@ inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
         if (right > ScreenWidth - 1) right = ScreenWidth - 1;
         if (left <= right) write(left, right, y);
     };
+
+#if defined(__SSE2__)
+    if (IsSmall(x1) && IsSmall(y1) && IsSmall(x2) && IsSmall(y2) && IsSmall(x3) && IsSmall(y3)) {
+        const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
+                                    MakeSmallEdge(x3, y3, x1, y1)};
+        // The lower edge takes over at the middle row, unless it is horizontal.
+        const int32_t split = yMiddle == yBottom ? yMiddle + 1 : yMiddle;
+        ScanSmallTriangle(edges[(middle + 1) % 3], edges[(bottom + 1) % 3], edges[(top + 1) % 3], ymin, ymax,
+                          split, [&write](int32_t y, int32_t left, int32_t right) { write(left, right, y); });
+        return;
+    }
+#endif
+
+    // Corners farther off: every step wraps as 32-bit arithmetic does, and each edge takes part in
+    // exactly the rows between its ends.
+    const Edge edges[3] = {Edge(x1, y1, x2, y2), Edge(x2, y2, x3, y3), Edge(x3, y3, x1, y1)};
+    const Edge& full = edges[(middle + 1) % 3];   // top to bottom
+    const Edge& upper = edges[(bottom + 1) % 3];  // top to middle
+    const Edge& lower = edges[(top + 1) % 3];     // middle to bottom
     const auto pair = [&row](int32_t y, int32_t a, int32_t b) { row(y, a < b ? a : b, a < b ? b : a); };
 
     // Rows above the middle one: the full edge and the upper one (none when top and middle share a row).

@@ -162,7 +162,9 @@ void SdlWindow::Close() {
     frameTexture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Deliberate: SDL itself stays loaded until the process ends. Unloading it would free nothing
+    // that the end of the process does not, and would unload the X libraries it opened, turning
+    // their one-time allocations into reported leaks.
 }
 
 void SdlWindow::FrameChanged(bool whole) {

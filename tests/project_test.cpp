@@ -9,6 +9,7 @@
 #include "mesh/store.h"
 #include "platform/numeric.h"
 #include "tests/box_scene.h"
+#include "tests/reference_render.h"
 #include "tests/test_support.h"
 #include "view/project.h"
 #include "view/set_view.h"
@@ -83,30 +84,6 @@ TEST_F(Projection, AnglesAreNotReduced) {
         EXPECT_GT(p, c.low) << c.azimuth;
         EXPECT_LT(p, c.high) << c.azimuth;
     }
-}
-
-// The projection transcribed literally, for comparing the real one against.
-struct ReferencePoint {
-    float p;
-    int32_t x, y;
-};
-
-ReferencePoint ReferenceProject(const Vertex& v, float azimuth, float elevation, float distance, float focal,
-                                int16_t cx, int16_t cy, long double degree) {
-    const float a = static_cast<float>(azimuth * degree);
-    const float e = static_cast<float>(elevation * degree);
-    const float sa = static_cast<float>(sinl(a)), se = static_cast<float>(sinl(e));
-    const float ca = static_cast<float>(cosl(a)), ce = static_cast<float>(cosl(e));
-    const float cs = static_cast<float>(static_cast<long double>(ca) * se);
-    const float ss = static_cast<float>(static_cast<long double>(sa) * se);
-    const float cc = static_cast<float>(static_cast<long double>(ca) * ce);
-    const float sc = static_cast<float>(static_cast<long double>(sa) * ce);
-    const long double x = v.x, y = v.y, z = v.z;
-    const long double d = -x * cc - y * sc - z * se + distance + ViewOffsetZ;
-    const float p = static_cast<float>(focal / d);
-    const long double h = -x * sa + y * ca + ViewOffsetX;
-    const long double w = -x * cs - y * ss + z * ce + ViewOffsetY;
-    return {p, WrapAdd(cx, TruncToInt32(h * p)), WrapAdd(cy, TruncToInt32(w * p))};
 }
 
 TEST_F(Projection, AgreesWithTheFormulasAsWritten) {
@@ -230,24 +207,6 @@ TEST_F(Projection, EntriesBeyondTheCountsAreLeftAlone) {
     EXPECT_EQ(77, FaceOrder[1]);
 }
 
-// The quicksort transcribed literally, 1-based and recursive, for comparing the real one against.
-void ReferenceSort(std::vector<float>& key, std::vector<uint16_t>& order, int lo, int hi) {
-    int i = lo, j = hi;
-    const float pivot = key[(lo + hi) / 2];
-    do {
-        while (key[i] < pivot) ++i;
-        while (pivot < key[j]) --j;
-        if (i <= j) {
-            std::swap(key[i], key[j]);
-            std::swap(order[i], order[j]);
-            ++i;
-            --j;
-        }
-    } while (i <= j);
-    if (lo < j) ReferenceSort(key, order, lo, j);
-    if (i < hi) ReferenceSort(key, order, i, hi);
-}
-
 void RunSortFaces(const std::vector<float>& keys, std::vector<float>& sortedKeys, std::vector<uint16_t>& order) {
     FaceCount = static_cast<int16_t>(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
@@ -284,16 +243,20 @@ TEST_F(Projection, SortSplitsEqualKeysAsItsExchangesLeaveThem) {
 
 TEST_F(Projection, SortAgreesWithTheQuicksortAsWritten) {
     std::mt19937 random(77);
-    for (int run = 0; run < 200; ++run) {
+    for (int run = 0; run < 400; ++run) {
         const int n = run < 100 ? 1 + static_cast<int>(random() % 60) : 1 + static_cast<int>(random() % MaxItems);
         std::vector<float> keys(n);
-        const int kind = run % 5;
+        const int kind = run % 8;
+        const int period = 1 + static_cast<int>(random() % 80);
         for (int k = 0; k < n; ++k) {
             switch (kind) {
                 case 0: keys[k] = static_cast<float>(random() % 8); break;  // many ties
                 case 1: keys[k] = std::ldexp(static_cast<float>(random() % 100000), -10); break;
                 case 2: keys[k] = static_cast<float>(k % 13) * (k % 2 ? 1 : -1); break;
                 case 3: keys[k] = static_cast<float>(run % 2 ? k : n - k); break;  // already ordered
+                case 4: keys[k] = static_cast<float>(k < n / 2 ? k : n - k); break;  // rising, then falling
+                case 5: keys[k] = static_cast<float>(k % period); break;             // sawtooth, long runs
+                case 6: keys[k] = static_cast<float>((k / period) % 3); break;       // long blocks of ties
                 default:  // some keys not a number, as an eye-plane vertex gives
                     keys[k] = random() % 10 == 0 ? std::nanf("") : static_cast<float>(random() % 50);
             }
@@ -310,6 +273,30 @@ TEST_F(Projection, SortAgreesWithTheQuicksortAsWritten) {
         for (int k = 0; k < n; ++k) {
             const float w = wantKeys[k + 1], g = gotKeys[k];
             ASSERT_TRUE(w == g || (std::isnan(w) && std::isnan(g))) << "run " << run << " at " << k;
+        }
+    }
+}
+
+TEST_F(Projection, SortAgreesWithTheQuicksortOnEverySmallPattern) {
+    // Every assignment of the values {not a number, -0, 0, 1, 2, 3} to up to six keys: all patterns
+    // of ties, order and incomparable keys that a short range can meet.
+    const float values[] = {std::nanf(""), -0.0f, 0.0f, 1.0f, 2.0f, 3.0f};
+    for (int n = 2; n <= 6; ++n) {
+        int total = 1;
+        for (int k = 0; k < n; ++k) total *= 6;
+        for (int code = 0; code < total; ++code) {
+            std::vector<float> keys(n);
+            for (int k = 0, c = code; k < n; ++k, c /= 6) keys[k] = values[c % 6];
+            std::vector<float> wantKeys(1, 0.0f);
+            wantKeys.insert(wantKeys.end(), keys.begin(), keys.end());
+            std::vector<uint16_t> wantOrder(n + 1);
+            for (int k = 1; k <= n; ++k) wantOrder[k] = static_cast<uint16_t>(k);
+            ReferenceSort(wantKeys, wantOrder, 1, n);
+            std::vector<float> gotKeys;
+            std::vector<uint16_t> gotOrder;
+            RunSortFaces(keys, gotKeys, gotOrder);
+            ASSERT_EQ(std::vector<uint16_t>(wantOrder.begin() + 1, wantOrder.end()), gotOrder)
+                << "n " << n << " pattern " << code;
         }
     }
 }

@@ -87,8 +87,8 @@ TEST(ScanTriangle, RowsBeyondTheFrameUseTheUnclippedEdges) {
     ExpectSameSpans(ReferenceSpans(100, -50, 250, 300, -30, 120), spans, "tall");
 }
 
-// Corners drawn from a few ranges: near the frame, far off, and anywhere in 32 bits, where the
-// products and differences wrap.
+// Corners drawn from a few ranges: near the frame, up to 2048 away, far off, and anywhere in 32 bits,
+// where the products and differences wrap.
 TEST(ScanTriangle, AgreesWithTheRowByRowRulesAnywhere) {
     std::mt19937 random(20240601);
     const auto near = [&random]() { return static_cast<int32_t>(random() % 900) - 300; };
@@ -98,14 +98,24 @@ TEST(ScanTriangle, AgreesWithTheRowByRowRulesAnywhere) {
         const int32_t picks[] = {Min32, Min32 + 1, Max32, Max32 - 1, -1, 0, 199, 200, 319, 320, 1 << 30};
         return picks[random() % 11];
     };
-    for (int k = 0; k < 40000; ++k) {
+    // Up to 2048 from the origin the walk takes its short road; its bounds get their own cases.
+    const auto small = [&random]() { return static_cast<int32_t>(random() % 4097) - 2048; };
+    const auto limit = [&random]() -> int32_t {
+        const int32_t picks[] = {-2049, -2048, -2047, 0, 100, 199, 2047, 2048, 2049};
+        return picks[random() % 9];
+    };
+    const auto medium = [&random]() { return static_cast<int32_t>(random() % 16385) - 8192; };
+    for (int k = 0; k < 70000; ++k) {
         int32_t v[6];
         for (int32_t& c : v) {
-            switch (k % 4) {
+            switch (k % 7) {
                 case 0: c = near(); break;
                 case 1: c = far(); break;
                 case 2: c = any(); break;
-                default: c = (random() & 1) ? edge() : near(); break;
+                case 3: c = (random() & 1) ? edge() : near(); break;
+                case 4: c = small(); break;
+                case 5: c = (random() & 1) ? limit() : small(); break;
+                default: c = medium(); break;
             }
         }
         ExpectSameSpans(ReferenceSpans(v[0], v[1], v[2], v[3], v[4], v[5]),

@@ -35,8 +35,10 @@ void OpenHeadlessDisplayForTest() {
 namespace {
 struct TempRoot {
     std::string path;
+    pid_t owner = 0;
+    // Only the process that made the root removes it: death-test children end through exit() too.
     ~TempRoot() {
-        if (!path.empty()) {
+        if (!path.empty() && owner == getpid()) {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
@@ -51,6 +53,7 @@ std::string TempDirForTest() {
         const char* made = mkdtemp(pattern);
         if (made == nullptr) std::abort();
         tempRoot.path = made;
+        tempRoot.owner = getpid();
     }
     const std::string dir = tempRoot.path + "/t" + std::to_string(++tempCounter);
     std::filesystem::create_directories(dir);

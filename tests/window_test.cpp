@@ -393,14 +393,27 @@ uint32_t PaletteColour(const IndexedPng& png, int index) {
     return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
 }
 
+// The saved frame with the mouse cross standing on it at (column, row), as the view loop draws it
+// between its passes 2 and 3: both arms inverted (255 - v) at row * 320 + column modulo 65,536,
+// addresses past the picture skipped, the centre inverted twice and so unchanged.
+IndexedPng WithCross(IndexedPng png, int column, int row) {
+    auto invert = [&](long c, long r) {
+        const unsigned address = static_cast<unsigned>(r * 320 + c) & 0xFFFFu;
+        if (address < 64000u) png.pixels[address] = static_cast<uint8_t>(255 - png.pixels[address]);
+    };
+    for (int i = -2; i <= 2; ++i) invert(column, row + i);
+    for (int i = -2; i <= 2; ++i) invert(column + i, row);
+    return png;
+}
+
 struct Comparison {
     long exact = 0, neighbour = 0, wrong = 0, checked = 0;
     long barPixels = 0, barNotBlack = 0;
 };
 
 // Compares each window pixel with the colour of the frame pixel it shows. At the boundary of two
-// frame pixels either may be shown; pixels of frame cells inside `skip` (the cross) are left out.
-Comparison CompareWithFrame(const Shot& shot, const IndexedPng& png, int skipColumn, int skipRow) {
+// frame pixels either may be shown, so a neighbour's colour counts apart from a wrong one.
+Comparison CompareWithFrame(const Shot& shot, const IndexedPng& png) {
     Comparison c;
     const PictureArea a = AreaIn(shot.width, shot.height);
     for (int y = 0; y < shot.height; ++y)
@@ -413,7 +426,6 @@ Comparison CompareWithFrame(const Shot& shot, const IndexedPng& png, int skipCol
             }
             const int col = static_cast<int>((2L * (x - a.x) + 1) * 320 / (2L * a.w));
             const int row = static_cast<int>((2L * (y - a.y) + 1) * 200 / (2L * a.h));
-            if (std::abs(col - skipColumn) <= 3 && std::abs(row - skipRow) <= 3) continue;
             ++c.checked;
             if (seen == PaletteColour(png, png.pixels[row * 320 + col])) {
                 ++c.exact;
@@ -432,6 +444,15 @@ Comparison CompareWithFrame(const Shot& shot, const IndexedPng& png, int skipCol
                 ++c.wrong;
         }
     return c;
+}
+
+// The window shows the frame with the cross: every pixel in its place, a few at the boundaries of
+// frame pixels from the neighbour, none of a colour that is not there.
+void ExpectWindowShows(const Shot& shot, const IndexedPng& frame, int crossColumn, int crossRow) {
+    const Comparison c = CompareWithFrame(shot, WithCross(frame, crossColumn, crossRow));
+    EXPECT_EQ(c.wrong, 0) << "window pixels that show no nearby frame pixel's colour";
+    EXPECT_GT(c.exact, c.checked * 97 / 100) << "too few window pixels show their own frame pixel";
+    EXPECT_EQ(c.barNotBlack, 0) << "the bars beside the picture are not black";
 }
 
 long NotBlack(const Shot& shot) {
@@ -502,6 +523,7 @@ protected:
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
         std::vector<std::string> argv{TheProgram().exe};
         argv.insert(argv.end(), options.begin(), options.end());
+        AllowDesktopLibraryLeaks();
         ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
         const ToolResult found =
             RunTool({"xdotool", "search", "--sync", "--name", "^VELARO v4$"}, display_.Name(), 20000);
@@ -513,6 +535,16 @@ protected:
         Xdo({"windowfocus", "--sync", Id()});
     }
 
+    // In a sanitizer build the leak checker of the program ignores what D-Bus keeps for good when
+    // no session bus answers (as on a bare virtual display); everything else still counts.
+    void AllowDesktopLibraryLeaks() {
+        const std::string rules = WriteFileForTest(dir_ + "/leaks.supp", "leak:libdbus-1.so\n");
+        const char* given = std::getenv("LSAN_OPTIONS");
+        const std::string options = (given != nullptr && *given != '\0' ? std::string(given) + ":" : "") +
+                                    "suppressions=" + rules;
+        setenv("LSAN_OPTIONS", options.c_str(), 1);
+    }
+
     std::string Id() const { return std::to_string(window_); }
 
     // One xdotool command line (commands may be chained, as xdotool allows).
@@ -522,7 +554,26 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << "xdotool failed: " << words[1];
     }
 
-    void Pause(int ms = 400) { std::this_thread::sleep_for(milliseconds(ms)); }
+    void Pause(int ms = 300) { std::this_thread::sleep_for(milliseconds(ms)); }
+
+    // Waits a moment, then until the window's picture stands still: the loop has drawn what the
+    // input so far asked for and waits for more.
+    void Settle() {
+        Pause();
+        XConnection x(display_.Name());
+        Shot last, now;
+        x.Capture(window_, last);
+        const bool still = WaitFor(
+            [&] {
+                std::this_thread::sleep_for(milliseconds(100));
+                x.Capture(window_, now);
+                const bool same = now.pixels == last.pixels && !now.pixels.empty();
+                last = now;
+                return same;
+            },
+            10000);
+        EXPECT_TRUE(still) << "the picture does not settle";
+    }
 
     Shot Screenshot(const std::string& label) {
         XConnection x(display_.Name());
@@ -606,35 +657,63 @@ TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
 
-    // The cross stands at the pointer; keep it in the corner, out of the comparison.
+    // The cross stands at the pointer: in the top left corner, frame column 0, row 0.
     Xdo({"mousemove", "--window", Id(), "0", "0"});
-    Pause();
+    Settle();
     const Shot shot = Screenshot("start");
     EXPECT_GT(NotBlack(shot), shot.width * shot.height / 20) << "the picture is (nearly) all black";
 
     const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.palette.size(), 256u * 3);
-    const Comparison c = CompareWithFrame(shot, frame, 0, 0);
-    EXPECT_EQ(c.wrong, 0) << "window pixels that show no nearby frame pixel's colour";
-    EXPECT_GT(c.exact, c.checked * 97 / 100) << "too few pixels in the right place";
-    EXPECT_EQ(c.barPixels, 0);  // 640 x 480 is 4:3 itself
+    ExpectWindowShows(shot, frame, 0, 0);
+    EXPECT_EQ(CompareWithFrame(shot, frame).barPixels, 0);  // 640 x 480 is 4:3 itself
 
     // A wide window: the picture keeps 4:3 between black bars, and the pointer mapping follows.
     Xdo({"windowsize", "--sync", Id(), "900", "400"});
-    Pause();
+    Settle();
     WindowSize(width, height);
     ASSERT_EQ(width, 900);
     ASSERT_EQ(height, 400);
-    Xdo({"mousemove", "--window", Id(), "0", "0"});  // in the left bar: the cross is held at column 0
-    Pause();
+    Xdo({"mousemove", "--window", Id(), "2", "0"});  // in the left bar: the cross is held at column 0
+    Settle();
     const Shot wide = Screenshot("wide");
-    const Comparison w = CompareWithFrame(wide, frame, 0, 0);
-    EXPECT_EQ(w.wrong, 0);
-    EXPECT_GT(w.exact, w.checked * 97 / 100);
-    EXPECT_EQ(w.barPixels, 2L * ((900 - 533) / 2) * 400 + (900 - 533) % 2 * 400);
-    EXPECT_EQ(w.barNotBlack, 0);
+    ExpectWindowShows(wide, frame, 0, 0);
+    EXPECT_EQ(CompareWithFrame(wide, frame).barPixels, (900 - 533) * 400);
 
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
+    StartViewer();  // 640 x 480 at (320, 272) of the 1280 x 1024 screen: nothing moves it
+    const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
+    ASSERT_EQ(frame.width, 320);
+    struct Place {
+        const char* label;
+        bool inWindow;
+        int x, y;
+        int column, row;
+    } places[] = {
+        {"inside", true, 401, 121, 200, 50},  // column (2 x 401 + 1) x 320 / 1280, row (2 x 121 + 1) x 200 / 960
+        {"above-left", false, 2, 2, 0, 0},
+        {"below-right", false, 1277, 1021, 319, 199},
+        // Left of the window at its row 228: the cross's left arm wraps to the end of row 94.
+        {"left", false, 2, 500, 0, 95},
+        {"right", false, 1277, 300, 319, 11},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.label);
+        // Into the window first, so that the pointer leaves it on the way out.
+        Xdo({"mousemove", "--window", Id(), "320", "240"});
+        Settle();
+        if (p.inWindow)
+            Xdo({"mousemove", "--window", Id(), std::to_string(p.x), std::to_string(p.y)});
+        else
+            Xdo({"mousemove", std::to_string(p.x), std::to_string(p.y)});
+        Settle();
+        ExpectWindowShows(Screenshot(p.label), frame, p.column, p.row);
+    }
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -727,9 +806,8 @@ TEST_P(WindowGestureTest, ActsAsInTheScriptPlayer) {
             }
         }
         Xdo(words);
-        Pause(300);
+        Settle();
     }
-    Pause();
     Screenshot(g.name);
     const IndexedPng seen = SaveWithKey("Print", "velaro-0001.png");
     ExpectSamePicture(seen, ScriptPicture(g.script));
@@ -787,16 +865,13 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     EXPECT_EQ(height, 1024);
     // The pointer in the black bar below the picture is held at the bottom row.
     Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
-    Pause();
+    Settle();
     const Shot full = Screenshot("fullscreen");
     // F12: the window manager keeps Print Screen for itself, as desktops often do.
     const IndexedPng seen = SaveWithKey("F12", "velaro-0001.png");
     ASSERT_EQ(seen.width, 320);
-    const Comparison c = CompareWithFrame(full, seen, 700 * 320 / 1280, 199);
-    EXPECT_EQ(c.wrong, 0);
-    EXPECT_GT(c.exact, c.checked * 97 / 100);
-    EXPECT_EQ(c.barPixels, 2L * 32 * 1280);
-    EXPECT_EQ(c.barNotBlack, 0);
+    ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
+    EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
     ExpectSamePicture(seen, ScriptPicture("mouse 175 199 1\nmouse 175 199 0\n"));
 
     Xdo({"key", "alt+Return"});

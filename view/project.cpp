@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "mesh/store.h"
 #include "platform/numeric.h"
 
@@ -11,23 +15,111 @@ float FaceDepth[MaxItems];
 
 namespace {
 
-// Working copy of the keys and face numbers for the sort, with room on both sides so that the scans
-// may look at four keys at once near the ends of a range.
+// Working copy of the sort keys (the face numbers are sorted in FaceOrder itself), with room on both
+// sides so that the scans may look at four keys at once near the ends of a range.
 constexpr int SortPad = 4;
 float sortKeys[SortPad + MaxItems + SortPad];
 
-// The first position from i on whose key is not below the pivot. One exists at or before the end of
-// the range (the pivot's own, or a key exchanged there), which bounds the scan.
+// The first position from i on whose key is not below the pivot: where `while key[i] < pivot: i++`
+// stops. One exists at or before the end of the range (the pivot's own place, or the place of a key
+// exchanged there), so the scan never leaves it; keys past it that share the last block of four are
+// read (the padding keeps that inside the array) but cannot come first. A key that is not a number
+// stops the scan, as the comparison is false.
 inline int ScanUp(const float* key, int i, float pivot) {
+#if defined(__SSE2__)
+    const __m128 p = _mm_set1_ps(pivot);
+    for (;;) {
+        const int stop = _mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(key + i), p)) ^ 0xF;
+        if (stop != 0) return i + __builtin_ctz(static_cast<unsigned>(stop));
+        i += 4;
+    }
+#else
     while (key[i] < pivot) ++i;
     return i;
+#endif
 }
 
-// The last position from j down whose key is not above the pivot.
+// The last position from j down whose key is not above the pivot: where `while pivot < key[j]: j--`
+// stops; bounded by the start of the range in the same way.
 inline int ScanDown(const float* key, int j, float pivot) {
+#if defined(__SSE2__)
+    const __m128 p = _mm_set1_ps(pivot);
+    for (;;) {
+        const int stop = _mm_movemask_ps(_mm_cmplt_ps(p, _mm_loadu_ps(key + j - 3))) ^ 0xF;
+        if (stop != 0) return j - 3 + (31 - __builtin_clz(static_cast<unsigned>(stop)));
+        j -= 4;
+    }
+#else
     while (pivot < key[j]) --j;
     return j;
+#endif
 }
+
+#if defined(__SSE2__)
+constexpr int Block = 16;
+
+// Bits of the positions base..base + 15 whose keys are not below the pivot: where the upward scan
+// would stop (bit k for position base + k).
+inline unsigned UpStops(const float* key, int base, __m128 pivot) {
+    unsigned below = 0;
+    for (int q = 0; q < 4; ++q)
+        below |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(_mm_loadu_ps(key + base + 4 * q), pivot))) << (4 * q);
+    return ~below & 0xFFFFu;
+}
+
+// Bits of the positions base - 15..base whose keys are not above the pivot: where the downward scan
+// would stop (bit k for position base - 15 + k).
+inline unsigned DownStops(const float* key, int base, __m128 pivot) {
+    unsigned above = 0;
+    for (int q = 0; q < 4; ++q)
+        above |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(pivot, _mm_loadu_ps(key + base - 15 + 4 * q))))
+                 << (4 * q);
+    return ~above & 0xFFFFu;
+}
+
+// The exchanges of one partition while i and j are far apart, sixteen positions at a time. As long as
+// the block above i and the block below j do not meet, no exchange reaches into the other's block, so
+// the places where the scans will stop are known from the keys as they stand: the upward scan stops
+// at the set bits of one block in ascending order, the downward scan at those of the other in
+// descending order, and the n-th exchange pairs the n-th stop of each, exactly as the scans would.
+// Leaves i and j where the scans stand after the last exchange made here, with i <= j.
+inline void ExchangeFarApart(float* key, uint16_t* face, float pivot, int& i, int& j) {
+    const __m128 p = _mm_set1_ps(pivot);
+    int upBase = i, downBase = j;
+    unsigned up = UpStops(key, upBase, p), down = DownStops(key, downBase, p);
+    for (;;) {
+        while (up != 0 && down != 0) {
+            const int a = upBase + __builtin_ctz(up);
+            const int high = 31 - __builtin_clz(down);
+            const int b = downBase - 15 + high;
+            const float k = key[a];
+            key[a] = key[b];
+            key[b] = k;
+            const uint16_t f = face[a];
+            face[a] = face[b];
+            face[b] = f;
+            up &= up - 1;
+            down &= ~(1u << high);
+            i = a + 1;
+            j = b - 1;
+        }
+        // A block without further stops is passed by its scan; the next block is taken only while the
+        // two stay at least one block apart, so that every exchange still leaves i <= j.
+        if (up == 0) {
+            i = upBase + Block;
+            if (i + 2 * Block > downBase) return;
+            upBase = i;
+            up = UpStops(key, upBase, p);
+        }
+        if (down == 0) {
+            j = downBase - Block;
+            if (upBase + 2 * Block > j) return;
+            downBase = j;
+            down = DownStops(key, downBase, p);
+        }
+    }
+}
+#endif
 
 // The quicksort of positions lo..hi (0-based here) into ascending keys: middle pivot copied, both
 // scans stop on keys equal to the pivot, exchange and step on while i <= j, then the left part and
@@ -37,7 +129,11 @@ void SortRange(float* key, uint16_t* face, int lo, int hi) {
         int i = lo;
         int j = hi;
         const float pivot = key[(lo + hi) / 2];
-        do {
+#if defined(__SSE2__)
+        if (i + 2 * Block <= j) ExchangeFarApart(key, face, pivot, i, j);
+#endif
+        // Here i <= j always (lo < hi on entry), so this loop runs as the repeat-until of the sort.
+        while (i <= j) {
             i = ScanUp(key, i, pivot);
             j = ScanDown(key, j, pivot);
             if (i <= j) {
@@ -50,7 +146,7 @@ void SortRange(float* key, uint16_t* face, int lo, int hi) {
                 ++i;
                 --j;
             }
-        } while (i <= j);
+        }
         if (lo < j) SortRange(key, face, lo, j);
         if (i >= hi) return;
         lo = i;
