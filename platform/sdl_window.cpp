@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -67,10 +68,7 @@ uint16_t ButtonBit(uint8_t sdlButton) {
 class SdlWindow final : public Backend {
 public:
     explicit SdlWindow(const WindowOptions& options) : options_(options) {}
-    ~SdlWindow() override {
-        Close();
-        SDL_Quit();
-    }
+    ~SdlWindow() override { Close(); }
 
     bool Open() override;
     void Close() override;
@@ -118,7 +116,9 @@ private:
 
 bool SdlWindow::Open() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    // Hidden until the renderer is made: a renderer may need to make the window anew, and the
+    // desktop should see only the final one appear.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.scale * WindowUnitWidth, options_.scale * WindowUnitHeight, flags);
@@ -144,6 +144,7 @@ bool SdlWindow::Open() {
     // in size, but every display pixel shows exactly one frame pixel's colour: the stereo
     // checkerboard never mixes a red and a green pixel into one, which glasses could not separate.
     SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
     std::memset(shownLevels_, 0, sizeof shownLevels_);
@@ -417,8 +418,20 @@ void SdlWindow::SaveScreenshot() {
 Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) {
     // Ctrl+C and termination requests are the generic platform code's; SDL keeps out of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a desktop (no X11 or Wayland display named) only the console's own display is left;
+    // asking for it alone also keeps the desktop libraries from complaining on the terminal.
+    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!desktop && std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        reason = SDL_GetError();
+        reason = desktop ? SDL_GetError()
+                         : std::string("no display (DISPLAY and WAYLAND_DISPLAY are not set; ") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    // SDL's stand-in drivers open windows that nobody can see or answer: no display either.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        reason = std::string("no display (only SDL's '") + driver + "' video driver is available)";
         SDL_Quit();
         return nullptr;
     }

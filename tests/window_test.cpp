@@ -526,11 +526,13 @@ protected:
         AllowDesktopLibraryLeaks();
         ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
         const ToolResult found =
-            RunTool({"xdotool", "search", "--sync", "--name", "^VELARO v4$"}, display_.Name(), 20000);
+            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^VELARO v4$"}, display_.Name(), 20000);
         ASSERT_EQ(found.exitCode, 0) << "no window appeared; stderr: " << viewer_.Err();
         window_ = std::strtoul(found.out.c_str(), nullptr, 10);
         ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, 20000))
+            << "the view loop did not start; windows found: " << found.out << "stdout: " << viewer_.Out()
+            << "\nstderr: " << viewer_.Err();
         std::this_thread::sleep_for(milliseconds(300));
         Xdo({"windowfocus", "--sync", Id()});
     }
@@ -873,6 +875,7 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
     EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
     ExpectSamePicture(seen, ScriptPicture("mouse 175 199 1\nmouse 175 199 0\n"));
+    if (HasFailure()) { std::system(("mkdir -p /tmp/vw/fs/fail-" + std::to_string(getpid()) + " && cp -r " + dir_ + "/* /tmp/vw/fs/fail-" + std::to_string(getpid()) + "/").c_str()); KeepShot(full, "FAIL" + std::to_string(getpid())); }
 
     Xdo({"key", "alt+Return"});
     ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640; }, 5000));
