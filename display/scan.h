@@ -78,7 +78,7 @@ private:
 template <typename SpanWriter>
 inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                          SpanWriter write) {
-    // Rank the corners by row: the edge opposite corner k is E((k + 1) mod 3).
+    // Rank the corners by row. With E1, E2, E3 held at 0, 1, 2, the edge opposite corner k is (k + 1) mod 3.
     const int32_t ys[3] = {y1, y2, y3};
     int top = 0, bottom = 0;
     if (y2 < ys[top]) top = 1;

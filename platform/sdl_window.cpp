@@ -1,13 +1,9 @@
 // The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, and turns the
 // desktop's mouse and keyboard into the values of the PC's mouse service and keyboard buffer.
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +11,9 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_layout.h"
+#include "platform/sdl_refresh.h"
+#include "platform/sdl_screenshot.h"
 #include "platform/video.h"
 
 namespace {
@@ -22,39 +21,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* WindowTitle = "VELARO v4";
-constexpr int AspectWidth = 4;   // the picture fills a 4:3 rectangle, as on the PC's monitor
-constexpr int AspectHeight = 3;
 constexpr int WindowUnitWidth = 320;  // --scale N gives a window of N x (320 x 240)
 constexpr int WindowUnitHeight = 240;
-constexpr int UnknownRefreshRate = 60;
-constexpr int MaxScreenshots = 9999;
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-// The largest 4:3 rectangle centred in an output of width x height pixels.
-Rect PictureRect(int width, int height) {
-    Rect r;
-    if (static_cast<long>(width) * AspectHeight > static_cast<long>(height) * AspectWidth) {
-        r.h = height;
-        r.w = static_cast<int>((static_cast<long>(height) * AspectWidth + AspectHeight / 2) / AspectHeight);
-    } else {
-        r.w = width;
-        r.h = static_cast<int>((static_cast<long>(width) * AspectHeight + AspectWidth / 2) / AspectWidth);
-    }
-    r.x = (width - r.w) / 2;
-    r.y = (height - r.h) / 2;
-    return r;
-}
-
-// The picture cell (0 .. cells - 1) under an output pixel, held at the edges outside the picture.
-int CellUnder(int position, int start, int length, int cells) {
-    if (length <= 0 || position < start) return 0;
-    // The cell whose display pixels hold this one, sampled at the pixel's centre as the scaling does.
-    const long cell = (2L * (position - start) + 1) * cells / (2L * length);
-    return static_cast<int>(std::min<long>(cell, cells - 1));
-}
 
 uint16_t ButtonBit(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -63,6 +31,13 @@ uint16_t ButtonBit(uint8_t sdlButton) {
         case SDL_BUTTON_MIDDLE: return 4;
         default: return 0;
     }
+}
+
+// The buttons held down now, as the desktop knows them.
+uint16_t DesktopButtons() {
+    const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
+    return static_cast<uint16_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
+                                 ((state & SDL_BUTTON_MMASK) ? 4 : 0));
 }
 
 class SdlWindow final : public Backend {
@@ -88,7 +63,6 @@ private:
     bool FrameDiffersFromShown() const;
     void Present();
     void ToggleFullscreen();
-    void SaveScreenshot();
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -98,14 +72,13 @@ private:
     // Layout in output pixels; the pointer arrives in window coordinates.
     bool layoutDirty_ = true;
     int outputWidth_ = 0, outputHeight_ = 0, windowWidth_ = 1, windowHeight_ = 1;
-    Rect picture_;
-    Clock::duration refreshInterval_ = std::chrono::microseconds(16667);
+    PictureArea picture_;
+    RefreshClock refresh_;
 
     // What the window shows now, to present only when the frame or the palette changed.
     uint8_t shownFrame_[ScreenBytes] = {};
     uint8_t shownLevels_[256 * 3] = {};
     bool presentNeeded_ = true;
-    Clock::time_point nextRefresh_{};  // the earliest moment of the next present
 
     // The mouse: the last pointer position in window coordinates, the buttons held, and the buttons
     // pressed since the last poll (so that a click shorter than one poll is still seen once).
@@ -150,7 +123,7 @@ bool SdlWindow::Open() {
     std::memset(shownLevels_, 0, sizeof shownLevels_);
     presentNeeded_ = true;
     layoutDirty_ = true;
-    nextRefresh_ = Clock::now();
+    refresh_ = RefreshClock();
     buttonsHeld_ = buttonsPressed_ = 0;
     cursorShown_ = -1;
     return true;
@@ -174,7 +147,7 @@ void SdlWindow::FrameChanged(bool whole) {
     if (whole) return;
     // Console text: shown only when a refresh is due, never waiting for one. Taking the input here
     // keeps the window answering (close, resize) while the start-up writes its progress.
-    if (Clock::now() < nextRefresh_) return;
+    if (!refresh_.Due(Clock::now())) return;
     TakeEvents();
     if (presentNeeded_ || FrameDiffersFromShown()) Present();
 }
@@ -183,26 +156,21 @@ void SdlWindow::CrossShown() {
     if (window_ == nullptr) return;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
     if (presentNeeded_ || FrameDiffersFromShown()) {
-        const Clock::time_point now = Clock::now();
-        if (now < nextRefresh_)
-            SDL_Delay(static_cast<Uint32>(
-                std::chrono::ceil<std::chrono::milliseconds>(nextRefresh_ - now).count()));
+        const auto wait = refresh_.UntilDue(Clock::now());
+        if (wait > Clock::duration::zero())
+            SDL_Delay(static_cast<Uint32>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
         Present();
         return;
     }
     // Nothing new to show: sleep until the next refresh unless input arrives first. The input
     // stays queued for the next poll, so the cross is never on the frame when it is taken.
-    const Clock::time_point now = Clock::now();
-    Clock::duration wait;
-    if (now < nextRefresh_)
-        wait = nextRefresh_ - now;
-    else
-        wait = refreshInterval_ - (now - nextRefresh_) % refreshInterval_;
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(refresh_.UntilNextRefresh(Clock::now())).count();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(ms, 1)));
 }
 
 void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
+    buttons = column = row = 0;
+    if (window_ == nullptr) return;
     TakeEvents();
     if (layoutDirty_) UpdateLayout();
     // The pointer in output pixels (they differ from window coordinates on high-density screens).
@@ -252,6 +220,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                     layoutDirty_ = true;
                     presentNeeded_ = true;
                     break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A button let go while the desktop had the mouse (a window switch) is not
+                    // reported to the window: ask the desktop which buttons are still down.
+                    buttonsHeld_ &= DesktopButtons();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -295,7 +268,7 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
             ToggleFullscreen();
             break;
         case PcKeyPress::SaveScreenshot:
-            SaveScreenshot();
+            SaveNumberedScreenshot();
             break;
         case PcKeyPress::None:
             break;
@@ -334,10 +307,7 @@ void SdlWindow::UpdateLayout() {
 
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window_);
-    int hz = UnknownRefreshRate;
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-        hz = mode.refresh_rate;
-    refreshInterval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+    refresh_.SetRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 
     UpdateCursor();
 }
@@ -375,10 +345,7 @@ void SdlWindow::Present() {
     std::memcpy(shownFrame_, frame, ScreenBytes);
     std::memcpy(shownLevels_, levels, sizeof shownLevels_);
     presentNeeded_ = false;
-    // Presents keep to a grid of refreshes; after a pause the grid starts again from now.
-    const Clock::time_point now = Clock::now();
-    if (now - nextRefresh_ >= refreshInterval_) nextRefresh_ = now;
-    nextRefresh_ += refreshInterval_;
+    refresh_.Presented(Clock::now());
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -386,31 +353,6 @@ void SdlWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     layoutDirty_ = true;
     presentNeeded_ = true;
-}
-
-void SdlWindow::SaveScreenshot() {
-    // The first free name; the file is created exclusively so that no existing file is replaced.
-    char name[32];
-    int fd = -1;
-    for (int number = 1; number <= MaxScreenshots && fd < 0; ++number) {
-        std::snprintf(name, sizeof name, "velaro-%04d.png", number);
-        fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const std::string why = errno == EEXIST ? "no free name left" : std::strerror(errno);
-        std::fprintf(stderr, "Cannot save the picture: %s\n", why.c_str());
-        return;
-    }
-    ::close(fd);
-    std::string reason;
-    if (!SaveVisibleFramePng(name, reason)) {
-        ::unlink(name);
-        std::fprintf(stderr, "Cannot save the picture as %s: %s\n", name, reason.c_str());
-        return;
-    }
-    std::fprintf(stdout, "%s\n", name);
-    std::fflush(stdout);
 }
 
 }  // namespace

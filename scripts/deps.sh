@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=("${run_packages[@]}" clang libclang-rt-14-dev xvfb xdotool x11-apps imagemagick xauth)
+test_packages=("${run_packages[@]}" clang libclang-rt-14-dev xvfb xdotool openbox xauth)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;

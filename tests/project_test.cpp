@@ -89,14 +89,16 @@ TEST_F(Projection, AnglesAreNotReduced) {
 TEST_F(Projection, AgreesWithTheFormulasAsWritten) {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> coordinate(-40, 40), angle(-400, 400);
+    // Enough points that some products fall within a rounding step of a whole pixel, where a value
+    // kept unrounded (a coefficient, a product, the factor) would truncate to the neighbouring pixel.
     std::vector<Vertex> vertices;
-    for (int i = 0; i < 400; ++i) vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    for (int i = 0; i < MaxItems; ++i) vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
     StoreVertices(vertices);
     int singleFactorDiffers = 0;
-    for (int view = 0; view < 60; ++view) {
+    for (int view = 0; view < 200; ++view) {
         // Whole degrees as the view loop makes them (twice a mouse position), then arbitrary angles.
-        const float azimuth = view < 30 ? static_cast<float>(2 * (random() % 320)) : angle(random);
-        const float elevation = view < 30 ? static_cast<float>(2 * (random() % 200)) : angle(random);
+        const float azimuth = view < 100 ? static_cast<float>(2 * (random() % 320)) : angle(random);
+        const float elevation = view < 100 ? static_cast<float>(2 * (random() % 200)) : angle(random);
         const float distance = view % 7 == 0 ? 20.0f : 60.0f + view;
         const float focal = 179.0f + static_cast<float>(view % 5) * 37;
         ScreenCenterX = static_cast<int16_t>(150 + view);

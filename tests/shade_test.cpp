@@ -1,6 +1,9 @@
 // Face shading with the stereo viewer's top shade 127, the light marker and the shading guards.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +12,7 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "tests/box_scene.h"
+#include "tests/reference_render.h"
 #include "tests/shade_cases.h"
 #include "tests/test_support.h"
 #include "view/shade.h"
@@ -212,6 +216,30 @@ TEST(ShadingGuards, SquareRootAndNonZero) {
     EXPECT_EQ(0.0001f, NonZero(-0.0f));
     EXPECT_EQ(-3.5f, NonZero(-3.5f));
     EXPECT_EQ(1e-40f, NonZero(1e-40f));
+}
+
+TEST_F(Shading, AgreesWithTheFormulasAsWrittenOnRandomFaces) {
+    std::mt19937 random(127);
+    std::uniform_real_distribution<float> coordinate(-30, 30), light(-60, 60);
+    VertexCount = 300;
+    for (int v = 0; v < 300; ++v) VertexTable[v] = Vertex{coordinate(random), coordinate(random), coordinate(random)};
+    // Enough faces and lights that some shades fall within a rounding step of a whole byte, where a
+    // value kept unrounded (or rounded twice) would truncate to the neighbouring byte.
+    FaceCount = 3000;
+    for (int f = 0; f < 3000; ++f)
+        FaceTable[f] = Face{static_cast<uint16_t>(1 + random() % 300), static_cast<uint16_t>(1 + random() % 300),
+                            static_cast<uint16_t>(1 + random() % 300), 0};
+    CreateLightMarker();
+    for (int run = 0; run < 600; ++run) {
+        const float lx = light(random), ly = light(random), lz = light(random);
+        ShadeFaces(lx, ly, lz);
+        const std::vector<Face> got(FaceTable, FaceTable + FaceCount);
+        const std::vector<Vertex> marker = {VertexTable[LightMarkerVertexA - 1], VertexTable[LightMarkerVertexB - 1]};
+        ReferenceShade(lx, ly, lz, 127);
+        for (int f = 0; f < FaceCount; ++f) ASSERT_EQ(FaceTable[f].colour, got[f].colour) << run << " face " << f;
+        EXPECT_EQ(VertexTable[LightMarkerVertexA - 1].x, marker[0].x);
+        EXPECT_EQ(VertexTable[LightMarkerVertexB - 1].z, marker[1].z);
+    }
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ struct Xlib {
                              unsigned long*, unsigned char**);
     int (*Free)(void*);
     XErrorHandler (*SetErrorHandler)(XErrorHandler);
+    Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*);
 };
 
 extern "C" int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -152,6 +153,7 @@ const Xlib* X() {
         load(x.GetWindowProperty, "XGetWindowProperty");
         load(x.Free, "XFree");
         load(x.SetErrorHandler, "XSetErrorHandler");
+        load(x.TranslateCoordinates, "XTranslateCoordinates");
         if (all) x.SetErrorHandler(IgnoreXError);  // a window that just closed is no reason to stop
         return all;
     }();
@@ -190,6 +192,13 @@ public:
         width = attributes.width;
         height = attributes.height;
         return true;
+    }
+
+    // Where the window's top left corner is on the screen.
+    bool Position(Window window, int& x, int& y) {
+        Window child;
+        return Ok() && X()->TranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
+                                                 &child) != 0;
     }
 
     bool Capture(Window window, Shot& shot) {
@@ -590,6 +599,18 @@ protected:
         ASSERT_TRUE(x.Size(window_, width, height));
     }
 
+    // Waits until the window has this place and size on the screen.
+    bool WaitForPlacement(int left, int top, int width, int height) {
+        XConnection x(display_.Name());
+        return WaitFor(
+            [&] {
+                int px = -1, py = -1, w = 0, h = 0;
+                return x.Position(window_, px, py) && x.Size(window_, w, h) && px == left && py == top &&
+                       w == width && h == height;
+            },
+            5000);
+    }
+
     // Window coordinates (as strings for xdotool) of frame column c, row r at the window's size now.
     std::vector<std::string> At(int column, int row) {
         int width = 0, height = 0;
@@ -819,6 +840,31 @@ TEST_P(WindowGestureTest, ActsAsInTheScriptPlayer) {
     ExpectEndsWithZero();
 }
 
+TEST_P(WindowTest, HeldKeyRepeatsAsTheDesktopRepeatsIt) {
+    StartViewer();
+    Xdo({"keydown", "Left", "sleep", "1.5", "keyup", "Left"});
+    Settle();
+    const IndexedPng seen = SaveWithKey("Print", "velaro-0001.png");
+    ASSERT_EQ(seen.width, 320);
+    // The pictures after 1, 2, ... Left keys, from one script run.
+    constexpr int MostKeys = 100;
+    const std::string dir = TempDirForTest();
+    std::string script;
+    for (int n = 1; n <= MostKeys; ++n) script += "key left\nsave left" + std::to_string(n) + ".png\n";
+    WriteFileForTest(dir + "/input.txt", script);
+    ASSERT_EQ(RunProgram(TheProgram().exe, {"--script", dir + "/input.txt"}, "", dir).exitCode, 0);
+    int matching = 0;
+    for (int n = 1; n <= MostKeys && matching == 0; ++n) {
+        IndexedPng after;
+        ASSERT_TRUE(ReadIndexedPng(dir + "/left" + std::to_string(n) + ".png", after));
+        if (after.pixels == seen.pixels) matching = n;
+    }
+    // The desktop's repeat (Xvfb: after 660 ms, 25 a second) gave the held key several times.
+    EXPECT_GE(matching, 2) << "the held key did not repeat (0: no number of Left keys fits)";
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
 TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     WriteFileForTest(dir_ + "/velaro-0001.png", "kept");
     StartViewer();
@@ -862,9 +908,9 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     StartViewer();
     Xdo({"windowactivate", "--sync", Id()});
     Xdo({"key", "F11"});
-    int width = 0, height = 0;
-    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 1280; }, 5000));
-    EXPECT_EQ(height, 1024);
+    // Full screen is the window manager's doing: wait until the window covers the screen.
+    ASSERT_TRUE(WaitForPlacement(0, 0, 1280, 1024)) << "no full screen";
+    Settle();
     // The pointer in the black bar below the picture is held at the bottom row.
     Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
     Settle();
@@ -875,11 +921,11 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
     EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
     ExpectSamePicture(seen, ScriptPicture("mouse 175 199 1\nmouse 175 199 0\n"));
-    if (HasFailure()) { std::system(("mkdir -p /tmp/vw/fs/fail-" + std::to_string(getpid()) + " && cp -r " + dir_ + "/* /tmp/vw/fs/fail-" + std::to_string(getpid()) + "/").c_str()); KeepShot(full, "FAIL" + std::to_string(getpid())); }
 
     Xdo({"key", "alt+Return"});
-    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640; }, 5000));
-    EXPECT_EQ(height, 480);
+    int width = 0, height = 0;
+    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640 && height == 480; }, 5000))
+        << "still " << width << " x " << height;
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
