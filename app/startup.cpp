@@ -58,7 +58,7 @@ bool SelectPlatform(const Options& options, const std::string& programName, int&
     if (options.useScript) {
         Backend* player = CreateScriptPlayer(options.scriptPath, message);
         if (player == nullptr) {
-            std::cerr << programName << ": " << options.scriptPath << ": " << message << "\n";
+            ConsoleWriteError(programName + ": " + options.scriptPath + ": " + message);
             exitCode = 2;
             return false;
         }
@@ -71,10 +71,9 @@ bool SelectPlatform(const Options& options, const std::string& programName, int&
     window.fullscreen = options.fullscreen;
     Backend* backend = CreateWindowBackend(window, message);
     if (backend == nullptr) {
-        std::cerr << programName << ": cannot open a window: " << message << "\n"
-                  << "Without a display, pictures can be made from a script:\n"
-                  << "  " << programName << " --script FILE [MESHFILE]   (see " << programName
-                  << " --help)\n";
+        ConsoleWriteError(programName + ": cannot open a window: " + message);
+        ConsoleWriteError("Without a display, pictures can be made from a script:");
+        ConsoleWriteError("  " + programName + " --script FILE [MESHFILE]   (see " + programName + " --help)");
         exitCode = 1;
         return false;
     }
@@ -141,7 +140,7 @@ int RunViewer(int argc, char** argv, const char* programName) {
             std::cout << programName << " (VELARO v4) " << "4.0.0\n";
             return 0;
         case Options::Error:
-            std::cerr << programName << ": " << options.error << "\n";
+            ConsoleWriteError(std::string(programName) + ": " + options.error);
             return 2;
         case Options::Run:
             break;
