@@ -1,9 +1,13 @@
-// Stores one span of a frame row eight pixels at a time, all of them or only one colour of the
-// checkerboard, for the span writers of both viewers.
+// Stores one span of a frame row sixteen (or eight) pixels at a time, all of them or only one
+// colour of the checkerboard, for the span writers of both viewers.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/video.h"
 
@@ -17,7 +21,7 @@ inline uint64_t EvenCells(int32_t y) { return (y & 1) ? 0xFF00FF00FF00FF00ull : 
 // Sets the bytes of `frame` from offset first to offset last (both inclusive, same row) to colour,
 // only where `cells` has their byte set. Whole words in between are written at once; the word at
 // each end keeps the bytes outside the span (and outside the cells) as they were.
-inline void StoreSpan(uint8_t* frame, int32_t first, int32_t last, uint8_t colour, uint64_t cells) {
+__attribute__((noinline)) inline void StoreSpanByWords(uint8_t* frame, int32_t first, int32_t last, uint8_t colour, uint64_t cells) {
     const uint64_t paint = 0x0101010101010101ull * colour;
     const int32_t firstWord = first >> 3, lastWord = last >> 3;
     const uint64_t head = ~0ull << ((first & 7) * 8);       // bytes from `first` to the word's end
@@ -33,6 +37,63 @@ inline void StoreSpan(uint8_t* frame, int32_t first, int32_t last, uint8_t colou
     merge(firstWord, head & (oneWord ? tail : ~0ull) & cells);
     for (int32_t word = firstWord + 1; word < lastWord; ++word) merge(word, cells);
     merge(lastWord, oneWord ? 0 : tail & cells);
+}
+
+#if defined(__SSE2__)
+
+// Sixteen set bytes, then sixteen clear ones: the 16 bytes from 16 - n on have their first n set.
+alignas(32) inline constexpr uint8_t LeadingBytes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The first n bytes (0 <= n <= 16) of a 16-byte block set.
+inline __m128i FirstBytes(int32_t n) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(LeadingBytes + 16 - n));
+}
+
+// `cells` as it applies to 16 bytes starting at `offset`: the pattern repeats every two bytes, so a
+// block that starts on an odd offset sees it turned by one byte.
+inline __m128i CellsAt(int32_t offset, uint64_t cells) {
+    const uint64_t turned = (offset & 1) ? (cells >> 8 | cells << 56) : cells;
+    return _mm_set1_epi64x(static_cast<long long>(turned));
+}
+
+// Sets the bytes of the 16-byte block at `offset` that `mask` selects to `paint`, keeping the others.
+inline void MergeBlock(uint8_t* frame, int32_t offset, __m128i mask, __m128i paint) {
+    __m128i* block = reinterpret_cast<__m128i*>(frame + offset);
+    const __m128i old = _mm_loadu_si128(block);
+    _mm_storeu_si128(block, _mm_or_si128(_mm_and_si128(mask, paint), _mm_andnot_si128(mask, old)));
+}
+
+#endif
+
+// The same as StoreSpanByWords, in blocks of 16 bytes. A span of at most 16 bytes is one block from
+// its first byte, masked to the span (the bytes after it are written back as they were read), unless
+// that block would pass the frame's end, where the word path serves. A longer span is whole blocks
+// from its first byte and one more block ending at its last byte; the two may overlap, and the bytes
+// they share are set to the same colour twice. No byte outside first..last changes, and every block
+// lies inside the frame of `frameBytes` bytes.
+// (Always inlined: it runs once per row of every triangle.)
+__attribute__((always_inline)) inline void StoreSpan(uint8_t* frame, int32_t first, int32_t last, uint8_t colour,
+                                                     uint64_t cells, int32_t frameBytes = ScreenBytes) {
+#if defined(__SSE2__)
+    const int32_t length = last - first + 1;
+    const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
+    if (length <= 16) {
+        if (first <= frameBytes - 16) {
+            MergeBlock(frame, first, _mm_and_si128(FirstBytes(length), CellsAt(first, cells)), paint);
+            return;
+        }
+        StoreSpanByWords(frame, first, last, colour, cells);
+        return;
+    }
+    const __m128i startCells = CellsAt(first, cells);
+    int32_t offset = first;
+    for (; offset + 16 <= last + 1; offset += 16) MergeBlock(frame, offset, startCells, paint);
+    if (offset <= last) MergeBlock(frame, last - 15, CellsAt(last - 15, cells), paint);
+#else
+    (void)frameBytes;
+    StoreSpanByWords(frame, first, last, colour, cells);
+#endif
 }
 
 }  // namespace span_store

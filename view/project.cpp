@@ -8,6 +8,7 @@
 #endif
 
 #include "mesh/store.h"
+#include "view/depth_radix.h"
 #include "platform/numeric.h"
 
 // The sort keys live with the projection, room for every face; no heap.
@@ -121,47 +122,149 @@ inline void ExchangeFarApart(float* key, uint16_t* face, float pivot, int& i, in
 }
 #endif
 
-// The quicksort of positions lo..hi (0-based here) into ascending keys: middle pivot copied, both
-// scans stop on keys equal to the pivot, exchange and step on while i <= j, then the left part and
-// the right part. The second recursive call is a loop, which changes nothing in the exchanges.
+// One partition step of the quicksort on positions lo..hi (lo < hi): both scans stop on keys equal to
+// the pivot, exchange and step on while i <= j. Leaves i and j where the scans stand at the end.
+inline void Partition(float* key, uint16_t* face, int lo, int hi, float pivot, int& i, int& j) {
+    i = lo;
+    j = hi;
+#if defined(__SSE2__)
+    if (i + 2 * Block <= j) ExchangeFarApart(key, face, pivot, i, j);
+#endif
+    // Here i <= j always (lo < hi on entry), so this loop runs as the repeat-until of the sort.
+    while (i <= j) {
+        i = ScanUp(key, i, pivot);
+        j = ScanDown(key, j, pivot);
+        if (i <= j) {
+            const float k = key[i];
+            key[i] = key[j];
+            key[j] = k;
+            const uint16_t f = face[i];
+            face[i] = face[j];
+            face[j] = f;
+            ++i;
+            --j;
+        }
+    }
+}
+
+// The quicksort of positions lo..hi (0-based here) into ascending keys: middle pivot copied, the
+// partition, then the left part and the right part. The second recursive call is a loop, which
+// changes nothing in the exchanges.
 void SortRange(float* key, uint16_t* face, int lo, int hi) {
     for (;;) {
-        int i = lo;
-        int j = hi;
-        const float pivot = key[(lo + hi) / 2];
-#if defined(__SSE2__)
-        if (i + 2 * Block <= j) ExchangeFarApart(key, face, pivot, i, j);
-#endif
-        // Here i <= j always (lo < hi on entry), so this loop runs as the repeat-until of the sort.
-        while (i <= j) {
-            i = ScanUp(key, i, pivot);
-            j = ScanDown(key, j, pivot);
-            if (i <= j) {
-                const float k = key[i];
-                key[i] = key[j];
-                key[j] = k;
-                const uint16_t f = face[i];
-                face[i] = face[j];
-                face[j] = f;
-                ++i;
-                --j;
-            }
-        }
+        int i, j;
+        Partition(key, face, lo, hi, key[(lo + hi) / 2], i, j);
         if (lo < j) SortRange(key, face, lo, j);
         if (i >= hi) return;
         lo = i;
     }
 }
 
-}  // namespace
+// The same quicksort, run only where it decides the order of keys that occur more than once.
+//
+// Each call of the sort moves nothing outside its own range, and what a range holds when it is
+// sorted depends only on the partitions of the ranges around it. A range that holds no repeated
+// key ends up sorted with all its keys distinct, which is the only ascending order of them, so any
+// sort gives the same; such ranges are skipped here and filled in by the caller. Every range that
+// holds a repeated key, and every range around it, is partitioned exactly as in SortRange, so those
+// keys end where the full sort leaves them.
+//
+// tied[ta..tb-1] are the repeated key values (ascending) that may lie in lo..hi: after a partition
+// the left part holds keys not above the pivot and the right part keys not below it (every key here
+// is a number), which narrows the list for each part; an empty list means no repeated key.
+void SortRepeated(float* key, uint16_t* face, int lo, int hi, const float* tied, int ta, int tb) {
+    for (;;) {
+        if (ta >= tb) return;
+        const float pivot = key[(lo + hi) / 2];
+        int i, j;
+        Partition(key, face, lo, hi, pivot, i, j);
+        int leftEnd = ta;
+        while (leftEnd < tb && tied[leftEnd] <= pivot) ++leftEnd;
+        int rightBegin = tb;
+        while (rightBegin > ta && tied[rightBegin - 1] >= pivot) --rightBegin;
+        if (lo < j) SortRepeated(key, face, lo, j, tied, ta, leftEnd);
+        if (i >= hi) return;
+        lo = i;
+        ta = rightBegin;
+    }
+}
 
-void SortFaces() {
-    const int count = FaceCount;
-    if (count < 2) return;
+// Working storage of the fast path.
+uint64_t radixWork[MaxItems], radixSpare[MaxItems];
+uint16_t sortedFaces[MaxItems];
+float tiedKeys[MaxItems / 2];
+struct TiedRun {
+    int first, last;  // the ranks of one repeated key
+};
+TiedRun tiedRuns[MaxItems / 2];
+
+// The exact quicksort over all positions.
+void SortAll(int count) {
     float* key = sortKeys + SortPad;
     for (int k = 0; k < count; ++k) key[k] = FaceDepth[k];
     SortRange(key, FaceOrder, 0, count - 1);
     for (int k = 0; k < count; ++k) FaceDepth[k] = key[k];
+}
+
+}  // namespace
+
+// The ascending order of the keys is first found by a radix sort. Where it holds no two equal keys
+// it is the only ascending order, so it is what the quicksort leaves, and it is taken as it is.
+// Equal keys are placed as the quicksort's exchanges leave them: in every ascending order a key that
+// occurs once has the rank of the number of keys below it, and so do the runs of equal keys, so only
+// the faces within each run are left to decide; they come from the quicksort, run only on the ranges
+// that hold such keys. A key that is not a number has no place in an ascending order, and many
+// equal keys leave little to skip: then the quicksort runs as a whole.
+void SortFaces() {
+    const int count = FaceCount;
+    if (count < 2) return;
+    const uint64_t* ranked = depth_radix::SortPositions(FaceDepth, count, radixWork, radixSpare);
+    if (ranked == nullptr) {
+        SortAll(count);
+        return;
+    }
+    int runs = 0, tiedCount = 0;
+    for (int k = 1; k < count; ++k) {
+        if ((ranked[k] >> 32) != (ranked[k - 1] >> 32)) continue;
+        if (runs > 0 && tiedRuns[runs - 1].last == k - 1) {
+            tiedRuns[runs - 1].last = k;
+            ++tiedCount;
+        } else {
+            if (runs == MaxItems / 2) break;  // cannot happen: a run holds two keys at least
+            tiedKeys[runs] = FaceDepth[ranked[k] & 0xFFFF];
+            tiedRuns[runs++] = TiedRun{k - 1, k};
+            tiedCount += 2;
+        }
+    }
+    if (tiedCount > count / 4) {
+        SortAll(count);
+        return;
+    }
+
+    float* key = sortKeys + SortPad;
+    if (runs > 0) {
+        for (int k = 0; k < count; ++k) {
+            key[k] = FaceDepth[k];
+            sortedFaces[k] = FaceOrder[k];
+        }
+        SortRepeated(key, FaceOrder, 0, count - 1, tiedKeys, 0, runs);
+    }
+    // Every rank outside the runs from the radix sort; the runs as the quicksort left them.
+    const uint16_t* faces = runs > 0 ? sortedFaces : FaceOrder;
+    uint16_t* placed = runs > 0 ? FaceOrder : sortedFaces;
+    int next = 0;
+    for (int r = 0; r <= runs; ++r) {
+        const int end = r < runs ? tiedRuns[r].first : count;
+        for (int k = next; k < end; ++k) {
+            const auto position = static_cast<int>(ranked[k] & 0xFFFF);
+            key[k] = FaceDepth[position];
+            placed[k] = faces[position];
+        }
+        if (r < runs) next = tiedRuns[r].last + 1;
+    }
+    for (int k = 0; k < count; ++k) FaceDepth[k] = key[k];
+    if (runs == 0)
+        for (int k = 0; k < count; ++k) FaceOrder[k] = sortedFaces[k];
 }
 
 void ProjectMesh(float azimuth, float elevation, float distance, float focalLength) {
@@ -195,11 +298,16 @@ void ProjectMesh(float azimuth, float elevation, float distance, float focalLeng
         ScreenTable[v].y = WrapAdd(centerY, TruncToInt32(w * p));
     }
 
-    for (int k = 0; k < FaceCount; ++k) FaceOrder[k] = static_cast<uint16_t>(k + 1);
-    for (int f = 0; f < FaceCount; ++f) {
-        const Face& face = FaceTable[f];
-        FaceDepth[f] = static_cast<float>(static_cast<long double>(PerspectiveTable[face.a - 1]) +
-                                          PerspectiveTable[face.b - 1] + PerspectiveTable[face.c - 1]);
+    // (The count and the tables are read once: stores into FaceOrder could alias them.)
+    const int faceCount = FaceCount;
+    uint16_t* const order = FaceOrder;
+    const Face* const faces = FaceTable;
+    const float* const factors = PerspectiveTable;
+    for (int k = 0; k < faceCount; ++k) order[k] = static_cast<uint16_t>(k + 1);
+    for (int f = 0; f < faceCount; ++f) {
+        const Face& face = faces[f];
+        FaceDepth[f] = static_cast<float>(static_cast<long double>(factors[face.a - 1]) + factors[face.b - 1] +
+                                          factors[face.c - 1]);
     }
     SortFaces();
 }
