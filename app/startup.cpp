@@ -1,5 +1,4 @@
 // Start-up, scene choice and shutdown of both viewers.
-#include <cstdio>
 #include <iostream>
 
 #include "app/options.h"
@@ -21,11 +20,8 @@ float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
 
-constexpr const char* MakersLine =
-    "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.";
-static_assert(std::char_traits<char>::length(
-                  "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.") == 77,
-              "the makers' line is 77 characters");
+constexpr char MakersLine[] = "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.";
+static_assert(sizeof MakersLine - 1 == 77, "the makers' line is 77 characters");
 
 std::string Cut255(std::string s) {
     if (s.size() > 255) s.resize(255);
