@@ -15,7 +15,12 @@ inline void FillSpan(int16_t left, int16_t right, int16_t y, uint8_t colour) {
 }  // namespace
 
 void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint8_t colour) {
-    scan::ScanTriangle(x1, y1, x2, y2, x3, y3, [colour](int32_t left, int32_t right, int32_t y) {
-        FillSpan(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
-    });
+    scan::ScanTriangleRows(
+        x1, y1, x2, y2, x3, y3,
+        [colour](int32_t left, int32_t right, int32_t y) {
+            FillSpan(static_cast<int16_t>(left), static_cast<int16_t>(right), static_cast<int16_t>(y), colour);
+        },
+        [colour](int32_t y0, int32_t rows, __m128i left, __m128i right, __m128i draws) {
+            span_store::StoreRows<span_store::Cells::All>(BackBuffer, y0, rows, left, right, draws, colour);
+        });
 }

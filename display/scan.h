@@ -65,35 +65,16 @@ private:
     EdgeDivisor divisor_;  // a horizontal edge never takes part, so its divisor is never used
 };
 
-// Fills the triangle P1 P2 P3: for every row of the frame that it covers, the span from the smallest
-// to the largest intersection of the edges that take part in that row, clipped to the frame, goes to
-// write(left, right, y) with 0 <= left <= right <= 319 and 0 <= y <= 199.
-//
-// The edges are E1 = P1->P2, E2 = P2->P3, E3 = P3->P1, each evaluated from its own start, so the
-// winding decides the rounding. An edge takes part in the rows between its two ends, both included,
-// and a horizontal one in none. With the corners ranked by row as top, middle and bottom, that is:
-// the edge from top to bottom in every row, the edge from top to middle in the rows down to the
-// middle one, and the edge from middle to bottom from the middle row on. So each row meets two edges
-// (three at the middle row) and no row needs a table of its own.
+// The rows ymin..ymax (clipped to the frame) of a triangle whose corners may lie anywhere, with its
+// corners ranked by row as top, middle and bottom (indices 0..2 of P1, P2, P3): every step wraps as
+// 32-bit arithmetic does, and each edge takes part in exactly the rows between its ends. Kept out of
+// line, away from the short road that nearly every triangle takes.
 template <typename SpanWriter>
-inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                         SpanWriter write) {
-    // Rank the corners by row. With E1, E2, E3 held at 0, 1, 2, the edge opposite corner k is (k + 1) mod 3.
+__attribute__((noinline)) void ScanFarTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                                               int32_t y3, int top, int middle, int bottom, int32_t ymin,
+                                               int32_t ymax, SpanWriter write) {
     const int32_t ys[3] = {y1, y2, y3};
-    int top = 0, bottom = 0;
-    if (y2 < ys[top]) top = 1;
-    if (y3 < ys[top]) top = 2;
-    if (y2 > ys[bottom]) bottom = 1;
-    if (y3 > ys[bottom]) bottom = 2;
-    if (top == bottom) return;  // three corners on one row: every edge is horizontal
-    const int middle = 3 - top - bottom;
     const int32_t yTop = ys[top], yMiddle = ys[middle], yBottom = ys[bottom];
-
-    // Vertical clipping: rows 0..199 of the extent, nothing when it lies wholly above or below.
-    const int32_t ymin = yTop < 0 ? 0 : yTop;
-    const int32_t ymax = yBottom > ScreenHeight - 1 ? ScreenHeight - 1 : yBottom;
-    if (ymin > ScreenHeight - 1 || ymax < 0) return;
-
     // One row: the span between the smallest and largest intersection, clipped at the frame's sides
     // (left is not limited from above, nor right from below, so a span wholly outside is dropped).
     const auto row = [&write](int32_t y, int32_t left, int32_t right) {
@@ -102,20 +83,6 @@ inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
         if (left <= right) write(left, right, y);
     };
 
-#if defined(__SSE2__)
-    if (IsSmall(x1) && IsSmall(y1) && IsSmall(x2) && IsSmall(y2) && IsSmall(x3) && IsSmall(y3)) {
-        const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
-                                    MakeSmallEdge(x3, y3, x1, y1)};
-        // The lower edge takes over at the middle row, unless it is horizontal.
-        const int32_t split = yMiddle == yBottom ? yMiddle + 1 : yMiddle;
-        ScanSmallTriangle(edges[(middle + 1) % 3], edges[(bottom + 1) % 3], edges[(top + 1) % 3], ymin, ymax,
-                          split, [&write](int32_t y, int32_t left, int32_t right) { write(left, right, y); });
-        return;
-    }
-#endif
-
-    // Corners farther off: every step wraps as 32-bit arithmetic does, and each edge takes part in
-    // exactly the rows between its ends.
     const Edge edges[3] = {Edge(x1, y1, x2, y2), Edge(x2, y2, x3, y3), Edge(x3, y3, x1, y1)};
     const Edge& full = edges[(middle + 1) % 3];   // top to bottom
     const Edge& upper = edges[(bottom + 1) % 3];  // top to middle
@@ -151,6 +118,76 @@ inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
         const auto row32 = static_cast<int32_t>(y);
         pair(row32, full.At(row32), lower.At(row32));
     }
+}
+
+// Fills the triangle P1 P2 P3: for every row of the frame that it covers, the span from the smallest
+// to the largest intersection of the edges that take part in that row, clipped to the frame, goes to
+// write(left, right, y) with 0 <= left <= right <= 319 and 0 <= y <= 199.
+//
+// The edges are E1 = P1->P2, E2 = P2->P3, E3 = P3->P1, each evaluated from its own start, so the
+// winding decides the rounding. An edge takes part in the rows between its two ends, both included,
+// and a horizontal one in none. With the corners ranked by row as top, middle and bottom, that is:
+// the edge from top to bottom in every row, the edge from top to middle in the rows down to the
+// middle one, and the edge from middle to bottom from the middle row on. So each row meets two edges
+// (three at the middle row) and no row needs a table of its own.
+//
+// When every corner lies within SmallLimit of the origin, the rows go four at a time to
+// group(y0, rows, left, right, draws) instead, as ScanSmallTriangle describes; every other triangle's spans
+// go to write. Both see the same spans in the same order.
+template <typename SpanWriter, typename GroupWriter>
+inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                             SpanWriter write, GroupWriter group) {
+    // Rank the corners by row. With E1, E2, E3 held at 0, 1, 2, the edge opposite corner k is (k + 1) mod 3.
+    const int32_t ys[3] = {y1, y2, y3};
+    int top = 0, bottom = 0;
+    if (y2 < ys[top]) top = 1;
+    if (y3 < ys[top]) top = 2;
+    if (y2 > ys[bottom]) bottom = 1;
+    if (y3 > ys[bottom]) bottom = 2;
+    if (top == bottom) return;  // three corners on one row: every edge is horizontal
+    const int middle = 3 - top - bottom;
+    const int32_t yTop = ys[top], yMiddle = ys[middle], yBottom = ys[bottom];
+
+    // Vertical clipping: rows 0..199 of the extent, nothing when it lies wholly above or below.
+    const int32_t ymin = yTop < 0 ? 0 : yTop;
+    const int32_t ymax = yBottom > ScreenHeight - 1 ? ScreenHeight - 1 : yBottom;
+    if (ymin > ScreenHeight - 1 || ymax < 0) return;
+
+#if defined(__SSE2__)
+    if (IsSmall(x1) && IsSmall(y1) && IsSmall(x2) && IsSmall(y2) && IsSmall(x3) && IsSmall(y3)) {
+        const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
+                                    MakeSmallEdge(x3, y3, x1, y1)};
+        // The lower edge takes over at the middle row, unless it is horizontal.
+        const int32_t split = yMiddle == yBottom ? yMiddle + 1 : yMiddle;
+        ScanSmallTriangle(edges[(middle + 1) % 3], edges[(bottom + 1) % 3], edges[(top + 1) % 3], ymin, ymax,
+                          split, group);
+        return;
+    }
+#else
+    (void)group;
+#endif
+
+    ScanFarTriangle(x1, y1, x2, y2, x3, y3, top, middle, bottom, ymin, ymax, write);
+}
+
+// The spans of triangle P1 P2 P3 as ScanTriangleRows finds them, every one to write(left, right, y) with
+// 0 <= left <= right <= 319 and 0 <= y <= 199, in ascending rows.
+template <typename SpanWriter>
+inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                         SpanWriter write) {
+#if defined(__SSE2__)
+    const auto group = [&write](int32_t y0, int32_t, __m128i left, __m128i right, __m128i draws) {
+        alignas(16) int32_t l[4], r[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(l), left);
+        _mm_store_si128(reinterpret_cast<__m128i*>(r), right);
+        const int rows = _mm_movemask_ps(_mm_castsi128_ps(draws));
+        for (int k = 0; k < 4; ++k)
+            if (rows & (1 << k)) write(l[k], r[k], y0 + k);
+    };
+#else
+    const auto group = 0;
+#endif
+    ScanTriangleRows(x1, y1, x2, y2, x3, y3, write, group);
 }
 
 }  // namespace scan

@@ -47,15 +47,18 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
 
 // Rows ymin..ymax of a small triangle: in each, the full edge (top to bottom) and one short edge, the
 // upper one above the split row and the lower one from it on. At the middle row both short edges give
-// the middle corner's x exactly, so one of them suffices there. Each span, clipped at the sides, goes
-// to row(y, left, right).
-template <typename Row>
+// the middle corner's x exactly, so one of them suffices there. The rows go four at a time to
+// group(y0, rows, left, right, draws): lane k is row y0 + k with its span clipped at the sides, rows
+// (1..4) is how many of the lanes are rows up to ymax, and draws has lane k set exactly when that row
+// is one of ymin..ymax and its clipped span is not empty (left <= right). Lanes past ymax hold
+// meaningless values; the groups come in ascending rows.
+template <typename Group>
 inline void ScanSmallTriangle(const SmallEdge& full, const SmallEdge& upper, const SmallEdge& lower,
-                              int32_t ymin, int32_t ymax, int32_t split, Row row) {
+                              int32_t ymin, int32_t ymax, int32_t split, Group group) {
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
     const __m128i splitRow = _mm_set1_epi32(split);
+    const __m128i pastLast = _mm_set1_epi32(ymax + 1);
     const __m128i lastColumn = _mm_set1_epi32(319);
-    alignas(16) int32_t left[4], right[4];
     for (int32_t y0 = ymin; y0 <= ymax; y0 += 4) {
         const __m128i y = _mm_add_epi32(_mm_set1_epi32(y0), lanes);
         const __m128i a = SmallEdgeAt(full, y);
@@ -65,11 +68,8 @@ inline void ScanSmallTriangle(const SmallEdge& full, const SmallEdge& upper, con
         __m128i r = Select(aFirst, b, a);
         l = _mm_andnot_si128(_mm_srai_epi32(l, 31), l);            // left < 0 becomes 0
         r = Select(_mm_cmpgt_epi32(r, lastColumn), lastColumn, r);  // right > 319 becomes 319
-        _mm_store_si128(reinterpret_cast<__m128i*>(left), l);
-        _mm_store_si128(reinterpret_cast<__m128i*>(right), r);
-        const int32_t count = ymax - y0 < 3 ? ymax - y0 + 1 : 4;
-        for (int k = 0; k < count; ++k)
-            if (left[k] <= right[k]) row(y0 + k, left[k], right[k]);
+        const __m128i draws = _mm_andnot_si128(_mm_cmpgt_epi32(l, r), _mm_cmplt_epi32(y, pastLast));
+        group(y0, ymax - y0 < 3 ? ymax - y0 + 1 : 4, l, r, draws);
     }
 }
 

@@ -96,4 +96,64 @@ __attribute__((always_inline)) inline void StoreSpan(uint8_t* frame, int32_t fir
 #endif
 }
 
+#if defined(__SSE2__)
+
+// Which cells of a frame row a filler sets.
+enum class Cells { All, Even, Odd };
+
+// Two tables of 16 checkerboard bytes followed by 16 clear ones: in [p], byte j (j < 16) is set when
+// j + p is even. The 16 bytes from 16 - n (0 <= n <= 16) of table [p] thus have exactly those bytes
+// i < n set for which 16 - n + i + p, or i + n + p, is even.
+alignas(64) inline constexpr uint8_t LeadingCells[2][32] = {
+    {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0},
+    {0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF}};
+
+// Rows y0..y0 + rows - 1 (rows <= 4) of one triangle: row y0 + k gets the cells of the span
+// left[k]..right[k] where draws[k] is set (then 0 <= left[k] <= right[k] <= 319 and 0 <= y0 + k <= 199),
+// and is not touched otherwise. The rows go in ascending order.
+//
+// A span of n <= 16 bytes whose block from its first byte lies inside the frame is that one block,
+// masked to the span and its cells; any other span goes to StoreSpan. A row that is not drawn has
+// n = 0 and its block at offset 0 with an empty mask, which writes every byte back as it was read.
+// The block's mask comes from one table load: for the solid fill the first n bytes of LeadingBytes;
+// for the checkerboard, byte i of the block is pixel x = left + i of row y, a wanted cell when
+// x + y + odd is even (odd 1 for the odd cells), and since a row is an even number of bytes long,
+// x has the parity of the span's first byte `first`. So table [p] at 16 - n with
+// p = (first + y + odd + n) mod 2 has exactly the wanted bytes set (see LeadingCells).
+template <Cells Which>
+__attribute__((always_inline)) inline void StoreRows(uint8_t* frame, int32_t y0, int32_t rows, __m128i left,
+                                                     __m128i right, __m128i draws, uint8_t colour) {
+    const __m128i y = _mm_add_epi32(_mm_set1_epi32(y0), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i rowStart = _mm_add_epi32(_mm_slli_epi32(y, 8), _mm_slli_epi32(y, 6));  // y * 320
+    const __m128i first = _mm_and_si128(draws, _mm_add_epi32(rowStart, left));
+    const __m128i count = _mm_and_si128(draws, _mm_sub_epi32(right, _mm_sub_epi32(left, _mm_set1_epi32(1))));
+    __m128i mask = _mm_sub_epi32(_mm_set1_epi32(16), count);  // where the mask starts in its table
+    const uint8_t* table = LeadingBytes;
+    if (Which != Cells::All) {
+        const __m128i odd = _mm_set1_epi32(Which == Cells::Odd ? 1 : 0);
+        const __m128i p = _mm_and_si128(_mm_add_epi32(_mm_add_epi32(first, y), _mm_add_epi32(count, odd)),
+                                        _mm_set1_epi32(1));
+        mask = _mm_add_epi32(mask, _mm_slli_epi32(p, 5));
+        table = &LeadingCells[0][0];
+    }
+    alignas(16) int32_t firsts[4], counts[4], masks[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(firsts), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts), count);
+    _mm_store_si128(reinterpret_cast<__m128i*>(masks), mask);
+    const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
+    for (int k = 0; k < rows; ++k) {
+        const int32_t start = firsts[k], n = counts[k];
+        if (n <= 16 && start <= ScreenBytes - 16) {
+            MergeBlock(frame, start, _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + masks[k])), paint);
+        } else if (n > 0) {
+            const uint64_t cells = Which == Cells::All ? ~0ull
+                                   : Which == Cells::Even ? EvenCells(y0 + k)
+                                                          : ~EvenCells(y0 + k);
+            StoreSpan(frame, start, start + n - 1, colour, cells);
+        }
+    }
+}
+
+#endif
+
 }  // namespace span_store
