@@ -40,14 +40,6 @@ void ShowPrompt() {
     ConsoleWrite("File : ");
 }
 
-void BuildBoxScene() {
-    AddBox(-10, -10, -10, 10, 10, 10, 20);
-    AddBox(-20, -20, -10, -15, -15, 10, 10);
-    AddBox(15, -15, 10, 20, -20, -10, 30);
-    AddBox(-20, 20, -10, -15, 15, 10, 90);
-    AddBox(15, 15, 10, 20, 20, -10, 60);
-}
-
 // Picks the platform backend; false (with the message written) when the program cannot go on.
 bool SelectPlatform(const Options& options, const std::string& programName, int& exitCode) {
     std::string message;
@@ -78,6 +70,14 @@ bool SelectPlatform(const Options& options, const std::string& programName, int&
 }
 
 }  // namespace
+
+void BuildBoxScene() {
+    AddBox(-10, -10, -10, 10, 10, 10, 20);
+    AddBox(-20, -20, -10, -15, -15, 10, 10);
+    AddBox(15, -15, 10, 20, -20, -10, 30);
+    AddBox(-20, 20, -10, -15, 15, 10, 90);
+    AddBox(15, 15, 10, 20, 20, -10, 60);
+}
 
 void ChooseSceneFromName(const std::string& name) {
     MeshFileName = Cut255(name);

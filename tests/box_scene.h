@@ -1,6 +1,7 @@
 // The box scene of the start-up, prepared for viewing as the start-up does, for the drawing tests.
 #pragma once
 
+#include "app/viewer.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "view/shade.h"
@@ -8,11 +9,7 @@
 // The five boxes, centred on their gravity centre, with the light marker and the first shades.
 inline void BuildBoxSceneForTest() {
     ClearMesh();
-    AddBox(-10, -10, -10, 10, 10, 10, 20);
-    AddBox(-20, -20, -10, -15, -15, 10, 10);
-    AddBox(15, -15, 10, 20, -20, -10, 30);
-    AddBox(-20, 20, -10, -15, 15, 10, 90);
-    AddBox(15, 15, 10, 20, 20, -10, 60);
+    BuildBoxScene();
     float x = 0, y = 0, z = 0;
     GravityCenter(x, y, z);
     TranslateMesh(x, y, z);
