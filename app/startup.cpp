@@ -8,9 +8,11 @@
 #include "mesh/store.h"
 #include "meshio/ascii_mesh.h"
 #include "meshio/text.h"
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
 #include "platform/console.h"
-#include "view/palette.h"
+#include "platform/script_player.h"
+#include "variants/variant.h"
+#include "velaro_version.h"
 #include "view/shade.h"
 
 std::string MeshFileName;
@@ -41,7 +43,8 @@ void ShowPrompt() {
 }
 
 // Picks the platform backend; false (with the message written) when the program cannot go on.
-bool SelectPlatform(const Options& options, const std::string& programName, int& exitCode) {
+bool SelectPlatform(const Options& options, const std::string& programName, WindowFactory createWindow,
+                    int& exitCode) {
     std::string message;
     if (options.useScript) {
         Backend* player = CreateScriptPlayer(options.scriptPath, message);
@@ -57,7 +60,7 @@ bool SelectPlatform(const Options& options, const std::string& programName, int&
     WindowOptions window;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
-    Backend* backend = CreateWindowBackend(window, message);
+    Backend* backend = createWindow(window, message);
     if (backend == nullptr) {
         ConsoleWriteError(programName + ": cannot open a window: " + message);
         ConsoleWriteError("Without a display, pictures can be made from a script:");
@@ -97,6 +100,7 @@ void StartViewer() {
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
     ClearMesh();
+    VariantClearMesh();
     if (UseBoxScene == 1)
         BuildBoxScene();
     else
@@ -124,8 +128,9 @@ void ShutDownViewer() {
     FreeTables();
 }
 
-int RunViewer(int argc, char** argv, const char* programName) {
+int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow) {
     EngineDefaults();
+    VariantDefaults();
 
     const Options options = ParseOptions(argc, argv);
     switch (options.action) {
@@ -133,7 +138,7 @@ int RunViewer(int argc, char** argv, const char* programName) {
             std::cout << UsageText(programName);
             return 0;
         case Options::Version:
-            std::cout << programName << " (VELARO v4) " << "4.0.0\n";
+            std::cout << programName << " (VELARO v4) " << VelaroVersion << "\n";
             return 0;
         case Options::Error:
             ConsoleWriteError(std::string(programName) + ": " + options.error);
@@ -142,7 +147,7 @@ int RunViewer(int argc, char** argv, const char* programName) {
             break;
     }
     int exitCode = 0;
-    if (!SelectPlatform(options, programName, exitCode)) return exitCode;
+    if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
 
     if (options.hasMeshFile) {
         ChooseSceneFromName(options.meshFile);

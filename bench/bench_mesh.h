@@ -7,8 +7,8 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/backend.h"
-#include "view/shade.h"
+#include "platform/headless_session.h"
+#include "variants/variant.h"
 
 // Tables, engine defaults and a silent headless display, once per benchmark program.
 inline void OpenBenchEngine() {
@@ -17,8 +17,8 @@ inline void OpenBenchEngine() {
     open = true;
     velaroINIT();
     EngineDefaults();
-    std::string message;
-    SelectBackend(CreateScriptPlayerFromText("", message));
+    VariantDefaults();
+    UseHeadlessBackend();
     OpenDisplay();
 }
 
@@ -26,7 +26,9 @@ inline void OpenBenchEngine() {
 inline void BuildBenchMesh(int faces) {
     OpenBenchEngine();
     EngineDefaults();
+    VariantDefaults();
     ClearMesh();
+    VariantClearMesh();
     const int rings = faces >= 3200 ? 40 : (faces >= 800 ? 20 : 10);
     const int segments = faces / (2 * rings);
     const double pi = 3.14159265358979323846;

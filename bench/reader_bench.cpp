@@ -13,7 +13,7 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii_mesh.h"
-#include "platform/backend.h"
+#include "platform/headless_session.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "tools/asc_writer.h"
@@ -62,8 +62,7 @@ void ViewerConsole() {
     done = true;
     EngineDefaults();
     velaroINIT();
-    std::string message;
-    SelectBackend(CreateScriptPlayerFromText("", message));
+    UseHeadlessBackend();
     SetGraphicsMode();
     ConsoleRouteToGraphics();
 }

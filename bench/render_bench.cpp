@@ -2,10 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_mesh.h"
-#include "display/fill.h"
-#include "display/frame.h"
+#include "variants/two_eye/checkerboard_fill.h"
+#include "variants/two_eye/view_record.h"
+#include "variants/variant.h"
+#include "view/depth_sort.h"
 #include "view/project.h"
-#include "view/set_view.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(
 void BM_ProjectMesh(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ProjectMesh(1, 6, 60, 179);
+        ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
         benchmark::DoNotOptimize(FaceOrder[0]);
     }
 }
@@ -35,7 +36,7 @@ BENCHMARK(BM_ProjectMesh)->Arg(3200)->Unit(benchmark::kMicrosecond);
 // The depth sort alone, from the identity order over the keys of one projection.
 void BM_SortFaces(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     for (int f = 0; f < FaceCount; ++f) {
         const Face& face = FaceTable[f];
         FaceDepth[f] = PerspectiveTable[face.a - 1] + PerspectiveTable[face.b - 1] + PerspectiveTable[face.c - 1];

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_mesh.h"
-#include "display/fill.h"
-#include "display/frame.h"
+#include "variants/mono/solid_fill.h"
+#include "variants/variant.h"
 #include "view/project.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 void BM_MonoFrame(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ProjectMesh(1, 6, 60, 179);
+        ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
         RenderFrame(0);
         benchmark::DoNotOptimize(BackBuffer[32160]);
     }
@@ -24,7 +24,7 @@ BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(be
 // The frame alone, from one projection.
 void BM_MonoRenderFrameOnly(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     for (auto _ : state) {
         RenderFrame(0);
         benchmark::DoNotOptimize(BackBuffer[32160]);

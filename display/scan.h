@@ -6,6 +6,7 @@
 
 #include "display/scan_small.h"
 #include "platform/numeric.h"
+#include "platform/simd.h"
 #include "platform/video.h"
 
 namespace scan {
@@ -28,13 +29,25 @@ public:
     int32_t Divide(int32_t n) const {
         const uint32_t sn = n < 0 ? ~0u : 0u;
         const uint32_t an = (static_cast<uint32_t>(n) ^ sn) - sn;  // |n|, 2^31 for INT32_MIN
-        const uint32_t q = static_cast<uint32_t>((static_cast<Wide>(magic_) * an) >> 64) + (an & oneMask_);
+        const uint32_t q = HighHalf(magic_, an) + (an & oneMask_);
         const uint32_t s = sn ^ signMask_;
         return static_cast<int32_t>((q ^ s) - s);  // 2^31 wraps to INT32_MIN, as the CPU gives it
     }
 
 private:
-    __extension__ typedef unsigned __int128 Wide;
+    // Bits 64 and up of the product m x n (m below 2^64, n at most 2^31): a number below 2^31.
+    static uint32_t HighHalf(uint64_t m, uint32_t n) {
+#if VELARO_WIDE_MULTIPLY
+        __extension__ typedef unsigned __int128 Wide;
+        return static_cast<uint32_t>((static_cast<Wide>(m) * n) >> 64);
+#else
+        // Two 32 x 32-bit products; their sum stays below 2^64, so nothing is lost.
+        const uint64_t low = (m & 0xFFFFFFFFu) * n;
+        const uint64_t high = (m >> 32) * n;
+        return static_cast<uint32_t>((high + (low >> 32)) >> 32);
+#endif
+    }
+
     static constexpr uint32_t MagicCount = 1024;  // divisors below this come from the table
 
     static const std::array<uint64_t, MagicCount>& Magic() {
@@ -153,7 +166,7 @@ inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     const int32_t ymax = yBottom > ScreenHeight - 1 ? ScreenHeight - 1 : yBottom;
     if (ymin > ScreenHeight - 1 || ymax < 0) return;
 
-#if defined(__SSE2__)
+#if VELARO_SSE2
     if (IsSmall(x1) && IsSmall(y1) && IsSmall(x2) && IsSmall(y2) && IsSmall(x3) && IsSmall(y3)) {
         const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
                                     MakeSmallEdge(x3, y3, x1, y1)};
@@ -175,7 +188,7 @@ inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 template <typename SpanWriter>
 inline void ScanTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                          SpanWriter write) {
-#if defined(__SSE2__)
+#if VELARO_SSE2
     const auto group = [&write](int32_t y0, int32_t, __m128i left, __m128i right, __m128i draws) {
         alignas(16) int32_t l[4], r[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(l), left);

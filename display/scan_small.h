@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 namespace scan {
 
@@ -20,7 +18,7 @@ constexpr int32_t SmallLimit = 2048;
 
 inline bool IsSmall(int32_t v) { return v >= -SmallLimit && v <= SmallLimit; }
 
-#if defined(__SSE2__)
+#if VELARO_SSE2
 
 // One edge in the four lanes of a vector: its start and its differences (dy of a horizontal edge is
 // taken as 1; such an edge is never chosen for a row).

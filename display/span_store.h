@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 #include "platform/video.h"
 
@@ -39,7 +37,7 @@ __attribute__((noinline)) inline void StoreSpanByWords(uint8_t* frame, int32_t f
     merge(lastWord, oneWord ? 0 : tail & cells);
 }
 
-#if defined(__SSE2__)
+#if VELARO_SSE2
 
 // Sixteen set bytes, then sixteen clear ones: the 16 bytes from 16 - n on have their first n set.
 alignas(32) inline constexpr uint8_t LeadingBytes[32] = {
@@ -75,7 +73,7 @@ inline void MergeBlock(uint8_t* frame, int32_t offset, __m128i mask, __m128i pai
 // (Always inlined: it runs once per row of every triangle.)
 __attribute__((always_inline)) inline void StoreSpan(uint8_t* frame, int32_t first, int32_t last, uint8_t colour,
                                                      uint64_t cells, int32_t frameBytes = ScreenBytes) {
-#if defined(__SSE2__)
+#if VELARO_SSE2
     const int32_t length = last - first + 1;
     const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
     if (length <= 16) {
@@ -96,10 +94,10 @@ __attribute__((always_inline)) inline void StoreSpan(uint8_t* frame, int32_t fir
 #endif
 }
 
-#if defined(__SSE2__)
-
 // Which cells of a frame row a filler sets.
 enum class Cells { All, Even, Odd };
+
+#if VELARO_SSE2
 
 // Two tables of 16 checkerboard bytes followed by 16 clear ones: in [p], byte j (j < 16) is set when
 // j + p is even. The 16 bytes from 16 - n (0 <= n <= 16) of table [p] thus have exactly those bytes

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "platform/program_exit.h"
 #include "platform/video.h"
 
 uint8_t* BackBuffer = nullptr;

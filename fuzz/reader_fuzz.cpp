@@ -13,7 +13,7 @@
 #include "meshio/ascii_mesh.h"
 #include "meshio/decimal.h"
 #include "meshio/text.h"
-#include "platform/backend.h"
+#include "platform/headless_session.h"
 #include "platform/console.h"
 #include "platform/video.h"
 
@@ -42,8 +42,7 @@ void SetUpOnce() {
     // The store as start-up leaves it, and the console over a headless graphics screen, as in the viewer.
     EngineDefaults();
     velaroINIT();
-    std::string message;
-    SelectBackend(CreateScriptPlayerFromText("", message));
+    UseHeadlessBackend();
     SetGraphicsMode();
     ConsoleRouteToGraphics();
     std::atexit([] { std::remove(InputPath().c_str()); });

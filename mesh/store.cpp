@@ -1,9 +1,9 @@
 // The mesh store: tables, counts, engine globals and the primitive operations that build a mesh.
 #include "mesh/store.h"
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "platform/program_exit.h"
 #include "platform/video.h"
 
 Vertex* VertexTable = nullptr;
@@ -43,7 +43,6 @@ void EngineDefaults() {
     ViewOffsetX = 0.0f;
     ViewOffsetY = 0.0f;
     ViewOffsetZ = 0.0f;
-    VariantDefaults();
 }
 
 namespace {
@@ -91,7 +90,6 @@ void FatalError(const std::string& message) {
 void ClearMesh() {
     VertexCount = 0;
     FaceCount = 0;
-    VariantClearMesh();
 }
 
 int16_t AddVertex(float x, float y, float z) {

@@ -56,17 +56,11 @@ extern float LightMarkerLength;     // 50.0
 extern float ShadeDivisor;          // 1.0
 extern uint8_t ShadeOffset;         // 0
 
-// The stereo viewer's recorded view, written by SetView and read by its RenderFrame.
-// Defined only in the stereo program.
-struct ViewRecord {
-    float azimuth, elevation, distance, focalLength;
-};
-extern ViewRecord CurrentView;
+// (The two-eye programs' recorded view, CurrentView, is theirs: variants/two_eye/view_record.h.)
 
-// Sets the engine globals to their start values and empties the store (runs before the main body).
+// Sets the engine globals that every program shares to their start values and empties the store
+// (runs before the main body; each program then applies its own, VariantDefaults).
 void EngineDefaults();
-// The part of EngineDefaults that differs between the two viewers (stereo: EyeStep := 1).
-void VariantDefaults();
 
 // Allocates the five tables in order; a failure ends the viewer through FatalError.
 void velaroINIT();
@@ -75,9 +69,8 @@ void FreeTables();
 // Restores the start-up text mode, writes "FATAL ERROR:", a rule and the message, ends with exit code 1.
 [[noreturn]] void FatalError(const std::string& message);
 
-// No vertices, no faces (the mono viewer also resets ObjectBase through VariantClearMesh).
+// No vertices, no faces (the mono program then also resets ObjectBase, VariantClearMesh).
 void ClearMesh();
-void VariantClearMesh();
 
 // Appends a vertex, replacing each exact zero coordinate by 0.0001; returns its 1-based number.
 // On a full table nothing is stored and 0 ("no vertex") is returned: callers that use the number

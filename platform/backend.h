@@ -1,5 +1,5 @@
-// The two implementations of the PC services: the SDL2 window and the headless script player.
-// The view loop and the engine never see which one runs; only start-up chooses.
+// The interface of the two implementations of the PC services: the SDL2 window and the headless
+// script player. The view loop and the engine never see which one runs; only start-up chooses.
 #pragma once
 
 #include <cstdint>
@@ -24,30 +24,3 @@ public:
     // True when every wait of the console is skipped.
     virtual bool SkipsWaits() const = 0;
 };
-
-// The backend in use; nullptr until start-up selects one.
-Backend* ActiveBackend();
-// Makes backend the one in use and takes ownership of it; the previous one is deleted.
-void SelectBackend(Backend* backend);
-
-struct WindowOptions {
-    int scale = 3;          // window of scale x (320 x 240)
-    bool fullscreen = false;
-};
-
-// The SDL2 window. Returns nullptr with a reason when there is no display to open a window on.
-Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason);
-
-// The script player: reads and checks the whole script first. On a read failure or a malformed
-// line returns nullptr with a message naming the line number.
-Backend* CreateScriptPlayer(const std::string& path, std::string& message);
-
-// Writes the visible frame as an 8-bit indexed PNG (colour type 3, all 256 palette entries).
-// Returns false with a reason when the file cannot be written.
-bool SaveVisibleFramePng(const std::string& path, std::string& reason);
-
-// Ends the program with the exit code after closing the display if it is open.
-[[noreturn]] void ExitProgram(int code);
-
-// The script player on script text instead of a file (the empty text makes a silent headless display).
-Backend* CreateScriptPlayerFromText(const std::string& text, std::string& message);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
 #include "platform/cp437.h"
 #include "platform/font8x8.h"
 #include "platform/video.h"

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
 
 namespace {
 uint8_t buffer[KeyBufferSize];

@@ -1,7 +1,7 @@
 // The mouse service over the selected backend.
 #include "platform/mouse.h"
 
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
 
 void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     buttons = 0;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/png_file.h"
 #include "platform/video.h"
 
 namespace {

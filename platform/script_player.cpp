@@ -1,4 +1,6 @@
 // The headless script player: mouse and keyboard come from a script, pictures go to PNG files.
+#include "platform/script_player.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -6,9 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/png_file.h"
+#include "platform/program_exit.h"
 
 namespace {
 

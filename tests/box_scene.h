@@ -4,6 +4,7 @@
 #include "app/viewer.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "variants/variant.h"
 #include "view/shade.h"
 
 // The five boxes, centred on their gravity centre, with the light marker and the first shades.

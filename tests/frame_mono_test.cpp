@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "display/fill.h"
-#include "display/frame.h"
+#include "variants/mono/solid_fill.h"
+#include "variants/variant.h"
 #include "display/surface.h"
 #include "mesh/store.h"
 #include "platform/video.h"
@@ -39,7 +39,7 @@ TEST_F(MonoFrame, EveryFaceInDrawingOrderWithItsShade) {
     BuildBoxSceneForTest();
     const float views[][4] = {{1, 6, 60, 179}, {236, 118, 45, 300}, {91.3f, -33, 80, 179}};
     for (const auto& view : views) {
-        ProjectMesh(view[0], view[1], view[2], view[3]);
+        ProjectMesh(view[0], view[1], view[2], view[3], ScreenCenterX, ScreenCenterY);
         std::vector<uint8_t> want(64000, 0);
         uint8_t* saved = BackBuffer;
         BackBuffer = want.data();
@@ -55,7 +55,7 @@ TEST_F(MonoFrame, EveryFaceInDrawingOrderWithItsShade) {
         EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
     }
     // The box scene's first view: shades of the ramp on the object, background around it.
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     EXPECT_NE(0, Pixel(160, 100));
     EXPECT_EQ(0, Pixel(0, 0));
@@ -82,24 +82,24 @@ TEST_F(MonoFrame, LaterFaceInTheOrderShowsWhereFacesOverlap) {
 
 TEST_F(MonoFrame, FaceOffTheScreenChangesNothing) {
     AddSquareForTest(0, 0, 0, 10, 40);
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     const std::vector<uint8_t> alone = BackBufferCopy(BackBuffer);
     ResetEngineForTest();
     AddSquareForTest(0, -400, 0, 10, 90);  // far left of the frame
     AddSquareForTest(0, 0, 0, 10, 40);
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     EXPECT_EQ(alone, BackBufferCopy(BackBuffer));
 }
 
 TEST_F(MonoFrame, ProjectingAndDrawingAllocateNothing) {
     BuildBoxSceneForTest();
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     AllocationWindow window;
     for (int i = 0; i < 3; ++i) {
-        ProjectMesh(1.0f + 10 * i, 6, 60, 179);
+        ProjectMesh(1.0f + 10 * i, 6, 60, 179, ScreenCenterX, ScreenCenterY);
         RenderFrame(0);
     }
     EXPECT_EQ(0, window.Stop());

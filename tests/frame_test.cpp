@@ -4,17 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "display/fill.h"
-#include "display/frame.h"
 #include "display/surface.h"
 #include "mesh/store.h"
 #include "platform/video.h"
 #include "tests/allocation_counter.h"
 #include "tests/box_scene.h"
 #include "tests/frame_cases.h"
+#include "tests/reference_render.h"
 #include "tests/test_support.h"
-#include "view/project.h"
-#include "view/set_view.h"
+#include "variants/two_eye/view_record.h"
+#include "variants/variant.h"
 
 namespace {
 
@@ -27,31 +26,20 @@ protected:
     static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
 };
 
-// The frame as its two passes make it, put together here from the projection and the fillers.
-std::vector<uint8_t> ComposedByHand(uint8_t background) {
+// The frame as the reference draws it: the left eye's view around the column five left of the centre
+// on the even cells, the right eye's view around the centre on the odd cells in the shades plus 128.
+std::vector<uint8_t> ReferenceFrame(uint8_t background) {
     const float h = static_cast<float>(EyeStep * 0.25L);
     const ViewRecord view = CurrentView;
     std::vector<uint8_t> frame(64000, background);
-    uint8_t* saved = BackBuffer;
-    BackBuffer = frame.data();
-    const int16_t centre = ScreenCenterX;
-    ScreenCenterX = static_cast<int16_t>(centre - 5);
-    ProjectMesh(static_cast<float>(static_cast<long double>(view.azimuth) - h),
-                static_cast<float>(static_cast<long double>(view.elevation) + h), view.distance, view.focalLength);
-    for (int k = 0; k < FaceCount; ++k) {
-        const Face& f = FaceTable[FaceOrder[k] - 1];
-        const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
-        FillTriangleEven(a.x, a.y, b.x, b.y, c.x, c.y, f.colour);
-    }
-    ScreenCenterX = centre;
-    ProjectMesh(static_cast<float>(static_cast<long double>(view.azimuth) + h),
-                static_cast<float>(static_cast<long double>(view.elevation) - h), view.distance, view.focalLength);
-    for (int k = 0; k < FaceCount; ++k) {
-        const Face& f = FaceTable[FaceOrder[k] - 1];
-        const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
-        FillTriangleOdd(a.x, a.y, b.x, b.y, c.x, c.y, static_cast<uint8_t>(f.colour + 128));
-    }
-    BackBuffer = saved;
+    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(view.azimuth) - h),
+                       static_cast<float>(static_cast<long double>(view.elevation) + h), view.distance,
+                       view.focalLength, static_cast<int16_t>(ScreenCenterX - 5), ScreenCenterY, 0,
+                       [](uint8_t shade) { return shade; });
+    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(view.azimuth) + h),
+                       static_cast<float>(static_cast<long double>(view.elevation) - h), view.distance,
+                       view.focalLength, ScreenCenterX, ScreenCenterY, 1,
+                       [](uint8_t shade) { return static_cast<uint8_t>(shade + 128); });
     return frame;
 }
 
@@ -71,25 +59,31 @@ TEST_F(StereoFrame, TwoPassesOfTheBoxScene) {
         int16_t eyeStep;
         float azimuth, elevation, distance, focal;
         uint8_t background;
+        int16_t centreX = 160, centreY = 100;
     } cases[] = {
         {1, 1, 6, 60, 179, 0},     {0, 1, 6, 60, 179, 0},      {4, 1, 6, 60, 179, 0},
         {-3, 1, 6, 60, 179, 0},    {1, 236, 118, 45, 300, 0},  {2, 91.3f, -33, 80, 179, 5},
         {1, 1, 6, 60, 0, 0},  // focal length 0: everything on the centre
+        {1, 1, 6, 60, 179, 0, 60, 150},  // a centre moved by the middle button
     };
     for (const Case& c : cases) {
         EyeStep = c.eyeStep;
+        ScreenCenterX = c.centreX;
+        ScreenCenterY = c.centreY;
         SetView(c.azimuth, c.elevation, c.distance, c.focal);
-        const std::vector<uint8_t> want = ComposedByHand(c.background);
-        const std::vector<ScreenPoint> rightView(ScreenTable, ScreenTable + VertexCount);
-        ScreenCenterX = 160;
+        const std::vector<uint8_t> want = ReferenceFrame(c.background);
         RenderFrame(c.background);
-        EXPECT_EQ(160, ScreenCenterX);
+        EXPECT_EQ(c.centreX, ScreenCenterX);
         EXPECT_TRUE(want == BackBufferCopy(BackBuffer)) << "eye step " << c.eyeStep << " azimuth " << c.azimuth;
         EXPECT_EQ(0, std::memcmp(BackBuffer, VisibleFrame(), 64000));
         // The tables are left holding the right view.
+        const float h = static_cast<float>(EyeStep * 0.25L);
         for (int v = 0; v < VertexCount; ++v) {
-            ASSERT_EQ(rightView[v].x, ScreenTable[v].x) << v;
-            ASSERT_EQ(rightView[v].y, ScreenTable[v].y) << v;
+            const ReferencePoint right = ReferenceProject(
+                VertexTable[v], static_cast<float>(static_cast<long double>(c.azimuth) + h),
+                static_cast<float>(static_cast<long double>(c.elevation) - h), c.distance, c.focal, c.centreX, c.centreY);
+            ASSERT_EQ(right.x, ScreenTable[v].x) << v;
+            ASSERT_EQ(right.y, ScreenTable[v].y) << v;
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "display/surface.h"
 #include "platform/video.h"
 #include "tests/test_support.h"
-#include "view/palette.h"
+#include "variants/variant.h"
 
 namespace {
 

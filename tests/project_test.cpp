@@ -14,7 +14,8 @@
 #include "tests/reference_render.h"
 #include "tests/test_support.h"
 #include "view/project.h"
-#include "view/set_view.h"
+#include "variants/two_eye/view_record.h"
+#include "view/depth_sort.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
 
 TEST_F(Projection, WorkedPoints) {
     StoreVertices({{0, 10, 0}, {0, -10, 0}, {0, 0, 10}, {10, 0, 0}});
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ(static_cast<float>(179.0L / 60), PerspectiveTable[0]);
     EXPECT_FLOAT_EQ(2.983333f, PerspectiveTable[0]);
     EXPECT_FLOAT_EQ(3.58f, PerspectiveTable[3]);
@@ -52,16 +53,16 @@ TEST_F(Projection, WorkedPoints) {
 TEST_F(Projection, ViewOffsetsEnterWhereTheyBelong) {
     StoreVertices({{0, 10, 0}});
     ViewOffsetX = 2;  // H = 12: 35.8 pixels
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ(195, ScreenTable[0].x);
     ViewOffsetX = 0;
     ViewOffsetY = 3;  // W = 3: 8.95 pixels
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ(189, ScreenTable[0].x);
     EXPECT_EQ(108, ScreenTable[0].y);
     ViewOffsetY = 0;
     ViewOffsetZ = 10;  // D = 70: P = 2.557
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ(static_cast<float>(179.0L / 70), PerspectiveTable[0]);
     EXPECT_EQ(185, ScreenTable[0].x);
 }
@@ -81,7 +82,7 @@ TEST_F(Projection, AnglesAreNotReduced) {
         {-360, 1, 2.9704f, 2.9709f},  // sin = -0.000255: D = 60.255
     };
     for (const Case& c : cases) {
-        ProjectMesh(c.azimuth, 0, 60, 179);
+        ProjectMesh(c.azimuth, 0, 60, 179, ScreenCenterX, ScreenCenterY);
         const float p = PerspectiveTable[c.vertex];
         EXPECT_GT(p, c.low) << c.azimuth;
         EXPECT_LT(p, c.high) << c.azimuth;
@@ -104,7 +105,7 @@ TEST_F(Projection, AgreesWithTheFormulasAsWritten) {
         const float distance = view % 7 == 0 ? 20.0f : 60.0f + view;
         const float focal = 179.0f + static_cast<float>(view % 5) * 37;
         ScreenCenterX = static_cast<int16_t>(150 + view);
-        ProjectMesh(azimuth, elevation, distance, focal);
+        ProjectMesh(azimuth, elevation, distance, focal, ScreenCenterX, ScreenCenterY);
         for (int v = 0; v < VertexCount; ++v) {
             const ReferencePoint want =
                 ReferenceProject(vertices[v], azimuth, elevation, distance, focal, ScreenCenterX, 100, 0.017454L);
@@ -124,7 +125,7 @@ TEST_F(Projection, FacesAreOrderedFarthestFirst) {
     // Two faces at x = -10 (depth 70) and x = 10 (depth 50); the nearer one is drawn last.
     StoreVertices({{10, 1, 1}, {10, 2, 1}, {10, 1, 2}, {-10, 1, 1}, {-10, 2, 1}, {-10, 1, 2}});
     StoreFaces({{1, 2, 3, 0}, {4, 5, 6, 0}});
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ((std::vector<uint16_t>{2, 1}), Order());
     EXPECT_LT(FaceDepth[0], FaceDepth[1]);
     EXPECT_EQ(static_cast<float>(3 * static_cast<long double>(PerspectiveTable[0])), FaceDepth[1]);
@@ -132,7 +133,7 @@ TEST_F(Projection, FacesAreOrderedFarthestFirst) {
 
 TEST_F(Projection, BoxSceneOrderIsByTheSumOfFactors) {
     BuildBoxSceneForTest();
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     std::vector<bool> seen(FaceCount + 1, false);
     for (int k = 0; k < FaceCount; ++k) {
         const int f = FaceOrder[k];
@@ -150,12 +151,12 @@ TEST_F(Projection, BoxSceneOrderIsByTheSumOfFactors) {
 
 TEST_F(Projection, CentreMovesOnlyTheScreenX) {
     BuildBoxSceneForTest();
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     const std::vector<ScreenPoint> points(ScreenTable, ScreenTable + VertexCount);
     const std::vector<float> factors(PerspectiveTable, PerspectiveTable + VertexCount);
     const std::vector<uint16_t> order = Order();
     ScreenCenterX = 155;
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     for (int v = 0; v < VertexCount; ++v) {
         EXPECT_EQ(points[v].x - 5, ScreenTable[v].x);
         EXPECT_EQ(points[v].y, ScreenTable[v].y);
@@ -166,7 +167,7 @@ TEST_F(Projection, CentreMovesOnlyTheScreenX) {
 
 TEST_F(Projection, ZeroFocalLengthPutsEveryVertexOnTheCentre) {
     BuildBoxSceneForTest();
-    ProjectMesh(1, 6, 60, 0);
+    ProjectMesh(1, 6, 60, 0, ScreenCenterX, ScreenCenterY);
     for (int v = 0; v < VertexCount; ++v) {
         EXPECT_EQ(0.0f, PerspectiveTable[v]);
         EXPECT_EQ(160, ScreenTable[v].x);
@@ -183,13 +184,13 @@ TEST_F(Projection, VertexInTheEyePlaneDoesNotBreakTheView) {
     // number, and both truncate to INT32_MIN before the centre is added (wrapping).
     StoreVertices({{60, 1, 0}, {60, 0, 0}, {0, 5, 5}});
     StoreFaces({{1, 2, 3, 0}, {3, 3, 3, 0}});
-    ProjectMesh(0, 0, 60, 179);
+    ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_TRUE(std::isinf(PerspectiveTable[0]));
     EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[0].x);
     EXPECT_EQ(WrapAdd(100, Min32), ScreenTable[0].y);  // 0 x infinity: not a number
     EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[1].x);
     EXPECT_EQ(174, ScreenTable[2].x);
-    ProjectMesh(0, 0, 60, 0);  // 0 / 0
+    ProjectMesh(0, 0, 60, 0, ScreenCenterX, ScreenCenterY);  // 0 / 0
     EXPECT_TRUE(std::isnan(PerspectiveTable[0]));
     EXPECT_EQ(WrapAdd(160, Min32), ScreenTable[0].x);
     EXPECT_EQ(160, ScreenTable[2].x);
@@ -200,13 +201,13 @@ TEST_F(Projection, EntriesBeyondTheCountsAreLeftAlone) {
     ScreenTable[2] = ScreenPoint{-7, -8};
     PerspectiveTable[2] = 42;
     FaceOrder[0] = 99;
-    ProjectMesh(10, 20, 60, 179);  // no faces: the order keeps what it held
+    ProjectMesh(10, 20, 60, 179, ScreenCenterX, ScreenCenterY);  // no faces: the order keeps what it held
     EXPECT_EQ(99, FaceOrder[0]);
     EXPECT_EQ(-7, ScreenTable[2].x);
     EXPECT_EQ(42.0f, PerspectiveTable[2]);
     StoreFaces({{1, 2, 2, 0}});
     FaceOrder[1] = 77;
-    ProjectMesh(10, 20, 60, 179);
+    ProjectMesh(10, 20, 60, 179, ScreenCenterX, ScreenCenterY);
     EXPECT_EQ(1, FaceOrder[0]);
     EXPECT_EQ(77, FaceOrder[1]);
 }
@@ -386,7 +387,7 @@ TEST_F(Projection, SortCarriesTheFacesItIsGiven) {
 TEST(StereoSetView, RecordsTheViewAndChangesNoTable) {
     ResetEngineForTest();
     BuildBoxSceneForTest();
-    ProjectMesh(1, 6, 60, 179);
+    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     const std::vector<ScreenPoint> points(ScreenTable, ScreenTable + VertexCount);
     const std::vector<uint16_t> order(FaceOrder, FaceOrder + FaceCount);
     SetView(12.5f, -3, 80, 200);

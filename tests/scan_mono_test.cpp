@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "display/fill.h"
+#include "variants/mono/solid_fill.h"
 #include "display/surface.h"
 #include "tests/scan_cases.h"
 #include "tests/scan_reference.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "display/fill.h"
+#include "variants/two_eye/checkerboard_fill.h"
 #include "display/scan.h"
 #include "display/surface.h"
 #include "tests/scan_cases.h"

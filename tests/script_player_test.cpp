@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/script_player.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "tests/test_support.h"

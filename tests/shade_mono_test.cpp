@@ -8,6 +8,7 @@
 #include "tests/reference_render.h"
 #include "tests/shade_cases.h"
 #include "tests/test_support.h"
+#include "variants/variant.h"
 #include "view/shade.h"
 
 namespace {

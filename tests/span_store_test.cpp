@@ -39,7 +39,7 @@ TEST(SpanStore, SetsExactlyTheCellsOfTheSpan) {
     }
 }
 
-#if defined(__SSE2__)
+#if VELARO_SSE2
 // Four rows at a time, as the fillers store them: only the rows marked as drawn change, each in exactly
 // the cells of its span, at every start and length up to 40 bytes, on rows whose blocks reach the
 // frame's last byte, for every combination of drawn rows and every count of rows in the group.

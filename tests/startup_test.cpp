@@ -8,7 +8,7 @@
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/heap.h"
 #include "tests/test_support.h"
@@ -178,7 +178,12 @@ TEST(StartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunViewer(static_cast<int>(argv.size()), argv.data(), "velaro-stereo"), 0);
+    // With a script no window is ever asked for.
+    const WindowFactory noWindow = [](const WindowOptions&, std::string& reason) -> Backend* {
+        reason = "no window here";
+        return nullptr;
+    };
+    EXPECT_EQ(RunViewer(static_cast<int>(argv.size()), argv.data(), "velaro-stereo", noWindow), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(VertexCount, 42);
     EXPECT_EQ(FaceCount, 61);

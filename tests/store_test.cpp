@@ -7,6 +7,7 @@
 #include "mesh/store.h"
 #include "platform/heap.h"
 #include "tests/test_support.h"
+#include "variants/variant.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ TEST_F(StoreTest, DefaultsAreTheEngineStartValues) {
     EXPECT_EQ(ShadeOffset, 0);
     EXPECT_EQ(LightMarkerLength, 50.0f);
     EXPECT_EQ(ViewOffsetX, 0.0f);
+    EXPECT_EQ(EyeStep, 9);  // each program's own defaults set it
+    VariantDefaults();
     EXPECT_EQ(EyeStep, 1);  // this test program links the stereo viewer
 }
 

@@ -14,20 +14,22 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/backend.h"
+#include "platform/backend_registry.h"
+#include "platform/headless_session.h"
+#include "platform/script_player.h"
+#include "variants/variant.h"
 #include "platform/keyboard.h"
 
 void ResetEngineForTest() {
     if (VertexTable == nullptr) velaroINIT();
     EngineDefaults();
+    VariantDefaults();
     ClearMesh();
+    VariantClearMesh();
 }
 
 void OpenHeadlessDisplayForTest() {
-    if (ActiveBackend() == nullptr) {
-        std::string message;
-        SelectBackend(CreateScriptPlayerFromText("", message));
-    }
+    UseHeadlessBackend();
     if (BackBuffer == nullptr) OpenDisplay();
     ResetKeyboard();
 }

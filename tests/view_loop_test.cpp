@@ -7,6 +7,7 @@
 #include "mesh/store.h"
 #include "platform/video.h"
 #include "tests/test_support.h"
+#include "variants/variant.h"
 #include "view/shade.h"
 
 namespace {

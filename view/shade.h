@@ -1,11 +1,9 @@
 // Face shading from one light direction, and the light marker that shows where the light comes from.
 #pragma once
 
-// Sets the shade byte of every face for the light direction (any length), then places the marker.
-// Stereo viewer: shades 1..127; mono viewer: 1..255; the marker face always gets LightMarkerColour.
-void ShadeFaces(float lightX, float lightY, float lightZ);
-
-// Shading with an explicit top shade T (127 stereo, 255 mono); ShadeFaces of each viewer calls it.
+// Sets the shade byte of every face for the light direction (any length) to 1..topShade, then places
+// the marker; the marker face always gets LightMarkerColour. Each program's ShadeFaces calls it with
+// its top shade (stereo 127, mono 255; see variants/variant.h).
 void ShadeFacesWithTop(float lightX, float lightY, float lightZ, int topShade);
 
 // Appends the marker: two vertices at the origin and the face (A, B, B); nothing when it does not fit.

@@ -1,0 +1,19 @@
+// The stereo viewer's palette: a red ramp in entries 1..127 for the left view, a green one in
+// 129..255 for the right view. The blue arguments are accepted and not used.
+#include "platform/video.h"
+#include "variants/variant.h"
+#include "view/ramp.h"
+
+namespace {
+constexpr int RampLength = 127;
+}  // namespace
+
+void BuildPalette(float redPercent, float greenPercent, float /*bluePercent*/, uint8_t redBase,
+                  uint8_t greenBase, uint8_t /*blueBase*/) {
+    const float redStep = RampStep(redPercent, redBase, RampLength);
+    for (int i = 1; i <= RampLength; ++i)
+        WriteDacEntry(static_cast<uint8_t>(i), RampLevel(redBase, redStep, i), 0, 0);
+    const float greenStep = RampStep(greenPercent, greenBase, RampLength);
+    for (int i = 1; i <= RampLength; ++i)
+        WriteDacEntry(static_cast<uint8_t>(i + 128), 0, RampLevel(greenBase, greenStep, i), 0);
+}

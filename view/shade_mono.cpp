@@ -1,4 +1,0 @@
-// The mono viewer's shading: shades 1..255 on its one ramp.
-#include "view/shade.h"
-
-void ShadeFaces(float lightX, float lightY, float lightZ) { ShadeFacesWithTop(lightX, lightY, lightZ, 255); }

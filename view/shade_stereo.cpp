@@ -1,4 +1,0 @@
-// The stereo viewer's shading: shades 1..127, so that the right view's bytes (+128) form a second ramp.
-#include "view/shade.h"
-
-void ShadeFaces(float lightX, float lightY, float lightZ) { ShadeFacesWithTop(lightX, lightY, lightZ, 127); }
