@@ -159,7 +159,7 @@ inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     if (y3 > ys[bottom]) bottom = 2;
     if (top == bottom) return;  // three corners on one row: every edge is horizontal
     const int middle = 3 - top - bottom;
-    const int32_t yTop = ys[top], yMiddle = ys[middle], yBottom = ys[bottom];
+    const int32_t yTop = ys[top], yBottom = ys[bottom];
 
     // Vertical clipping: rows 0..199 of the extent, nothing when it lies wholly above or below.
     const int32_t ymin = yTop < 0 ? 0 : yTop;
@@ -171,6 +171,7 @@ inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
         const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
                                     MakeSmallEdge(x3, y3, x1, y1)};
         // The lower edge takes over at the middle row, unless it is horizontal.
+        const int32_t yMiddle = ys[middle];
         const int32_t split = yMiddle == yBottom ? yMiddle + 1 : yMiddle;
         ScanSmallTriangle(edges[(middle + 1) % 3], edges[(bottom + 1) % 3], edges[(top + 1) % 3], ymin, ymax,
                           split, group);

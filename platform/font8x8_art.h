@@ -17,7 +17,7 @@ struct Sheet {
 // touch; capitals stand on row 6, descenders of g, j, p, q, y are drawn within the same seven rows.
 // Box-drawing pieces and blocks run to the cell's edges so that they join: single lines on
 // column 3 / row 3, double lines on columns 2 and 4 / rows 2 and 4.
-inline constexpr Sheet kSheets[] = {
+inline constexpr Sheet Sheets[] = {
     // 20       21       22       23       24       25       26       27
     {0x20, {
         "........ ...X.... ..X.X... ..X.X... ...X.... .XX..... ..XX.... ...X....",
@@ -307,7 +307,7 @@ inline constexpr Sheet kSheets[] = {
 };
 
 // What every byte without a drawing shows: a small hollow box.
-inline constexpr const char* kFallback[8] = {
+inline constexpr const char* FallbackGlyph[8] = {
     "........",
     ".XXXXX..",
     ".X...X..",

@@ -5,6 +5,10 @@
 
 #include "platform/backend.h"
 
+// Each mouse poll runs the script's lines up to and including the next mouse or key line (a save line
+// runs as it comes), unless keys still wait; past the last line, with no key waiting, Escape is typed.
+// The poll then reports the mouse as the last mouse line set it.
+
 // The script player: reads and checks the whole script first. On a read failure or a malformed
 // line returns nullptr with a message naming the line number.
 Backend* CreateScriptPlayer(const std::string& path, std::string& message);

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the reader's fuzz run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
+# and the reader's fuzz run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
-echo "== only platform/ may name SDL"
-if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display} --include='*.h' --include='*.cpp'; then
+echo "== only platform/ may name SDL, and only platform/sdl/ may use it"
+if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display,variants} --include='*.h' --include='*.cpp' \
+     --include='*.in' --include='CMakeLists.txt'; then
   echo "SDL is named outside platform/ (files above)" >&2
+  exit 1
+fi
+if grep -rIlE '<SDL|SDL_' "$root"/platform --include='*.h' --include='*.cpp' | grep -v "^$root/platform/sdl/"; then
+  echo "SDL headers or types are used outside platform/sdl/ (files above)" >&2
   exit 1
 fi
 
@@ -23,6 +29,11 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELARO_SANITIZ
 cmake --build "$root/build-asan" -j"$jobs"
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+
+echo "== build and test the scalar build (plain C++ paths only)"
+cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_SCALAR=ON -DVELARO_BENCH=OFF >/dev/null
+cmake --build "$root/build-scalar" -j"$jobs"
+ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== fuzz the mesh reader"
