@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/viewer.h"
 #include "display/surface.h"
+#include "mesh/box_scene.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "meshio/ascii_mesh.h"
@@ -73,14 +74,6 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
 }
 
 }  // namespace
-
-void BuildBoxScene() {
-    AddBox(-10, -10, -10, 10, 10, 10, 20);
-    AddBox(-20, -20, -10, -15, -15, 10, 10);
-    AddBox(15, -15, 10, 20, -20, -10, 30);
-    AddBox(-20, 20, -10, -15, 15, 10, 90);
-    AddBox(15, 15, 10, 20, 20, -10, 60);
-}
 
 void ChooseSceneFromName(const std::string& name) {
     MeshFileName = Cut255(name);

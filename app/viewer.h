@@ -26,9 +26,6 @@ void StartViewer();
 // Display closed, tables freed.
 void ShutDownViewer();
 
-// The built-in scene: a cube of edge 20 on the origin and four posts off its corners (40 vertices, 60 faces).
-void BuildBoxScene();
-
 // Scene choice from a name (command line or prompt): the name, else the name with ".msh", else the
 // box scene after "File not found" and a pause.
 void ChooseSceneFromName(const std::string& name);

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
+#include "tests/headless_graphics.h"
 #include "tests/mesh_file_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool RowHasText(int row) {
 
 TEST(AsciiMeshScreen, ProgressGoesOverTheGraphicsScreen) {
     ResetEngineForTest();
-    OpenHeadlessDisplayForTest();
+    OpenHeadlessGraphicsForTest();
     ConsoleRouteToTerminal();
     ASSERT_TRUE(GraphicsModeOn());
     // A short name, so that the title fits on one row of 40 characters.

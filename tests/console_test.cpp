@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/font8x8.h"
 #include "platform/video.h"
-#include "tests/test_support.h"
+#include "tests/headless_graphics.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(Console, TerminalTextIsUtf8WithControlsReplaced) {
 class GraphicsConsole : public ::testing::Test {
 protected:
     void SetUp() override {
-        OpenHeadlessDisplayForTest();
+        OpenHeadlessGraphicsForTest();
         std::memset(VisibleFrame(), 0, ScreenBytes);
         ConsoleRouteToTerminal();
         ConsoleRouteToGraphics();  // cursor back to the top left corner

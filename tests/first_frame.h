@@ -10,6 +10,7 @@
 
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "tests/engine_reset.h"
 #include "tests/reference_render.h"
 #include "tests/test_support.h"
 

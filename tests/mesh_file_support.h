@@ -7,6 +7,7 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii_mesh.h"
+#include "tests/engine_reset.h"
 #include "tests/test_support.h"
 
 // What LoadAsciiMesh wrote on the terminal: the two title lines, and everything after them.

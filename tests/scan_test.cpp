@@ -1,4 +1,5 @@
-// The edge walk shared by the fillers, and the stereo viewer's checkerboard fillers.
+// The edge walk, and the filler behind every program's: all cells of the spans, or one colour of the
+// checkerboard.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "variants/two_eye/checkerboard_fill.h"
+#include "display/fill_cells.h"
 #include "display/scan.h"
 #include "display/surface.h"
+#include "tests/headless_display.h"
 #include "tests/scan_cases.h"
 #include "tests/scan_reference.h"
-#include "tests/test_support.h"
 
 namespace {
 
@@ -128,7 +129,22 @@ TEST(ScanTriangle, AgreesWithTheRowByRowRulesAnywhere) {
     }
 }
 
-class StereoFillers : public ::testing::Test {
+using Filler = void (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t);
+
+// The three kinds of cells a filler sets, with the parity of x + y that the reference paints.
+struct CellKind {
+    const char* name;
+    Filler fill;
+    int parity;  // -1 every pixel, 0 x + y even, 1 x + y odd
+};
+const CellKind CellKinds[] = {
+    {"all cells", FillTriangleCells<span_store::Cells::All>, -1},
+    {"even cells", FillTriangleCells<span_store::Cells::Even>, 0},
+    {"odd cells", FillTriangleCells<span_store::Cells::Odd>, 1},
+};
+const Filler FillAll = CellKinds[0].fill, FillEven = CellKinds[1].fill, FillOdd = CellKinds[2].fill;
+
+class Fillers : public ::testing::Test {
 protected:
     void SetUp() override {
         OpenHeadlessDisplayForTest();
@@ -137,11 +153,31 @@ protected:
     static std::vector<uint8_t> Frame() { return std::vector<uint8_t>(BackBuffer, BackBuffer + 64000); }
 };
 
-TEST_F(StereoFillers, EvenAndOddCellsShareEverySpanExactly) {
+TEST_F(Fillers, HandWorkedSpansInEachKindOfCell) {
+    for (const CellKind& kind : CellKinds)
+        for (const ScanCase& c : HandWorkedScanCases()) {
+            ClearBuffer(0);
+            kind.fill(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 9);
+            std::vector<uint8_t> want(64000, 0);
+            std::vector<ReferenceSpan> spans;
+            for (const ExpectedSpan& e : c.spans) spans.push_back({e.left, e.right, e.y});
+            PaintReference(want, spans, 9, kind.parity);
+            if (c.onlyThese) {
+                EXPECT_EQ(want, Frame()) << c.name << ", " << kind.name;
+                continue;
+            }
+            for (const ExpectedSpan& e : c.spans)
+                for (int32_t x = 0; x < 320; ++x)
+                    EXPECT_EQ(want[static_cast<size_t>(e.y) * 320 + x], BackBuffer[e.y * 320 + x])
+                        << c.name << ", " << kind.name << " at " << x << "," << e.y;
+        }
+}
+
+TEST_F(Fillers, EvenAndOddCellsShareEverySpanExactly) {
     for (const ScanCase& c : HandWorkedScanCases()) {
         ClearBuffer(0);
-        FillTriangleEven(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1);
-        FillTriangleOdd(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 2);
+        FillEven(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1);
+        FillOdd(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 2);
         std::vector<uint8_t> want(64000, 0);
         const std::vector<ReferenceSpan> spans = ReferenceSpans(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3);
         PaintReference(want, spans, 1, 0);
@@ -150,21 +186,32 @@ TEST_F(StereoFillers, EvenAndOddCellsShareEverySpanExactly) {
     }
 }
 
-TEST_F(StereoFillers, SingleCellsFollowTheCheckerboard) {
+TEST_F(Fillers, SpansOfEveryLengthAndPlace) {
+    // Spans of odd and even length starting on odd and even columns, including both frame edges.
+    for (int32_t left : {0, 1, 2, 157, 318, 319})
+        for (int32_t right = left; right < 320; right += (right < left + 5 ? 1 : 37)) {
+            ClearBuffer(0);
+            FillAll(left, 3, right, 3, left, 4, 200);
+            for (int32_t x = 0; x < 320; ++x)
+                ASSERT_EQ(x >= left && x <= right ? 200 : 0, BackBuffer[3 * 320 + x]) << left << ".." << right;
+        }
+}
+
+TEST_F(Fillers, SingleCellsFollowTheCheckerboard) {
     // A one-pixel span at (0, 0) is an even cell, at (0, 1) an odd one.
-    FillTriangleOdd(0, 0, 0, 0, 1, 0, 5);  // three corners on row 0: nothing at all
+    FillOdd(0, 0, 0, 0, 1, 0, 5);  // three corners on row 0: nothing at all
     EXPECT_EQ(std::vector<uint8_t>(64000, 0), Frame());
-    FillTriangleOdd(0, 0, 0, 1, 0, 1, 5);
+    FillOdd(0, 0, 0, 1, 0, 1, 5);
     EXPECT_EQ(0, BackBuffer[0]);
     EXPECT_EQ(5, BackBuffer[320]);
-    FillTriangleEven(0, 0, 0, 1, 0, 1, 6);
+    FillEven(0, 0, 0, 1, 0, 1, 6);
     EXPECT_EQ(6, BackBuffer[0]);
     EXPECT_EQ(5, BackBuffer[320]);
 }
 
-TEST_F(StereoFillers, AFullRowGivesHalfItsPixelsToEachWriter) {
-    FillTriangleEven(-10, 0, 330, 0, 160, 100, 3);
-    FillTriangleOdd(-10, 0, 330, 0, 160, 100, 4);
+TEST_F(Fillers, AFullRowGivesHalfItsPixelsToEachWriter) {
+    FillEven(-10, 0, 330, 0, 160, 100, 3);
+    FillOdd(-10, 0, 330, 0, 160, 100, 4);
     for (int y : {0, 1}) {
         int even = 0, odd = 0;
         for (int x = 0; x < 320; ++x) {
@@ -180,26 +227,57 @@ TEST_F(StereoFillers, AFullRowGivesHalfItsPixelsToEachWriter) {
     }
 }
 
-TEST_F(StereoFillers, OneViewLeavesTheOtherViewsCellsAlone) {
+TEST_F(Fillers, OneViewLeavesTheOtherViewsCellsAlone) {
     ClearBuffer(9);
-    FillTriangleEven(-500, -500, 900, 100, -500, 700, 3);  // covers the whole frame
+    FillEven(-500, -500, 900, 100, -500, 700, 3);  // covers the whole frame
     for (int i = 0; i < 64000; ++i) ASSERT_EQ(((i % 320) + (i / 320)) % 2 == 0 ? 3 : 9, BackBuffer[i]) << i;
 }
 
-TEST_F(StereoFillers, RandomTrianglesPaintExactlyTheirCells) {
+TEST_F(Fillers, RandomTrianglesPaintExactlyTheirCells) {
+    for (const CellKind& kind : CellKinds) {
+        ClearBuffer(0);
+        std::mt19937 random(kind.parity < 0 ? 4711 : 99);
+        std::vector<uint8_t> want(64000, 0);
+        for (int k = 0; k < 300; ++k) {
+            int32_t v[6];
+            for (int i = 0; i < 6; ++i) v[i] = static_cast<int32_t>(random() % (i % 2 ? 300 : 420)) - 50;
+            const uint8_t colour = static_cast<uint8_t>(k);
+            kind.fill(v[0], v[1], v[2], v[3], v[4], v[5], colour);
+            PaintReference(want, ReferenceSpans(v[0], v[1], v[2], v[3], v[4], v[5]), colour, kind.parity);
+            ASSERT_EQ(want, Frame()) << kind.name << ", triangle " << k;
+        }
+    }
+    // Both colours of the checkerboard in turn on one frame.
+    ClearBuffer(0);
     std::mt19937 random(99);
     std::vector<uint8_t> want(64000, 0);
     for (int k = 0; k < 300; ++k) {
         int32_t v[6];
         for (int i = 0; i < 6; ++i) v[i] = static_cast<int32_t>(random() % (i % 2 ? 300 : 420)) - 50;
         const uint8_t colour = static_cast<uint8_t>(k);
-        const int parity = k % 2;
-        if (parity == 0)
-            FillTriangleEven(v[0], v[1], v[2], v[3], v[4], v[5], colour);
-        else
-            FillTriangleOdd(v[0], v[1], v[2], v[3], v[4], v[5], colour);
-        PaintReference(want, ReferenceSpans(v[0], v[1], v[2], v[3], v[4], v[5]), colour, parity);
-        ASSERT_EQ(want, Frame()) << "triangle " << k;
+        const CellKind& kind = CellKinds[1 + k % 2];
+        kind.fill(v[0], v[1], v[2], v[3], v[4], v[5], colour);
+        PaintReference(want, ReferenceSpans(v[0], v[1], v[2], v[3], v[4], v[5]), colour, kind.parity);
+        ASSERT_EQ(want, Frame()) << kind.name << ", triangle " << k;
+    }
+}
+
+TEST_F(Fillers, FarCornersWriteOnlyInsideTheFrame) {
+    // The frame is the whole back buffer block, so any write outside it is caught by the address
+    // sanitizer; inside it, the pixels must be those of the rules.
+    const int32_t far[] = {INT32_MIN, INT32_MIN + 1, -70000, -1, 0, 160, 319, 320, 65536, INT32_MAX - 1,
+                           INT32_MAX};
+    for (const CellKind& kind : CellKinds) {
+        std::mt19937 random(5);
+        for (int k = 0; k < 400; ++k) {
+            int32_t v[6];
+            for (int32_t& c : v) c = far[random() % 11];
+            ClearBuffer(0);
+            kind.fill(v[0], v[1], v[2], v[3], v[4], v[5], 1);
+            std::vector<uint8_t> want(64000, 0);
+            PaintReference(want, ReferenceSpans(v[0], v[1], v[2], v[3], v[4], v[5]), 1, kind.parity);
+            ASSERT_EQ(want, Frame()) << kind.name << ", " << k;
+        }
     }
 }
 

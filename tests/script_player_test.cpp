@@ -6,6 +6,7 @@
 #include "platform/script_player.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "tests/headless_graphics.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(ScriptPlayer, EachPollRunsUpToOneMouseOrKeyLine) {
 }
 
 TEST(ScriptPlayer, SaveRunsAsItComesAndWritesTheVisibleFrame) {
-    OpenHeadlessDisplayForTest();
+    OpenHeadlessGraphicsForTest();
     const std::string dir = TempDirForTest();
     uint8_t* frame = VisibleFrame();
     for (int i = 0; i < ScreenBytes; ++i) frame[i] = static_cast<uint8_t>(i % 251);

@@ -1,10 +1,9 @@
-// Face shading with the stereo viewer's top shade 127, the light marker and the shading guards.
+// Face shading with either program's top shade (127 stereo, 255 mono), the light marker and the
+// shading guards.
 #include <gtest/gtest.h>
 
-#include <random>
-#include <vector>
-
 #include <cmath>
+#include <random>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -12,32 +11,50 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "tests/box_scene.h"
+#include "tests/engine_reset.h"
 #include "tests/reference_render.h"
 #include "tests/shade_cases.h"
-#include "tests/test_support.h"
-#include "variants/variant.h"
 #include "view/shade.h"
 
 namespace {
+
+constexpr int StereoTop = 127, MonoTop = 255;
+
+// Shading with the stereo top shade, which the worked values of most cases below assume.
+void ShadeStereoTop(float lightX, float lightY, float lightZ) { ShadeFacesWithTop(lightX, lightY, lightZ, StereoTop); }
 
 class Shading : public ::testing::Test {
 protected:
     void SetUp() override { ResetEngineForTest(); }
 };
 
-TEST_F(Shading, UnitFaceUnderEachLight) {
+TEST_F(Shading, UnitFaceUnderEachLightWithEitherTopShade) {
     for (const LightCase& c : UnitFaceLightCases()) {
         StoreUnitFace(false);
-        ShadeFaces(c.x, c.y, c.z);
+        ShadeFacesWithTop(c.x, c.y, c.z, StereoTop);
         EXPECT_EQ(c.stereo, FaceTable[0].colour) << c.x << "," << c.y << "," << c.z;
+        ShadeFacesWithTop(c.x, c.y, c.z, MonoTop);
+        EXPECT_EQ(c.mono, FaceTable[0].colour) << c.x << "," << c.y << "," << c.z;
     }
+}
+
+TEST_F(Shading, ClampsToTheFullMonoRampAndKeepsTheMarkerColour) {
+    StoreUnitFace(false);
+    CreateLightMarker();
+    ShadeOffset = 100;
+    ShadeFacesWithTop(0, 0, 1, MonoTop);  // 355 is clamped to 255
+    EXPECT_EQ(255, FaceTable[0].colour);
+    ShadeFacesWithTop(1, 0, 0, MonoTop);
+    EXPECT_EQ(100, FaceTable[0].colour);
+    EXPECT_EQ(255, FaceTable[LightMarkerFace - 1].colour);
+    EXPECT_FLOAT_EQ(50.0f, VertexTable[LightMarkerVertexA - 1].x);
 }
 
 TEST_F(Shading, ReversedWindingFacesAwayFromTheLight) {
     StoreUnitFace(true);
-    ShadeFaces(0, 0, 1);
+    ShadeStereoTop(0, 0, 1);
     EXPECT_EQ(1, FaceTable[0].colour);
-    ShadeFaces(0, 0, -1);
+    ShadeStereoTop(0, 0, -1);
     EXPECT_EQ(127, FaceTable[0].colour);
 }
 
@@ -60,7 +77,7 @@ TEST_F(Shading, DivisorAndOffsetEnterTheFormula) {
         StoreUnitFace(false);
         ShadeDivisor = c.divisor;
         ShadeOffset = c.offset;
-        ShadeFaces(c.lx, c.ly, c.lz);
+        ShadeStereoTop(c.lx, c.ly, c.lz);
         EXPECT_EQ(c.want, FaceTable[0].colour) << c.divisor << " " << int(c.offset);
     }
 }
@@ -79,17 +96,17 @@ TEST_F(Shading, DegenerateAndInfiniteFacesGetTheFloor) {
     FaceTable[1] = Face{4, 5, 1, 0};  // an infinite corner: the shade is not a number
     FaceTable[2] = Face{1, 3, 6, 0};  // a corner that is not a number
     for (float lz : {1.0f, -1.0f}) {
-        ShadeFaces(0.3f, 0.2f, lz);
+        ShadeStereoTop(0.3f, 0.2f, lz);
         for (int f = 0; f < 3; ++f) EXPECT_EQ(1, FaceTable[f].colour) << f;
     }
 }
 
 TEST_F(Shading, ShadesOfTheBoxSceneStayInTheRamp) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(StereoTop);
     ASSERT_EQ(61, FaceCount);
     const float lights[][3] = {{40, 40, 40}, {0, 0, 1}, {-3, 0.5f, 0}, {0, 0, 0}};
     for (const auto& light : lights) {
-        ShadeFaces(light[0], light[1], light[2]);
+        ShadeStereoTop(light[0], light[1], light[2]);
         for (int f = 1; f <= FaceCount; ++f) {
             const uint8_t s = FaceTable[f - 1].colour;
             if (f == LightMarkerFace)
@@ -99,7 +116,7 @@ TEST_F(Shading, ShadesOfTheBoxSceneStayInTheRamp) {
         }
     }
     // Under (0, 0, 1) the cube's top faces it head-on and its bottom faces away.
-    ShadeFaces(0, 0, 1);
+    ShadeStereoTop(0, 0, 1);
     int top = 0, bottom = 0;
     for (int f = 1; f < FaceCount; ++f) {
         top += FaceTable[f - 1].colour == 127;
@@ -126,7 +143,7 @@ TEST_F(Shading, MarkerFollowsTheLight) {
     };
     for (const Case& c : cases) {
         FaceTable[1].colour = 9;
-        ShadeFaces(c.lx, c.ly, c.lz);
+        ShadeStereoTop(c.lx, c.ly, c.lz);
         const Vertex& a = VertexTable[LightMarkerVertexA - 1];
         const Vertex& b = VertexTable[LightMarkerVertexB - 1];
         EXPECT_FLOAT_EQ(c.a.x, a.x);
@@ -140,7 +157,7 @@ TEST_F(Shading, MarkerFollowsTheLight) {
     // The marker's length and colour are read at every call.
     LightMarkerLength = 10;
     LightMarkerColour = 77;
-    ShadeFaces(0, 0, 1);
+    ShadeStereoTop(0, 0, 1);
     EXPECT_EQ(10.0f, VertexTable[LightMarkerVertexA - 1].z);
     EXPECT_EQ(5.0f, VertexTable[LightMarkerVertexB - 1].z);
     EXPECT_EQ(77, FaceTable[LightMarkerFace - 1].colour);
@@ -164,7 +181,7 @@ TEST_F(Shading, MarkerIsADegenerateFaceFromBToA) {
         EXPECT_EQ(0.0001f, VertexTable[v].z);
     }
     // Its own shade is whatever step 3 gives a zero-area face, then replaced by the marker colour.
-    ShadeFaces(1, 1, 1);
+    ShadeStereoTop(1, 1, 1);
     EXPECT_EQ(255, FaceTable[0].colour);
 }
 
@@ -194,7 +211,7 @@ TEST_F(Shading, WithoutAMarkerOnlyColourBytesChange) {
     VertexTable[3] = Vertex{7, 8, 9};
     VertexTable[4] = Vertex{0, 0, 0};
     std::vector<Vertex> before(VertexTable, VertexTable + 5);
-    ShadeFaces(0, 0, 1);
+    ShadeStereoTop(0, 0, 1);
     EXPECT_EQ(127, FaceTable[0].colour);
     EXPECT_EQ(0, std::memcmp(before.data(), VertexTable, sizeof(Vertex) * 5));
 }
@@ -202,7 +219,7 @@ TEST_F(Shading, WithoutAMarkerOnlyColourBytesChange) {
 TEST_F(Shading, NothingToShade) {
     VertexTable[0] = Vertex{1, 2, 3};
     FaceTable[0] = Face{1, 1, 1, 42};
-    ShadeFaces(1, 2, 3);
+    ShadeStereoTop(1, 2, 3);
     EXPECT_EQ(42, FaceTable[0].colour);
     EXPECT_EQ(1.0f, VertexTable[0].x);
 }
@@ -219,27 +236,32 @@ TEST(ShadingGuards, SquareRootAndNonZero) {
     EXPECT_EQ(1e-40f, NonZero(1e-40f));
 }
 
-TEST_F(Shading, AgreesWithTheFormulasAsWrittenOnRandomFaces) {
-    std::mt19937 random(127);
-    std::uniform_real_distribution<float> coordinate(-30, 30), light(-60, 60);
-    VertexCount = 300;
-    for (int v = 0; v < 300; ++v) VertexTable[v] = Vertex{coordinate(random), coordinate(random), coordinate(random)};
-    // Enough faces and lights that some shades fall within a rounding step of a whole byte, where a
-    // value kept unrounded (or rounded twice) would truncate to the neighbouring byte.
-    FaceCount = 3000;
-    for (int f = 0; f < 3000; ++f)
-        FaceTable[f] = Face{static_cast<uint16_t>(1 + random() % 300), static_cast<uint16_t>(1 + random() % 300),
-                            static_cast<uint16_t>(1 + random() % 300), 0};
-    CreateLightMarker();
-    for (int run = 0; run < 600; ++run) {
-        const float lx = light(random), ly = light(random), lz = light(random);
-        ShadeFaces(lx, ly, lz);
-        const std::vector<Face> got(FaceTable, FaceTable + FaceCount);
-        const std::vector<Vertex> marker = {VertexTable[LightMarkerVertexA - 1], VertexTable[LightMarkerVertexB - 1]};
-        ReferenceShade(lx, ly, lz, 127);
-        for (int f = 0; f < FaceCount; ++f) ASSERT_EQ(FaceTable[f].colour, got[f].colour) << run << " face " << f;
-        EXPECT_EQ(VertexTable[LightMarkerVertexA - 1].x, marker[0].x);
-        EXPECT_EQ(VertexTable[LightMarkerVertexB - 1].z, marker[1].z);
+TEST_F(Shading, AgreesWithTheFormulasAsWrittenOnRandomFacesWithEitherTopShade) {
+    for (const int top : {StereoTop, MonoTop}) {
+        ResetEngineForTest();
+        std::mt19937 random(top);
+        std::uniform_real_distribution<float> coordinate(-30, 30), light(-60, 60);
+        VertexCount = 300;
+        for (int v = 0; v < 300; ++v) VertexTable[v] = Vertex{coordinate(random), coordinate(random), coordinate(random)};
+        // Enough faces and lights that some shades fall within a rounding step of a whole byte, where a
+        // value kept unrounded (or rounded twice) would truncate to the neighbouring byte.
+        FaceCount = 3000;
+        for (int f = 0; f < 3000; ++f)
+            FaceTable[f] = Face{static_cast<uint16_t>(1 + random() % 300), static_cast<uint16_t>(1 + random() % 300),
+                                static_cast<uint16_t>(1 + random() % 300), 0};
+        CreateLightMarker();
+        for (int run = 0; run < 600; ++run) {
+            const float lx = light(random), ly = light(random), lz = light(random);
+            ShadeFacesWithTop(lx, ly, lz, top);
+            const std::vector<Face> got(FaceTable, FaceTable + FaceCount);
+            const std::vector<Vertex> marker = {VertexTable[LightMarkerVertexA - 1],
+                                                VertexTable[LightMarkerVertexB - 1]};
+            ReferenceShade(lx, ly, lz, top);
+            for (int f = 0; f < FaceCount; ++f)
+                ASSERT_EQ(FaceTable[f].colour, got[f].colour) << "top " << top << ", run " << run << " face " << f;
+            EXPECT_EQ(VertexTable[LightMarkerVertexA - 1].x, marker[0].x);
+            EXPECT_EQ(VertexTable[LightMarkerVertexB - 1].z, marker[1].z);
+        }
     }
 }
 

@@ -169,7 +169,7 @@ TEST(Startup, NoDisplayExplainsTheScriptOption) {
 }
 
 // In-process: the whole run leaves the counts of the box scene and the marker behind.
-TEST(StartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
+TEST(StereoStartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
     const std::string dir = TempDirForTest();
     std::string script = dir + "/none.txt";
     WriteFileForTest(script, "");
@@ -194,7 +194,7 @@ TEST(StartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
     EXPECT_NE(out.find("File not found"), std::string::npos);
 }
 
-TEST(StartupInProcess, FileNotFoundPausesHalfASecondInTheWindow) {
+TEST(StereoStartupInProcess, FileNotFoundPausesHalfASecondInTheWindow) {
     const std::string dir = TempDirForTest();
     ConsoleSetNoWait(false);
     SelectBackend(nullptr);
@@ -209,7 +209,7 @@ TEST(StartupInProcess, FileNotFoundPausesHalfASecondInTheWindow) {
     EXPECT_GE(waited, std::chrono::milliseconds(500));
 }
 
-TEST(StartupInProcess, BackBufferFailureEndsWithNotEnoughMemory) {
+TEST(StereoStartupInProcess, BackBufferFailureEndsWithNotEnoughMemory) {
     EXPECT_EXIT(
         {
             HeapFailAfter(0);

@@ -6,8 +6,7 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "platform/heap.h"
-#include "tests/test_support.h"
-#include "variants/variant.h"
+#include "tests/engine_reset.h"
 
 namespace {
 
@@ -36,9 +35,7 @@ TEST_F(StoreTest, DefaultsAreTheEngineStartValues) {
     EXPECT_EQ(ShadeOffset, 0);
     EXPECT_EQ(LightMarkerLength, 50.0f);
     EXPECT_EQ(ViewOffsetX, 0.0f);
-    EXPECT_EQ(EyeStep, 9);  // each program's own defaults set it
-    VariantDefaults();
-    EXPECT_EQ(EyeStep, 1);  // this test program links the stereo viewer
+    EXPECT_EQ(EyeStep, 9);  // each program's own defaults set it (VariantDefaults)
 }
 
 TEST_F(StoreTest, AddVertexReplacesExactZeros) {

@@ -1,4 +1,4 @@
-// Shared set-up for the tests.
+// The tests' own helpers that need no part of the engine: temporary files, child processes, PNG files.
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
-#include "display/surface.h"
-#include "mesh/store.h"
-#include "platform/backend_registry.h"
-#include "platform/headless_session.h"
-#include "platform/script_player.h"
-#include "variants/variant.h"
-#include "platform/keyboard.h"
-
-void ResetEngineForTest() {
-    if (VertexTable == nullptr) velaroINIT();
-    EngineDefaults();
-    VariantDefaults();
-    ClearMesh();
-    VariantClearMesh();
-}
-
-void OpenHeadlessDisplayForTest() {
-    UseHeadlessBackend();
-    if (BackBuffer == nullptr) OpenDisplay();
-    ResetKeyboard();
-}
 
 namespace {
 struct TempRoot {
@@ -68,6 +48,15 @@ std::string WriteFileForTest(const std::string& path, const std::string& bytes) 
     return path;
 }
 
+std::string ReadFileForTest(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FileExistsForTest(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& input,
                      const std::string& cwd) {
@@ -132,52 +121,3 @@ bool ReadIndexedPng(const std::string& path, IndexedPng& out) {
     std::fclose(file);
     return true;
 }
-
-#include <cstring>
-
-#include "app/viewer.h"
-#include "platform/console.h"
-#include "platform/video.h"
-
-RecordingBackend::RecordingBackend(const std::string& script) {
-    std::string message;
-    inner_ = CreateScriptPlayerFromText(script, message);
-    if (inner_ == nullptr) {
-        std::fprintf(stderr, "bad test script: %s\n", message.c_str());
-        std::abort();
-    }
-}
-RecordingBackend::~RecordingBackend() { delete inner_; }
-bool RecordingBackend::Open() { return inner_->Open(); }
-void RecordingBackend::Close() { inner_->Close(); }
-void RecordingBackend::FrameChanged(bool whole) {
-    if (!whole) return;
-    ++frames;
-    shownFrames.emplace_back(VisibleFrame(), VisibleFrame() + ScreenBytes);
-}
-void RecordingBackend::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
-    ++polls;
-    atPoll.assign(VisibleFrame(), VisibleFrame() + ScreenBytes);
-    inner_->ReadMouse(buttons, column, row);
-}
-void RecordingBackend::PumpInput() { inner_->PumpInput(); }
-void RecordingBackend::CrossShown() { withCross.assign(VisibleFrame(), VisibleFrame() + ScreenBytes); }
-bool RecordingBackend::SkipsWaits() const { return true; }
-
-RecordingBackend* RunLoopForTest(const std::string& script, bool useBox) {
-    auto* backend = new RecordingBackend(script);
-    SelectBackend(backend);
-    ResetKeyboard();
-    ConsoleSetNoWait(true);
-    EngineDefaults();
-    UseBoxScene = useBox ? 1 : 0;
-    testing::internal::CaptureStdout();
-    StartViewer();
-    backend->frames = 0;  // the mode set is not a frame of the loop
-    backend->shownFrames.clear();
-    RunViewLoop();
-    testing::internal::GetCapturedStdout();
-    return backend;
-}
-
-void FinishViewerForTest() { ShutDownViewer(); }

@@ -1,373 +1,27 @@
 // The window end to end: both programs under a virtual X server of their own, driven by real X input
 // events (xdotool), checked through screenshots of the window and the pictures Print Screen saves.
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <iterator>
 #include <thread>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/test_support.h"
-
-// Last, as its macros (None, Bool, Status) would otherwise clash with GoogleTest's names.
-// Types and constants only: libX11 itself is loaded at run time.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/virtual_display.h"
+#include "tests/x_connection.h"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// ---- tools ---------------------------------------------------------------------------------------
-
-bool OnPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-struct ToolResult {
-    int exitCode = -1;  // -1: did not end in time (killed)
-    std::string out;
-};
-
-// Runs a tool with DISPLAY set, capturing its standard output; kills it at the deadline.
-ToolResult RunTool(const std::vector<std::string>& argv, const std::string& display, int timeoutMs = 20000) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    ToolResult result;
-    const auto deadline = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
-    bool timedOut = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-        char chunk[4096];
-        const ssize_t got = read(pipeFds[0], chunk, sizeof chunk);
-        if (got <= 0) break;
-        result.out.append(chunk, static_cast<size_t>(got));
-    }
-    close(pipeFds[0]);
-    if (timedOut) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = timedOut ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-    return result;
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(milliseconds(20));
-    }
-    return done();
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool FileExists(const std::string& path) {
-    struct stat s;
-    return stat(path.c_str(), &s) == 0;
-}
-
-// ---- libX11, loaded at run time (the test programs link no X library) ----------------------------
-
-struct Xlib {
-    Display* (*OpenDisplay)(const char*);
-    int (*CloseDisplay)(Display*);
-    Atom (*InternAtom)(Display*, const char*, Bool);
-    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*);
-    int (*Sync)(Display*, Bool);
-    XImage* (*GetImage)(Display*, Drawable, int, int, unsigned int, unsigned int, unsigned long, int);
-    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*);
-    int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                             unsigned long*, unsigned char**);
-    int (*Free)(void*);
-    XErrorHandler (*SetErrorHandler)(XErrorHandler);
-    Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*);
-};
-
-extern "C" int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-const Xlib* X() {
-    static Xlib x;
-    static const bool loaded = [] {
-        void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) return false;
-        bool all = true;
-        auto load = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            all = all && fn != nullptr;
-        };
-        load(x.OpenDisplay, "XOpenDisplay");
-        load(x.CloseDisplay, "XCloseDisplay");
-        load(x.InternAtom, "XInternAtom");
-        load(x.SendEvent, "XSendEvent");
-        load(x.Sync, "XSync");
-        load(x.GetImage, "XGetImage");
-        load(x.GetWindowAttributes, "XGetWindowAttributes");
-        load(x.GetWindowProperty, "XGetWindowProperty");
-        load(x.Free, "XFree");
-        load(x.SetErrorHandler, "XSetErrorHandler");
-        load(x.TranslateCoordinates, "XTranslateCoordinates");
-        if (all) x.SetErrorHandler(IgnoreXError);  // a window that just closed is no reason to stop
-        return all;
-    }();
-    return loaded ? &x : nullptr;
-}
-
-// A screenshot in 8-bit RGB, 0xRRGGBB per pixel.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-int MaskShift(unsigned long mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
-class XConnection {
-public:
-    explicit XConnection(const std::string& display) {
-        if (X() != nullptr) display_ = X()->OpenDisplay(display.c_str());
-    }
-    ~XConnection() {
-        if (display_ != nullptr) X()->CloseDisplay(display_);
-    }
-    bool Ok() const { return display_ != nullptr; }
-
-    bool Size(Window window, int& width, int& height) {
-        XWindowAttributes attributes;
-        if (!Ok() || X()->GetWindowAttributes(display_, window, &attributes) == 0) return false;
-        width = attributes.width;
-        height = attributes.height;
-        return true;
-    }
-
-    // Where the window's top left corner is on the screen.
-    bool Position(Window window, int& x, int& y) {
-        Window child;
-        return Ok() && X()->TranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y,
-                                                 &child) != 0;
-    }
-
-    bool Capture(Window window, Shot& shot) {
-        int width, height;
-        if (!Size(window, width, height)) return false;
-        XImage* image = X()->GetImage(display_, window, 0, 0, static_cast<unsigned>(width),
-                                      static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr) return false;
-        const int rs = MaskShift(image->red_mask), gs = MaskShift(image->green_mask),
-                  bs = MaskShift(image->blue_mask);
-        shot.width = width;
-        shot.height = height;
-        shot.pixels.resize(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                shot.pixels[static_cast<size_t>(y) * width + x] =
-                    static_cast<uint32_t>(((p & image->red_mask) >> rs) << 16 |
-                                          ((p & image->green_mask) >> gs) << 8 | ((p & image->blue_mask) >> bs));
-            }
-        XDestroyImage(image);
-        return true;
-    }
-
-    // What the window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
-    bool SendClose(Window window) {
-        if (!Ok()) return false;
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = X()->InternAtom(display_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(X()->InternAtom(display_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        X()->SendEvent(display_, window, False, NoEventMask, &event);
-        X()->Sync(display_, False);
-        return true;
-    }
-
-    // True once a window manager announces itself on the root window.
-    bool WindowManagerRunning() {
-        if (!Ok()) return false;
-        Atom type;
-        int format;
-        unsigned long count, after;
-        unsigned char* data = nullptr;
-        const Atom check = X()->InternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        X()->GetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, AnyPropertyType,
-                               &type, &format, &count, &after, &data);
-        const bool found = data != nullptr && count == 1;
-        if (data != nullptr) X()->Free(data);
-        return found;
-    }
-
-private:
-    Display* display_ = nullptr;
-};
-
-// ---- the virtual display and the program under test --------------------------------------------
-
-class ChildProcess {
-public:
-    ChildProcess() = default;
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess() { Kill(); }
-
-    // Starts argv in dir with DISPLAY set (when display is not empty); standard input from /dev/null,
-    // standard output and error into dir/<log>.out and dir/<log>.err.
-    bool Start(const std::vector<std::string>& argv, const std::string& display, const std::string& dir,
-               const std::string& log, int keepFd = -1) {
-        out_ = dir + "/" + log + ".out";
-        err_ = dir + "/" + log + ".err";
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            const int null = open("/dev/null", O_RDONLY);
-            const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(null, STDIN_FILENO);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            for (int fd = 3; fd < 256; ++fd)
-                if (fd != keepFd) close(fd);
-            if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-        return pid_ > 0;
-    }
-
-    // The exit code once the process has ended, -1 if it is still running at the deadline.
-    int Wait(int timeoutMs) {
-        if (pid_ <= 0) return exitCode_;
-        int status = 0;
-        const bool ended = WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeoutMs);
-        if (!ended) return -1;
-        pid_ = -1;
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return exitCode_;
-    }
-
-    void Signal(int signal) {
-        if (pid_ > 0) kill(pid_, signal);
-    }
-
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-    std::string Out() const { return ReadFile(out_); }
-    std::string Err() const { return ReadFile(err_); }
-
-private:
-    pid_t pid_ = -1;
-    int exitCode_ = -1;
-    std::string out_, err_;
-};
-
-// A virtual X server on a display number it picks itself (the first free one).
-class VirtualDisplay {
-public:
-    bool Start(const std::string& dir) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                            "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                                           "", dir, "xvfb", fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (started && poll(&p, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-
-    // Starts a window manager on the display (needed only for full screen); false when there is none.
-    bool StartWindowManager(const std::string& dir) {
-        if (!OnPath("openbox")) return false;
-        if (!manager_.Start({"openbox", "--sm-disable"}, name_, dir, "openbox")) return false;
-        XConnection x(name_);
-        return WaitFor([&] { return x.WindowManagerRunning(); }, 10000);
-    }
-
-    const std::string& Name() const { return name_; }
-
-    ~VirtualDisplay() {
-        manager_.Kill();
-        server_.Signal(SIGTERM);
-        if (server_.Wait(5000) < 0) server_.Kill();
-    }
-
-private:
-    ChildProcess server_, manager_;
-    std::string name_;
-};
 
 // ---- geometry of the picture in the window, derived here independently ----------------------------
 
@@ -523,7 +177,7 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed: the window is not tested";
-        if (X() == nullptr) GTEST_SKIP() << "libX11 cannot be loaded: the window is not tested";
+        if (!XLibraryLoaded()) GTEST_SKIP() << "libX11 cannot be loaded: the window is not tested";
         dir_ = TempDirForTest();
         ASSERT_TRUE(display_.Start(dir_)) << "Xvfb did not start";
     }
@@ -870,7 +524,7 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     StartViewer();
     const IndexedPng first = SaveWithKey("Print", "velaro-0002.png");
     const IndexedPng second = SaveWithKey("F12", "velaro-0003.png");
-    EXPECT_EQ(ReadFile(dir_ + "/velaro-0001.png"), "kept");
+    EXPECT_EQ(ReadFileForTest(dir_ + "/velaro-0001.png"), "kept");
     EXPECT_EQ(first.colourType, PNG_COLOR_TYPE_PALETTE);
     EXPECT_EQ(first.bitDepth, 8);
     EXPECT_EQ(first.palette.size(), 256u * 3);
@@ -881,7 +535,7 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     const std::string out = viewer_.Out();
     EXPECT_NE(out.find("\nvelaro-0002.png\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\nvelaro-0003.png\n"), std::string::npos) << out;
-    EXPECT_FALSE(FileExists(dir_ + "/velaro-0004.png"));
+    EXPECT_FALSE(FileExistsForTest(dir_ + "/velaro-0004.png"));
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }

@@ -7,8 +7,10 @@
 #include "platform/numeric.h"
 #include "view/depth_sort.h"
 
-void ProjectMesh(float azimuth, float elevation, float distance, float focalLength, int16_t centreX,
-                 int16_t centreY) {
+// Aligned to a cache line: where the linker happened to place its loop of long double steps changed
+// its speed up to four times on the development machine (AMD EPYC); a fixed alignment keeps it fast.
+__attribute__((aligned(64))) void ProjectMesh(float azimuth, float elevation, float distance,
+                                              float focalLength, int16_t centreX, int16_t centreY) {
     // Rotation coefficients, each stored as a single.
     const float a = static_cast<float>(azimuth * 0.017454L);
     const float e = static_cast<float>(elevation * 0.017454L);

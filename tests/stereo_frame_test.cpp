@@ -11,7 +11,8 @@
 #include "tests/box_scene.h"
 #include "tests/frame_cases.h"
 #include "tests/reference_render.h"
-#include "tests/test_support.h"
+#include "tests/headless_display.h"
+#include "tests/program_reset.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"
 
@@ -20,7 +21,7 @@ namespace {
 class StereoFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineForTest();
+        ResetProgramForTest();
         OpenHeadlessDisplayForTest();
     }
     static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
@@ -54,7 +55,7 @@ TEST_F(StereoFrame, NoFacesShowsTheBackground) {
 }
 
 TEST_F(StereoFrame, TwoPassesOfTheBoxScene) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(127);
     struct Case {
         int16_t eyeStep;
         float azimuth, elevation, distance, focal;
@@ -89,7 +90,7 @@ TEST_F(StereoFrame, TwoPassesOfTheBoxScene) {
 }
 
 TEST_F(StereoFrame, WithoutEyeStepTheLeftViewIsTheRightViewFivePixelsLeft) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(127);
     EyeStep = 0;
     SetView(1, 6, 60, 179);
     RenderFrame(0);
@@ -108,7 +109,7 @@ TEST_F(StereoFrame, WithoutEyeStepTheLeftViewIsTheRightViewFivePixelsLeft) {
 }
 
 TEST_F(StereoFrame, CellsCarryTheirViewsRamp) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(127);
     SetView(1, 6, 60, 179);
     RenderFrame(0);
     int left = 0, right = 0;
@@ -134,7 +135,7 @@ TEST_F(StereoFrame, ColourBytesInEachView) {
     // One square in front of the eye: even cells show the byte, odd cells the byte plus 128.
     const uint8_t pairs[][2] = {{40, 168}, {0, 128}, {255, 127}, {127, 255}, {1, 129}};
     for (const auto& pair : pairs) {
-        ResetEngineForTest();
+        ResetProgramForTest();
         AddSquareForTest(0, 0, 0, 10, pair[0]);
         SetView(0, 0, 60, 179);
         RenderFrame(3);
@@ -149,7 +150,7 @@ TEST_F(StereoFrame, ColourBytesInEachView) {
 TEST_F(StereoFrame, NearerFaceShowsWhereFacesOverlap) {
     // Whichever comes first in the table, the nearer square (larger x) is drawn last.
     for (bool nearFirst : {true, false}) {
-        ResetEngineForTest();
+        ResetProgramForTest();
         if (nearFirst) AddSquareForTest(10, 0, 0, 5, 50);
         AddSquareForTest(-10, 0, 0, 15, 60);
         if (!nearFirst) AddSquareForTest(10, 0, 0, 5, 50);
@@ -167,7 +168,7 @@ TEST_F(StereoFrame, FaceOffTheScreenChangesNothing) {
     SetView(0, 0, 60, 179);
     RenderFrame(0);
     const std::vector<uint8_t> alone = BackBufferCopy(BackBuffer);
-    ResetEngineForTest();
+    ResetProgramForTest();
     AddSquareForTest(0, 0, 500, 10, 90);  // far below the frame, at the same depth
     AddSquareForTest(0, 0, 0, 10, 40);
     RenderFrame(0);
@@ -175,7 +176,7 @@ TEST_F(StereoFrame, FaceOffTheScreenChangesNothing) {
 }
 
 TEST_F(StereoFrame, DrawingAFrameAllocatesNothing) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(127);
     SetView(1, 6, 60, 179);
     RenderFrame(0);
     AllocationWindow window;

@@ -12,7 +12,8 @@
 #include "tests/allocation_counter.h"
 #include "tests/box_scene.h"
 #include "tests/frame_cases.h"
-#include "tests/test_support.h"
+#include "tests/headless_display.h"
+#include "tests/program_reset.h"
 #include "view/project.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class MonoFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngineForTest();
+        ResetProgramForTest();
         OpenHeadlessDisplayForTest();
     }
     static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
@@ -36,7 +37,7 @@ TEST_F(MonoFrame, NoFacesShowsTheBackground) {
 }
 
 TEST_F(MonoFrame, EveryFaceInDrawingOrderWithItsShade) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(255);
     const float views[][4] = {{1, 6, 60, 179}, {236, 118, 45, 300}, {91.3f, -33, 80, 179}};
     for (const auto& view : views) {
         ProjectMesh(view[0], view[1], view[2], view[3], ScreenCenterX, ScreenCenterY);
@@ -85,7 +86,7 @@ TEST_F(MonoFrame, FaceOffTheScreenChangesNothing) {
     ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     const std::vector<uint8_t> alone = BackBufferCopy(BackBuffer);
-    ResetEngineForTest();
+    ResetProgramForTest();
     AddSquareForTest(0, -400, 0, 10, 90);  // far left of the frame
     AddSquareForTest(0, 0, 0, 10, 40);
     ProjectMesh(0, 0, 60, 179, ScreenCenterX, ScreenCenterY);
@@ -94,7 +95,7 @@ TEST_F(MonoFrame, FaceOffTheScreenChangesNothing) {
 }
 
 TEST_F(MonoFrame, ProjectingAndDrawingAllocateNothing) {
-    BuildBoxSceneForTest();
+    BuildBoxSceneForTest(255);
     ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
     RenderFrame(0);
     AllocationWindow window;

@@ -1,0 +1,13 @@
+// The graphics mode for the platform's and the reader's tests: on, windowless, silent.
+#pragma once
+
+#include "platform/headless_session.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+// Selects a headless backend with no script and sets the graphics mode (once); clears the keyboard.
+inline void OpenHeadlessGraphicsForTest() {
+    UseHeadlessBackend();
+    if (!GraphicsModeOn()) SetGraphicsMode();
+    ResetKeyboard();
+}

@@ -1,0 +1,41 @@
+// A connection to an X display for the window tests: window size and place, screenshots, the close
+// button. libX11 is loaded when first needed, so the test programs link no X library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// True when libX11 could be loaded (the window tests skip themselves otherwise).
+bool XLibraryLoaded();
+
+// A screenshot in 8-bit RGB, 0xRRGGBB per pixel.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+class XConnection {
+public:
+    // An X window's id, as xdotool prints it.
+    using WindowId = unsigned long;
+
+    explicit XConnection(const std::string& display);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+    bool Ok() const { return display_ != nullptr; }
+
+    bool Size(WindowId window, int& width, int& height);
+    // Where the window's top left corner is on the screen.
+    bool Position(WindowId window, int& x, int& y);
+    bool Capture(WindowId window, Shot& shot);
+    // What the window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
+    bool SendClose(WindowId window);
+    // True once a window manager announces itself on the root window.
+    bool WindowManagerRunning();
+
+private:
+    void* display_ = nullptr;  // the Display of libX11
+};
