@@ -1,27 +1,95 @@
-// Command-line parsing.
+// Command-line parsing: one table of options, each given as --name VALUE or --name=VALUE.
 #include "app/options.h"
 
 #include <cstring>
 
+#include "variants/variant.h"
+
 namespace {
 
-bool ParseScale(const char* text, int& scale) {
-    if (*text == '\0' || std::strlen(text) > 2) return false;
-    int value = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
+// Plain decimal digits in first..last.
+bool ParseWholeNumber(const std::string& text, long first, long last, int& result) {
+    if (text.empty() || text.size() > 9) return false;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 16) return false;
-    scale = value;
+    if (value < first || value > last) return false;
+    result = static_cast<int>(value);
     return true;
 }
+
+constexpr int MostTurntableFrames = 3600;
+
+struct OptionRule {
+    const char* name;      // with its dashes
+    const char* value;     // what the value is, for messages; nullptr for an option without one
+    const char* expected;  // the values accepted, for messages
+    bool twoEyesOnly;      // only velaro-stereo has it
+    // Takes the value into the options; false when the value is not one of the expected ones.
+    bool (*take)(Options& options, const std::string& value);
+};
+
+const OptionRule Rules[] = {
+    {"--script", "FILE", "a script file", false,
+     [](Options& o, const std::string& v) {
+         o.useScript = true;
+         o.scriptPath = v;
+         return true;
+     }},
+    {"--output", "FILE", "a picture file name such as view.png", false,
+     [](Options& o, const std::string& v) {
+         if (v.empty()) return false;
+         o.useOutput = true;
+         o.outputPath = v;
+         return true;
+     }},
+    {"--turntable", "N", "a whole number from 1 to 3600", false,
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, MostTurntableFrames, o.turntable); }},
+    {"--scale", "N", "a whole number from 1 to 16", false,
+     [](Options& o, const std::string& v) {
+         o.scaleGiven = ParseWholeNumber(v, 1, 16, o.scale);
+         return o.scaleGiven;
+     }},
+    {"--glasses", "KIND", "red-green, red-cyan or red-blue", true,
+     [](Options& o, const std::string& v) { return GlassesFromName(v, o.glasses); }},
+    {"--fullscreen", nullptr, nullptr, false,
+     [](Options& o, const std::string&) {
+         o.fullscreen = true;
+         return true;
+     }},
+};
 
 Options Fail(const std::string& message) {
     Options failed;
     failed.action = Options::Error;
     failed.error = message;
     return failed;
+}
+
+// The options this program knows, for the message on an unknown one.
+std::string KnownOptions() {
+    std::string list = "-h, --help, --version";
+    for (const OptionRule& rule : Rules)
+        if (!rule.twoEyesOnly || ThisVariant().twoEyes) list += std::string(", ") + rule.name;
+    return list + ", --";
+}
+
+const OptionRule* FindRule(const std::string& name) {
+    for (const OptionRule& rule : Rules)
+        if (name == rule.name) return &rule;
+    return nullptr;
+}
+
+// Rules between options, once all are read; empty when they agree.
+std::string CheckCombination(const Options& options) {
+    if (options.turntable > 0 && !options.useOutput)
+        return "option --turntable needs --output FILE (the name the pictures are numbered from)";
+    if (options.useOutput && options.useScript)
+        return "options --output and --script do not go together (expected one of them: --output makes "
+               "pictures of the first view, a script saves them where it says)";
+    return "";
 }
 
 }  // namespace
@@ -31,61 +99,105 @@ Options ParseOptions(int argc, char** argv) {
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            if (arg == "--") {
-                optionsEnded = true;
-            } else if (arg == "--help") {
-                options.action = Options::Help;
-                return options;
-            } else if (arg == "--version") {
-                options.action = Options::Version;
-                return options;
-            } else if (arg == "--fullscreen") {
-                options.fullscreen = true;
-            } else if (arg == "--scale") {
-                if (i + 1 >= argc) return Fail("option --scale needs a value N (1 to 16)");
-                if (!ParseScale(argv[++i], options.scale))
-                    return Fail("bad value for --scale: '" + std::string(argv[i]) + "' (1 to 16)");
-            } else if (arg == "--script") {
-                if (i + 1 >= argc) return Fail("option --script needs a FILE");
-                options.useScript = true;
-                options.scriptPath = argv[++i];
-            } else {
-                return Fail("unknown option '" + arg + "' (see --help)");
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            // Only the first plain argument counts; further ones are ignored.
+            if (!options.hasMeshFile) {
+                options.hasMeshFile = true;
+                options.meshFile = arg;
             }
             continue;
         }
-        // Only the first plain argument counts; further ones are ignored.
-        if (!options.hasMeshFile) {
-            options.hasMeshFile = true;
-            options.meshFile = arg;
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
         }
+        if (arg == "-h" || arg == "--help") {
+            options.action = Options::Help;
+            return options;
+        }
+        if (arg == "--version") {
+            options.action = Options::Version;
+            return options;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (name == "--help" || name == "--version")
+            return Fail("option " + name + " takes no value (got '" + arg + "')");
+        const OptionRule* rule = arg.compare(0, 2, "--") == 0 ? FindRule(name) : nullptr;
+        if (rule != nullptr && rule->twoEyesOnly && !ThisVariant().twoEyes)
+            return Fail("option " + name + " is for velaro-stereo only: this program shows one grey view "
+                        "(expected one of " + KnownOptions() + ")");
+        if (rule == nullptr)
+            return Fail("unknown option '" + name + "' (expected one of " + KnownOptions() + ")");
+        std::string value;
+        if (rule->value == nullptr) {
+            if (equals != std::string::npos)
+                return Fail("option " + name + " takes no value (got '" + arg + "')");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return Fail("option " + name + " needs a value " + rule->value + ": " + rule->expected);
+        }
+        if (!rule->take(options, value))
+            return Fail("bad value for " + name + ": '" + value + "' (expected " + rule->expected + ")");
     }
+    const std::string conflict = CheckCombination(options);
+    if (!conflict.empty()) return Fail(conflict);
     return options;
 }
 
 std::string UsageText(const std::string& programName) {
-    return "Usage: " + programName + " [OPTIONS] [MESHFILE]\n"
-           "View a 3D Studio ASCII mesh file (or, without MESHFILE and with an empty answer at the\n"
-           "prompt, a scene of five boxes), lit from one movable light.\n"
-           "\n"
-           "Options:\n"
-           "  --script FILE   run without a window: mouse and keyboard come from FILE,\n"
-           "                  pictures are saved where it says\n"
-           "  --scale N       window of N x (320 x 240) pixels (1 to 16, default 3)\n"
-           "  --fullscreen    start in full screen (Alt+Enter or F11 toggles)\n"
-           "  --help          show this help and exit\n"
-           "  --version       show the version and exit\n"
-           "  --              end of options\n"
-           "\n"
-           "Script lines (one a line; blank lines and lines starting with # are ignored):\n"
-           "  mouse X Y [B]   the mouse reports column X, row Y, buttons B (1 left, 2 right, 4 middle)\n"
-           "  key K [K ...]   keys: a character, esc enter space up down left right home end\n"
-           "                  pgup pgdn ins del, code:N (character N) or scan:N (extended key)\n"
-           "  save FILE       write the screen as an indexed PNG\n"
-           "\n"
-           "Controls: left button turns the object, right button moves the light, both set distance\n"
-           "and focal length, middle button moves the centre; arrows, Home, End, Delete, Page Down\n"
-           "turn; + - distance; / * focal length; , . eye step; 1 7 2 8 3 9 move the object;\n"
-           "Print Screen or F12 saves a picture; Alt+Enter or F11 full screen; Escape quits.\n";
+    const bool twoEyes = ThisVariant().twoEyes;
+    std::string text =
+        "Usage: " + programName + " [OPTIONS] [MESHFILE]\n"
+        "View a 3D Studio ASCII mesh file (or, without MESHFILE and with an empty answer at the\n"
+        "prompt, a scene of five boxes), lit from one movable light.\n" +
+        ThisVariant().picture +
+        "\n"
+        "\n"
+        "Options (a value may also be given as --option=VALUE):\n"
+        "  --script FILE     run without a window: mouse and keyboard come from FILE,\n"
+        "                    pictures are saved where it says\n"
+        "  --output FILE     save the first view as the indexed PNG picture FILE and end,\n"
+        "                    without a window\n"
+        "  --turntable N     with --output: save N pictures, the azimuth growing by 360/N\n"
+        "                    degrees from one to the next, named FILE with -000, -001, ...\n"
+        "                    before its extension\n"
+        "  --scale N         window of N x (320 x 240) pixels (1 to 16, default 3; reduced to\n"
+        "                    the largest that fits the desktop); pictures that --output and\n"
+        "                    scripts save are then N x (320 x 240) too, as the window shows\n"
+        "                    them (320 x 200 without --scale)\n";
+    if (twoEyes)
+        text += "  --glasses KIND    red-green (default), red-cyan or red-blue: the colour of the\n"
+                "                    right eye's view (the left one is red)\n";
+    text +=
+        "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
+        "  -h, --help        show this help and exit\n"
+        "  --version         show the version and exit\n"
+        "  --                end of options\n"
+        "\n"
+        "Script lines (one a line; blank lines and lines starting with # are ignored):\n"
+        "  mouse X Y [B]   the mouse reports column X, row Y, buttons B (1 left, 2 right, 4 middle)\n"
+        "  key K [K ...]   keys: a character, esc enter space up down left right home end\n"
+        "                  pgup pgdn ins del, code:N (character N) or scan:N (extended key)\n"
+        "  save FILE       write the screen as an indexed PNG (N x (320 x 240) with --scale N)\n"
+        "\n"
+        "Controls:\n"
+        "  left button               turn the object\n"
+        "  right button              move the light\n"
+        "  left and right buttons    distance (column) and focal length (row)\n"
+        "  middle button             move the centre\n"
+        "  Up Down, Home End         elevation -1 +1, -10 +10\n"
+        "  Left Right, Delete PgDn   azimuth +1 -1, +10 -10\n"
+        "  + - or the mouse wheel    distance\n"
+        "  / *                       focal length\n";
+    if (twoEyes) text += "  , .                       eye step\n";
+    text +=
+        "  1 7  2 8  3 9             move the object along x, y, z\n"
+        "  F12 or Print Screen       save a picture (its full path is shown)\n"
+        "  Alt+Enter or F11          full screen on / off\n"
+        "  Escape                    quit\n";
+    return text;
 }

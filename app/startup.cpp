@@ -1,6 +1,7 @@
 // Start-up, scene choice and shutdown of both viewers.
 #include <iostream>
 
+#include "app/batch_pictures.h"
 #include "app/options.h"
 #include "app/viewer.h"
 #include "display/surface.h"
@@ -11,9 +12,11 @@
 #include "meshio/text.h"
 #include "platform/backend_registry.h"
 #include "platform/console.h"
+#include "platform/picture_scale.h"
 #include "platform/script_player.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
+#include "view/glasses.h"
 #include "view/shade.h"
 
 std::string MeshFileName;
@@ -23,9 +26,6 @@ float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
 
-constexpr char MakersLine[] = "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.";
-static_assert(sizeof MakersLine - 1 == 77, "the makers' line is 77 characters");
-
 std::string Cut255(std::string s) {
     if (s.size() > 255) s.resize(255);
     return s;
@@ -34,7 +34,7 @@ std::string Cut255(std::string s) {
 void ShowPrompt() {
     ConsoleClearScreen();
     ConsoleWriteLine("VELARO v4");
-    ConsoleWriteLine(MakersLine);
+    ConsoleWriteLine(ThisVariant().makersLine);
     ConsoleWriteLine(std::string(77, '\xCD'));
     ConsoleWriteLine("");
     ConsoleWriteLine("Type ENTER if you want to use a six sided cube or");
@@ -58,7 +58,14 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
         ConsoleSetNoWait(true);
         return true;
     }
+    if (options.useOutput) {
+        // A headless display that the batch pictures are drawn on.
+        SelectBackend(CreateScriptPlayerFromText("", message));
+        ConsoleSetNoWait(true);
+        return true;
+    }
     WindowOptions window;
+    window.programName = programName;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     Backend* backend = createWindow(window, message);
@@ -139,6 +146,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         case Options::Run:
             break;
     }
+    ChosenGlasses = options.glasses;
+    SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
 
@@ -152,7 +161,10 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     }
 
     StartViewer();
-    RunViewLoop();
+    if (options.useOutput)
+        exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
+    else
+        RunViewLoop();
     ShutDownViewer();
-    return 0;
+    return exitCode;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/picture_scale.h"
 #include "platform/png_file.h"
 #include "platform/program_exit.h"
 
@@ -159,7 +160,7 @@ private:
                 return true;
             case ScriptLine::Save: {
                 std::string reason;
-                if (!SaveVisibleFramePng(line.path, reason)) {
+                if (!SaveScaledPicture(line.path, reason)) {
                     ConsoleWriteError("Cannot save the picture as " + line.path + ": " + reason);
                     ExitProgram(1);
                 }

@@ -6,8 +6,9 @@
 #include "platform/backend.h"
 
 struct WindowOptions {
-    int scale = 3;          // window of scale x (320 x 240)
+    int scale = 3;          // window of scale x (320 x 240), reduced to the largest that fits the desktop
     bool fullscreen = false;
+    std::string programName = "velaro";  // names the program in notes on standard error
 };
 
 // The SDL2 window. Returns nullptr with a reason when there is no display to open a window on.

@@ -1,6 +1,8 @@
 // The command line.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/options.h"
 
 namespace {
@@ -16,6 +18,7 @@ TEST(Options, PlainArgumentsAndOptions) {
     Options o = Parse({"--scale", "2", "model.asc", "ignored", "--fullscreen"});
     EXPECT_EQ(o.action, Options::Run);
     EXPECT_EQ(o.scale, 2);
+    EXPECT_TRUE(o.scaleGiven);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.hasMeshFile);
     EXPECT_EQ(o.meshFile, "model.asc");
@@ -24,21 +27,79 @@ TEST(Options, PlainArgumentsAndOptions) {
     EXPECT_TRUE(o.useScript);
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.meshFile, "--scale");
+    EXPECT_FALSE(o.scaleGiven);
+    EXPECT_EQ(o.scale, 3);
 
     o = Parse({"-"});
     EXPECT_EQ(o.meshFile, "-");
     EXPECT_FALSE(Parse({}).hasMeshFile);
     EXPECT_EQ(Parse({"x", "--help"}).action, Options::Help);
+    EXPECT_EQ(Parse({"-h"}).action, Options::Help);
     EXPECT_EQ(Parse({"--version"}).action, Options::Version);
 }
 
-TEST(Options, BadOptionsAndValues) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--scale"}, {"--scale", "0"}, {"--scale", "17"}, {"--scale", "x"}, {"--scale", "-1"},
-             {"--script"}, {"--bogus"}, {"-x"}, {"--scale=2"}}) {
-        const Options o = Parse(args);
-        EXPECT_EQ(o.action, Options::Error) << args[0];
-        EXPECT_EQ(o.error.find('\n'), std::string::npos);
+TEST(Options, EveryValueMayFollowAnEqualsSign) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<bool(const Options&)> holds;
+    } cases[] = {
+        {{"--scale=2"}, [](const Options& o) { return o.scale == 2 && o.scaleGiven; }},
+        {{"--scale=16"}, [](const Options& o) { return o.scale == 16; }},
+        {{"--script=s.txt"}, [](const Options& o) { return o.useScript && o.scriptPath == "s.txt"; }},
+        // Everything after the first '=' is the value.
+        {{"--script=a=b"}, [](const Options& o) { return o.scriptPath == "a=b"; }},
+        {{"--output=a.png"}, [](const Options& o) { return o.useOutput && o.outputPath == "a.png" && o.turntable == 0; }},
+        {{"--output", "a.png", "--turntable", "36"}, [](const Options& o) { return o.turntable == 36; }},
+        {{"--turntable=3600", "--output=t.png"}, [](const Options& o) { return o.turntable == 3600; }},
+        {{"--glasses", "red-cyan"}, [](const Options& o) { return o.glasses == Glasses::RedCyan; }},
+        {{"--glasses=red-blue"}, [](const Options& o) { return o.glasses == Glasses::RedBlue; }},
+        {{"--glasses=red-green"}, [](const Options& o) { return o.glasses == Glasses::RedGreen; }},
+        {{}, [](const Options& o) { return o.glasses == Glasses::RedGreen && !o.useOutput; }},
+    };
+    for (const Case& c : cases) {
+        const Options o = Parse(c.args);
+        EXPECT_EQ(o.action, Options::Run) << c.args[0] << ": " << o.error;
+        EXPECT_TRUE(c.holds(o)) << (c.args.empty() ? "no arguments" : c.args[0]);
+    }
+}
+
+TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // the whole line
+    } cases[] = {
+        {{"--scale"}, "option --scale needs a value N: a whole number from 1 to 16"},
+        {{"--scale", "0"}, "bad value for --scale: '0' (expected a whole number from 1 to 16)"},
+        {{"--scale", "17"}, "bad value for --scale: '17' (expected a whole number from 1 to 16)"},
+        {{"--scale", "x"}, "bad value for --scale: 'x' (expected a whole number from 1 to 16)"},
+        {{"--scale", "-1"}, "bad value for --scale: '-1' (expected a whole number from 1 to 16)"},
+        {{"--scale="}, "bad value for --scale: '' (expected a whole number from 1 to 16)"},
+        {{"--scale=2x"}, "bad value for --scale: '2x' (expected a whole number from 1 to 16)"},
+        {{"--script"}, "option --script needs a value FILE: a script file"},
+        {{"--output"}, "option --output needs a value FILE: a picture file name such as view.png"},
+        {{"--output="}, "bad value for --output: '' (expected a picture file name such as view.png)"},
+        {{"--turntable=0", "--output=a.png"}, "bad value for --turntable: '0' (expected a whole number from 1 to 3600)"},
+        {{"--turntable", "3601"}, "bad value for --turntable: '3601' (expected a whole number from 1 to 3600)"},
+        {{"--turntable", "4"}, "option --turntable needs --output FILE (the name the pictures are numbered from)"},
+        {{"--output", "a.png", "--script", "s.txt"},
+         "options --output and --script do not go together (expected one of them: --output makes pictures of "
+         "the first view, a script saves them where it says)"},
+        {{"--glasses", "red"}, "bad value for --glasses: 'red' (expected red-green, red-cyan or red-blue)"},
+        {{"--glasses"}, "option --glasses needs a value KIND: red-green, red-cyan or red-blue"},
+        {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
+        {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
+                      "--turntable, --scale, --glasses, --fullscreen, --)"},
+        {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
+                        "--turntable, --scale, --glasses, --fullscreen, --)"},
+        {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
+                 "--scale, --glasses, --fullscreen, --)"},
+        {{"--help=1"}, "option --help takes no value (got '--help=1')"},
+        {{"--version="}, "option --version takes no value (got '--version=')"},
+    };
+    for (const Case& c : cases) {
+        const Options o = Parse(c.args);
+        EXPECT_EQ(o.action, Options::Error) << c.args[0];
+        EXPECT_EQ(o.error, c.message);
     }
 }
 

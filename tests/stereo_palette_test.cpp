@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "display/surface.h"
 #include "platform/video.h"
 #include "tests/headless_display.h"
 #include "variants/variant.h"
+#include "view/glasses.h"
 
 namespace {
 
@@ -64,6 +66,38 @@ TEST_F(StereoPalette, EachRampHasItsOwnPercentageAndBase) {
     EXPECT_TRUE((Levels{63, 0, 0}) == Entry(127));
     for (int i = 129; i <= 255; ++i) EXPECT_TRUE((Levels{0, 20, 0}) == Entry(i)) << i;
     EXPECT_TRUE((Levels{32, 0, 12}) == Entry(128));
+}
+
+TEST_F(StereoPalette, GlassesColourOnlyTheRightRamp) {
+    BuildPalette(75, 75, 75, 15, 15, 15);
+    std::vector<Levels> redGreen;
+    for (int i = 0; i < 256; ++i) redGreen.push_back(Entry(i));
+    struct Case {
+        Glasses glasses;
+        bool green, blue;
+    } cases[] = {{Glasses::RedCyan, true, true}, {Glasses::RedBlue, false, true}, {Glasses::RedGreen, true, false}};
+    for (const Case& c : cases) {
+        ChosenGlasses = c.glasses;
+        BuildPalette(75, 75, 75, 15, 15, 15);
+        for (int i = 0; i <= 128; ++i) EXPECT_TRUE(Entry(i) == redGreen[i]) << i;
+        for (int i = 129; i <= 255; ++i) {
+            const int level = redGreen[i].green;
+            EXPECT_TRUE((Levels{0, c.green ? level : 0, c.blue ? level : 0}) == Entry(i)) << i;
+        }
+    }
+    ChosenGlasses = Glasses::RedGreen;
+}
+
+TEST(Glasses, Names) {
+    Glasses g = Glasses::RedBlue;
+    EXPECT_TRUE(GlassesFromName("red-green", g));
+    EXPECT_EQ(g, Glasses::RedGreen);
+    EXPECT_TRUE(GlassesFromName("red-cyan", g));
+    EXPECT_EQ(g, Glasses::RedCyan);
+    EXPECT_TRUE(GlassesFromName("red-blue", g));
+    EXPECT_EQ(g, Glasses::RedBlue);
+    for (const char* bad : {"", "red", "Red-Cyan", "red-cyan ", "green-red", "cyan"}) EXPECT_FALSE(GlassesFromName(bad, g)) << bad;
+    EXPECT_EQ(g, Glasses::RedBlue);
 }
 
 }  // namespace

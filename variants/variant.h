@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// What the program says about itself on its prompt and in its --help.
+struct VariantDescription {
+    const char* makersLine;  // the prompt's second line, 77 characters
+    const char* picture;     // the --help line on what the picture shows
+    bool twoEyes;            // eye step keys and --glasses
+};
+// Stereo: red/green stereo, two eye views. Mono: one grey view.
+const VariantDescription& ThisVariant();
+
 // The program's own engine defaults, applied by the main program right after EngineDefaults.
 // Stereo: EyeStep := 1. Mono: nothing.
 void VariantDefaults();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/png_file.h"
@@ -29,13 +30,17 @@ void SaveNumberedScreenshot() {
         return;
     }
     ::close(fd);
+    // The full path says where the picture went, whatever directory the program was started in.
+    std::error_code error;
+    std::string path = std::filesystem::absolute(name, error).string();
+    if (error) path = name;
     // The name is ours now; the picture is written into the empty file.
     std::string reason;
     if (!SaveVisibleFramePng(name, reason)) {
         ::unlink(name);
-        std::fprintf(stderr, "Cannot save the picture as %s: %s\n", name, reason.c_str());
+        std::fprintf(stderr, "Cannot save the picture as %s: %s\n", path.c_str(), reason.c_str());
         return;
     }
-    std::fprintf(stdout, "%s\n", name);
+    std::fprintf(stdout, "Saved the picture as %s\n", path.c_str());
     std::fflush(stdout);
 }

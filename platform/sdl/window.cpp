@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/picture_layout.h"
 #include "platform/sdl/keys.h"
-#include "platform/sdl/layout.h"
 #include "platform/sdl/refresh.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/video.h"
@@ -40,6 +41,20 @@ uint16_t DesktopButtons() {
                                  ((state & SDL_BUTTON_MMASK) ? 4 : 0));
 }
 
+// The largest scale up to the one asked for whose window fits the desktop's usable area; a note on
+// standard error when it is smaller than the one asked for.
+int FittingScale(const WindowOptions& options) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options.scale;
+    int scale = options.scale;
+    while (scale > 1 && (scale * WindowUnitWidth > usable.w || scale * WindowUnitHeight > usable.h)) --scale;
+    if (scale != options.scale)
+        std::fprintf(stderr, "%s: note: --scale %d does not fit the desktop (%d x %d): using --scale %d (%d x %d)\n",
+                     options.programName.c_str(), options.scale, usable.w, usable.h, scale,
+                     scale * WindowUnitWidth, scale * WindowUnitHeight);
+    return scale;
+}
+
 class SdlWindow final : public Backend {
 public:
     explicit SdlWindow(const WindowOptions& options) : options_(options) {}
@@ -57,6 +72,7 @@ private:
     void TakeEvents();
     void HandleEvent(const SDL_Event& event);
     void HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows);
+    void HandleWheel(const SDL_MouseWheelEvent& wheel);
     void PointerAt(int x, int y);
     void UpdateCursor();
     void UpdateLayout();
@@ -93,8 +109,9 @@ bool SdlWindow::Open() {
     // desktop should see only the final one appear.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int scale = FittingScale(options_);
     window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.scale * WindowUnitWidth, options_.scale * WindowUnitHeight, flags);
+                               scale * WindowUnitWidth, scale * WindowUnitHeight, flags);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight / 4);
     // A renderer that presents in step with the display, when the system has one.
@@ -249,6 +266,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             PointerAt(event.button.x, event.button.y);
             buttonsHeld_ &= static_cast<uint16_t>(~ButtonBit(event.button.button));
             break;
+        case SDL_MOUSEWHEEL:
+            HandleWheel(event.wheel);
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             presentNeeded_ = true;
@@ -273,6 +293,13 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
         case PcKeyPress::None:
             break;
     }
+}
+
+void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
+    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
+    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    for (; notches > 0; --notches) PushKey('+', false);
+    for (; notches < 0; ++notches) PushKey('-', false);
 }
 
 void SdlWindow::PointerAt(int x, int y) {

@@ -1,7 +1,8 @@
 // The stereo viewer's palette: a red ramp in entries 1..127 for the left view, a green one in
-// 129..255 for the right view. The blue arguments are accepted and not used.
+// 129..255 for the right view (cyan or blue for other glasses). The blue arguments are not used.
 #include "platform/video.h"
 #include "variants/variant.h"
+#include "view/glasses.h"
 #include "view/ramp.h"
 
 namespace {
@@ -13,7 +14,12 @@ void BuildPalette(float redPercent, float greenPercent, float /*bluePercent*/, u
     const float redStep = RampStep(redPercent, redBase, RampLength);
     for (int i = 1; i <= RampLength; ++i)
         WriteDacEntry(static_cast<uint8_t>(i), RampLevel(redBase, redStep, i), 0, 0);
+    // The right ramp's levels are the green ramp's; the glasses say which primaries carry them.
     const float greenStep = RampStep(greenPercent, greenBase, RampLength);
-    for (int i = 1; i <= RampLength; ++i)
-        WriteDacEntry(static_cast<uint8_t>(i + 128), 0, RampLevel(greenBase, greenStep, i), 0);
+    const bool green = ChosenGlasses != Glasses::RedBlue;
+    const bool blue = ChosenGlasses != Glasses::RedGreen;
+    for (int i = 1; i <= RampLength; ++i) {
+        const uint8_t level = RampLevel(greenBase, greenStep, i);
+        WriteDacEntry(static_cast<uint8_t>(i + 128), 0, green ? level : 0, blue ? level : 0);
+    }
 }

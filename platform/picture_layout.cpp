@@ -1,5 +1,5 @@
-// The picture's place in the window and the mapping from window pixels to picture pixels.
-#include "platform/sdl/layout.h"
+// The picture's place in a 4:3 output and the mapping from output pixels to picture pixels.
+#include "platform/picture_layout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// Where the window shows the 320 x 200 picture, and which picture pixel lies under a window pixel.
+// Where a 4:3 output (window or scaled picture) shows the 320 x 200 picture; the pixel under each.
 #pragma once
 
 // A rectangle of output pixels.

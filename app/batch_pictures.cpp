@@ -1,0 +1,55 @@
+// --output and --turntable: the first view, or views around the object, saved as pictures.
+#include "app/batch_pictures.h"
+
+#include <algorithm>
+
+#include "app/viewer.h"
+#include "platform/console.h"
+#include "platform/picture_scale.h"
+#include "variants/variant.h"
+
+namespace {
+
+int DigitsOf(int value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+
+bool Save(const std::string& path, const std::string& programName) {
+    std::string reason;
+    if (SaveScaledPicture(path, reason)) return true;
+    ConsoleWriteError(programName + ": cannot save the picture as " + path + ": " + reason);
+    return false;
+}
+
+}  // namespace
+
+std::string TurntableFrameName(const std::string& path, int frame, int frames) {
+    const size_t slash = path.rfind('/');
+    const size_t base = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    // A dot that starts the last part ("dir/.png") names no extension.
+    if (dot == std::string::npos || dot <= base) dot = path.size();
+    std::string number = std::to_string(frame);
+    const int width = std::max(3, DigitsOf(frames > 0 ? frames - 1 : 0));
+    if (static_cast<int>(number.size()) < width) number.insert(0, width - number.size(), '0');
+    return path.substr(0, dot) + "-" + number + path.substr(dot);
+}
+
+int SaveBatchPictures(const std::string& path, int frames, const std::string& programName) {
+    // The view loop's first frame, without its cross: what a script's first save gives.
+    if (frames <= 0) {
+        PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
+        RenderFrame(0);
+        return Save(path, programName) ? 0 : 1;
+    }
+    const float firstAzimuth = ViewAzimuth;
+    for (int k = 0; k < frames; ++k) {
+        const float azimuth = static_cast<float>(firstAzimuth + k * 360.0L / frames);
+        PrepareFrame(azimuth, ViewElevation, ViewDistance, FocalLength);
+        RenderFrame(0);
+        if (!Save(TurntableFrameName(path, k, frames), programName)) return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+// Pictures without a window or a script: the first view, or a turntable of views around the object.
+#pragma once
+
+#include <string>
+
+// The name of picture `frame` (from 0) of `frames`: path with "-" and the number inserted before the
+// extension of its last part (appended when it has none), in three digits or as many as the last needs.
+std::string TurntableFrameName(const std::string& path, int frame, int frames);
+
+// After StartViewer: saves the first view as path (frames 0), or `frames` views, view k with the
+// first view's azimuth plus k x 360 / frames degrees and everything else as at start. Returns the exit
+// code: 0, or 1 after a message on standard error when a picture cannot be written.
+int SaveBatchPictures(const std::string& path, int frames, const std::string& programName);

@@ -1,0 +1,94 @@
+// The command line of both programs end to end: help, usage errors, each program's own texts.
+#include <gtest/gtest.h>
+
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string Stereo = VELARO_STEREO_EXE;
+const std::string Mono = VELARO_MONO_EXE;
+
+struct Program {
+    std::string exe, name;
+    bool twoEyes;
+};
+const Program Programs[] = {{Stereo, "velaro-stereo", true}, {Mono, "velaro-mono", false}};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(CommandLine, HelpDescribesThisProgramOnly) {
+    for (const Program& p : Programs) {
+        SCOPED_TRACE(p.name);
+        const RunResult help = RunProgram(p.exe, {"--help"}, "");
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.find("Usage: " + p.name + " [OPTIONS] [MESHFILE]\n"), 0u) << help.out;
+        const RunResult h = RunProgram(p.exe, {"-h", "--bogus"}, "");
+        EXPECT_EQ(h.exitCode, 0);
+        EXPECT_EQ(h.out, help.out);
+        for (const char* option : {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fullscreen",
+                                   "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
+            EXPECT_TRUE(Has(help.out, option)) << option;
+        // F12 first: Print Screen is often the desktop's own.
+        EXPECT_TRUE(Has(help.out, "F12 or Print Screen")) << help.out;
+        EXPECT_FALSE(Has(help.out, "Print Screen or F12"));
+        // The eye step keys and the glasses are velaro-stereo's only.
+        EXPECT_EQ(Has(help.out, "--glasses KIND    red-green (default), red-cyan or red-blue"), p.twoEyes);
+        EXPECT_EQ(Has(help.out, "  , .                       eye step\n"), p.twoEyes);
+        if (!p.twoEyes) {
+            for (const char* word : {"stereo", "eye", "glasses", "red-", "red/", "green"}) EXPECT_FALSE(Has(help.out, word)) << word;
+        }
+        for (const std::string& line : {std::string("Two eye views"), std::string("One view in 37 greys.")})
+            EXPECT_EQ(Has(help.out, line), (line[0] == 'T') == p.twoEyes) << line;
+    }
+}
+
+TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--scale"},       {"--scale=0"},          {"--scale", "x"},        {"--script"},
+        {"--bogus"},       {"-x"},                 {"--fullscreen=1"},      {"--turntable=4"},
+        {"--output"},      {"--output=a.png", "--script=s.txt"},          {"--turntable=0", "--output=a.png"},
+    };
+    for (const Program& p : Programs) {
+        for (const std::vector<std::string>& args : bad) {
+            SCOPED_TRACE(p.name + " " + args[0]);
+            const RunResult r = RunProgram(p.exe, args, "");
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_EQ(r.out, "");
+            ASSERT_FALSE(r.err.empty());
+            EXPECT_EQ(r.err.find(p.name + ": "), 0u) << r.err;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+            EXPECT_TRUE(Has(r.err, "expected") || Has(r.err, "needs") || Has(r.err, "takes no value")) << r.err;
+        }
+    }
+    const RunResult glasses = RunProgram(Stereo, {"--glasses=red-violet"}, "");
+    EXPECT_EQ(glasses.exitCode, 2);
+    EXPECT_EQ(glasses.err, "velaro-stereo: bad value for --glasses: 'red-violet' (expected red-green, red-cyan or red-blue)\n");
+    // velaro-mono has no glasses, and its list of options does not offer them.
+    for (const char* arg : {"--glasses=red-cyan", "--glasses"}) {
+        const RunResult mono = RunProgram(Mono, {arg}, "");
+        EXPECT_EQ(mono.exitCode, 2);
+        EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
+                            "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
+                            "--fullscreen, --)\n");
+    }
+}
+
+TEST(CommandLine, EachProgramHasItsOwnMakersLine) {
+    for (const Program& p : Programs) {
+        SCOPED_TRACE(p.name);
+        const RunResult r = RunProgram(p.exe, {"--script", "/dev/null"}, "");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const size_t first = r.out.find('\n');
+        const size_t second = r.out.find('\n', first + 1);
+        const std::string line = r.out.substr(first + 1, second - first - 1);
+        EXPECT_EQ(line.size(), 77u) << line;
+        EXPECT_EQ(line.find("Made by the VELARO v4 team: flat-shaded meshes"), 0u) << line;
+        EXPECT_EQ(Has(line, "red/green stereo"), p.twoEyes) << line;
+        if (!p.twoEyes) {
+            EXPECT_TRUE(Has(line, "grey")) << line;
+        }
+    }
+}
+
+}  // namespace
