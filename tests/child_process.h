@@ -20,6 +20,10 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::string& disp
 // Polls done() every 20 ms until it holds or the time is up; its last answer.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
+// How long a wait for the virtual display, the window manager or the viewer may last before the test
+// fails: long, since a busy machine may be slow; nothing waits it out when things go well.
+constexpr int Patience = 60000;
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -36,6 +40,7 @@ public:
     void Signal(int signal);
     void Kill();
 
+    long Pid() const { return pid_; }
     std::string Out() const;
     std::string Err() const;
 

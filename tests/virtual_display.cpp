@@ -16,7 +16,7 @@ bool VirtualDisplay::Start(const std::string& dir) {
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (started && poll(&p, 1, 10000) > 0) {
+    while (started && poll(&p, 1, Patience) > 0) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n') break;
         number.push_back(c);
@@ -31,7 +31,7 @@ bool VirtualDisplay::StartWindowManager(const std::string& dir) {
     if (!OnPath("openbox")) return false;
     if (!manager_.Start({"openbox", "--sm-disable"}, name_, dir, "openbox")) return false;
     XConnection x(name_);
-    return WaitFor([&] { return x.WindowManagerRunning(); }, 10000);
+    return WaitFor([&] { return x.WindowManagerRunning(); }, Patience);
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -188,16 +188,48 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         AllowDesktopLibraryLeaks();
         ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
-        const ToolResult found =
-            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^VELARO v4$"}, display_.Name(), 20000);
-        ASSERT_EQ(found.exitCode, 0) << "no window appeared; stderr: " << viewer_.Err();
-        window_ = std::strtoul(found.out.c_str(), nullptr, 10);
-        ASSERT_NE(window_, 0u);
-        ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, 20000))
-            << "the view loop did not start; windows found: " << found.out << "stdout: " << viewer_.Out()
-            << "\nstderr: " << viewer_.Err();
-        std::this_thread::sleep_for(milliseconds(300));
-        Xdo({"windowfocus", "--sync", Id()});
+        XConnection x(display_.Name());
+        // Viewable only once a window manager, when there is one, has taken it: that may be slow.
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
+            << "no window appeared; stderr: " << viewer_.Err();
+        ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, Patience))
+            << "the view loop did not start; stdout: " << viewer_.Out() << "\nstderr: " << viewer_.Err();
+        if (windowManager_) {
+            ASSERT_TRUE(WaitFor([&] { return x.ManagedByWindowManager(window_); }, Patience))
+                << "the window manager did not take the window";
+        }
+        // The first frame stands in the window (rather than the start-up's text): the view loop waits
+        // for input.
+        const IndexedPng first = ScriptPicture("");
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                Shot shot;
+                if (!x.Capture(window_, shot)) return false;
+                const Comparison c = CompareWithFrame(shot, first);
+                return c.exact > c.checked * 97 / 100;
+            },
+            Patience))
+            << "the first frame did not appear";
+        Settle();
+        if (windowManager_) {
+            // Keys go to the active window: ask for it until the window manager has made it so.
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    if (x.ActiveWindow() == window_) return true;
+                    RunTool({"xdotool", "windowactivate", Id()}, display_.Name());
+                    return WaitFor([&] { return x.ActiveWindow() == window_; }, 1000);
+                },
+                Patience))
+                << "the window did not become active";
+        } else {
+            Xdo({"windowfocus", "--sync", Id()});
+        }
+    }
+
+    // Starts a window manager (openbox) on the display; false when there is none.
+    bool StartWindowManager() {
+        windowManager_ = display_.StartWindowManager(dir_);
+        return windowManager_;
     }
 
     // In a sanitizer build the leak checker of the program ignores what D-Bus keeps for good when
@@ -221,23 +253,42 @@ protected:
 
     void Pause(int ms = 300) { std::this_thread::sleep_for(milliseconds(ms)); }
 
-    // Waits a moment, then until the window's picture stands still: the loop has drawn what the
-    // input so far asked for and waits for more.
+    // Waits a moment, then until the window's picture stands still over three looks: the loop has
+    // drawn what the input so far asked for and waits for more.
     void Settle() {
         Pause();
         XConnection x(display_.Name());
         Shot last, now;
         x.Capture(window_, last);
+        int stillLooks = 0;
         const bool still = WaitFor(
             [&] {
                 std::this_thread::sleep_for(milliseconds(100));
                 x.Capture(window_, now);
                 const bool same = now.pixels == last.pixels && !now.pixels.empty();
+                stillLooks = same ? stillLooks + 1 : 0;
                 last = now;
-                return same;
+                return stillLooks >= 2;
             },
-            10000);
+            Patience);
         EXPECT_TRUE(still) << "the picture does not settle";
+    }
+
+    // A screenshot once the window shows the frame with the cross at (column, row), or the last one
+    // taken when it never does (the test's own checks then say what differs).
+    Shot ScreenshotShowing(const std::string& label, const IndexedPng& frame, int column, int row) {
+        XConnection x(display_.Name());
+        const IndexedPng expected = WithCross(frame, column, row);
+        Shot shot;
+        WaitFor(
+            [&] {
+                if (!x.Capture(window_, shot)) return false;
+                const Comparison c = CompareWithFrame(shot, expected);
+                return c.wrong == 0 && c.barNotBlack == 0 && c.exact > c.checked * 97 / 100;
+            },
+            Patience);
+        KeepShot(shot, label);
+        return shot;
     }
 
     Shot Screenshot(const std::string& label) {
@@ -262,7 +313,7 @@ protected:
                 return x.Position(window_, px, py) && x.Size(window_, w, h) && px == left && py == top &&
                        w == width && h == height;
             },
-            5000);
+            Patience);
     }
 
     // Window coordinates (as strings for xdotool) of frame column c, row r at the window's size now.
@@ -279,7 +330,7 @@ protected:
         Xdo({"key", key});
         IndexedPng png;
         const bool written = WaitFor(
-            [&] { return viewer_.Out().find(name + "\n") != std::string::npos; }, 10000);
+            [&] { return viewer_.Out().find(name + "\n") != std::string::npos; }, Patience);
         EXPECT_TRUE(written) << key << " wrote no " << name << "; stdout: " << viewer_.Out();
         if (written) {
             EXPECT_TRUE(ReadIndexedPng(dir_ + "/" + name, png));
@@ -299,7 +350,7 @@ protected:
     }
 
     void ExpectEndsWithZero() {
-        const int code = viewer_.Wait(10000);
+        const int code = viewer_.Wait(Patience);
         EXPECT_EQ(code, 0) << "stderr: " << viewer_.Err();
     }
 
@@ -307,6 +358,7 @@ protected:
     VirtualDisplay display_;
     ChildProcess viewer_;
     unsigned long window_ = 0;
+    bool windowManager_ = false;
 };
 
 void ExpectSamePicture(const IndexedPng& seen, const IndexedPng& expected) {
@@ -337,12 +389,11 @@ TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
     // The cross stands at the pointer: in the top left corner, frame column 0, row 0.
     Xdo({"mousemove", "--window", Id(), "0", "0"});
     Settle();
-    const Shot shot = Screenshot("start");
-    EXPECT_GT(NotBlack(shot), shot.width * shot.height / 20) << "the picture is (nearly) all black";
-
     const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.palette.size(), 256u * 3);
+    const Shot shot = ScreenshotShowing("start", frame, 0, 0);
+    EXPECT_GT(NotBlack(shot), shot.width * shot.height / 20) << "the picture is (nearly) all black";
     ExpectWindowShows(shot, frame, 0, 0);
     EXPECT_EQ(CompareWithFrame(shot, frame).barPixels, 0);  // 640 x 480 is 4:3 itself
 
@@ -354,7 +405,7 @@ TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
     ASSERT_EQ(height, 400);
     Xdo({"mousemove", "--window", Id(), "2", "0"});  // in the left bar: the cross is held at column 0
     Settle();
-    const Shot wide = Screenshot("wide");
+    const Shot wide = ScreenshotShowing("wide", frame, 0, 0);
     ExpectWindowShows(wide, frame, 0, 0);
     EXPECT_EQ(CompareWithFrame(wide, frame).barPixels, (900 - 533) * 400);
 
@@ -389,7 +440,7 @@ TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
         else
             Xdo({"mousemove", std::to_string(p.x), std::to_string(p.y)});
         Settle();
-        ExpectWindowShows(Screenshot(p.label), frame, p.column, p.row);
+        ExpectWindowShows(ScreenshotShowing(p.label, frame, p.column, p.row), frame, p.column, p.row);
     }
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
@@ -407,6 +458,34 @@ TEST_P(WindowTest, ScaleOptionSetsTheWindowSize) {
         Xdo({"key", "Escape"});
         ExpectEndsWithZero();
     }
+}
+
+TEST_P(WindowTest, ScaleLargerThanTheDesktopIsReducedToTheLargestThatFits) {
+    // The virtual screen is 1280 x 1024: scale 4 (1280 x 960) is the largest that fits.
+    const std::string program = std::string("velaro-") + TheProgram().name;
+    for (const char* scale : {"16", "5"}) {
+        SCOPED_TRACE(scale);
+        dir_ = TempDirForTest();
+        StartViewer({std::string("--scale=") + scale});
+        int width = 0, height = 0;
+        WindowSize(width, height);
+        EXPECT_EQ(width, 1280);
+        EXPECT_EQ(height, 960);
+        EXPECT_EQ(viewer_.Err(), program + ": note: --scale " + scale +
+                                     " does not fit the desktop (1280 x 1024): using --scale 4 (1280 x 960)\n");
+        Xdo({"key", "Escape"});
+        ExpectEndsWithZero();
+    }
+    // One that fits is kept, without a note.
+    dir_ = TempDirForTest();
+    StartViewer({"--scale", "4"});
+    int width = 0, height = 0;
+    WindowSize(width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 960);
+    EXPECT_EQ(viewer_.Err(), "");
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
 }
 
 // A gesture with the real mouse or keyboard, and the same input written as a script (one key a line:
@@ -447,6 +526,13 @@ const Gesture Gestures[] = {
      {{"key", "--delay", "60", "KP_Left", "KP_Up", "KP_Home", "KP_End", "KP_Delete", "KP_Next", "KP_Add", "KP_Subtract",
        "KP_Multiply", "KP_Divide"}},
      "key left\nkey up\nkey home\nkey end\nkey del\nkey pgdn\nkey +\nkey -\nkey *\nkey /\n"},
+    // The wheel (X buttons 4 and 5): a notch away from the user is '+', one towards the user '-'.
+    {"WheelChangesTheDistanceAsPlusAndMinusDo",
+     {{"@160,100"}, {"click", "--repeat", "3", "--delay", "60", "4"}, {"click", "5"}},
+     "key +\nkey +\nkey +\nkey -\n"},
+    {"WheelTowardsTheUser",
+     {{"@30,180"}, {"click", "--repeat", "2", "--delay", "60", "5"}},
+     "key -\nkey -\n"},
     // With Num Lock on, the keypad's keys 1, 8, 9 and the decimal point (named here by their
     // Num Lock off meanings, which xdotool sends without Shift) give their digits.
     {"KeypadWithNumLockOnGivesDigits",
@@ -532,9 +618,14 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     const IndexedPng expected = ScriptPicture("");
     ExpectSamePicture(first, expected);
     ExpectSamePicture(second, expected);
+    // Each is announced with its full path.
+    char* real = realpath(dir_.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string where(real);
+    std::free(real);
     const std::string out = viewer_.Out();
-    EXPECT_NE(out.find("\nvelaro-0002.png\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("\nvelaro-0003.png\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nSaved the picture as " + where + "/velaro-0002.png\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nSaved the picture as " + where + "/velaro-0003.png\n"), std::string::npos) << out;
     EXPECT_FALSE(FileExistsForTest(dir_ + "/velaro-0004.png"));
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
@@ -558,27 +649,30 @@ TEST_P(WindowTest, EscapeCloseButtonAndTerminationEndWithZero) {
 }
 
 TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
-    if (!display_.StartWindowManager(dir_)) GTEST_SKIP() << "no window manager (openbox) for full screen";
+    if (!StartWindowManager()) GTEST_SKIP() << "no window manager (openbox) for full screen";
     StartViewer();
-    Xdo({"windowactivate", "--sync", Id()});
     Xdo({"key", "F11"});
-    // Full screen is the window manager's doing: wait until the window covers the screen.
-    ASSERT_TRUE(WaitForPlacement(0, 0, 1280, 1024)) << "no full screen";
+    // Full screen is the window manager's doing: wait until it says so and the window covers the screen.
+    {
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return x.FullScreen(window_); }, Patience)) << "no full screen";
+    }
+    ASSERT_TRUE(WaitForPlacement(0, 0, 1280, 1024)) << "full screen does not cover the screen";
     Settle();
     // The pointer in the black bar below the picture is held at the bottom row.
     Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
     Settle();
-    const Shot full = Screenshot("fullscreen");
     // F12: the window manager keeps Print Screen for itself, as desktops often do.
     const IndexedPng seen = SaveWithKey("F12", "velaro-0001.png");
     ASSERT_EQ(seen.width, 320);
+    const Shot full = ScreenshotShowing("fullscreen", seen, 175, 199);
     ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
     EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
     ExpectSamePicture(seen, ScriptPicture("mouse 175 199 1\nmouse 175 199 0\n"));
 
     Xdo({"key", "alt+Return"});
     int width = 0, height = 0;
-    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640 && height == 480; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640 && height == 480; }, Patience))
         << "still " << width << " x " << height;
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();

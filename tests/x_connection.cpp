@@ -25,6 +25,7 @@ struct Xlib {
     int (*Free)(void*);
     XErrorHandler (*SetErrorHandler)(XErrorHandler);
     Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*);
+    Status (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*);
 };
 
 extern "C" int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -50,6 +51,7 @@ const Xlib* X() {
         load(x.Free, "XFree");
         load(x.SetErrorHandler, "XSetErrorHandler");
         load(x.TranslateCoordinates, "XTranslateCoordinates");
+        load(x.QueryTree, "XQueryTree");
         if (all) x.SetErrorHandler(IgnoreXError);  // a window that just closed is no reason to stop
         return all;
     }();
@@ -131,15 +133,62 @@ bool XConnection::SendClose(WindowId window) {
 }
 
 bool XConnection::WindowManagerRunning() {
+    return Ok() && !Items(DefaultRootWindow(Connection(display_)), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+XConnection::WindowId XConnection::WindowOfProcess(long pid) {
+    if (!Ok()) return 0;
+    std::vector<Window> pending{DefaultRootWindow(Connection(display_))};
+    while (!pending.empty()) {
+        const Window w = pending.back();
+        pending.pop_back();
+        const std::vector<long> owner = Items(w, "_NET_WM_PID");
+        XWindowAttributes attributes;
+        if (!owner.empty() && owner[0] == pid && X()->GetWindowAttributes(Connection(display_), w, &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            return w;
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (X()->QueryTree(Connection(display_), w, &root, &parent, &children, &count) == 0) continue;
+        pending.insert(pending.end(), children, children + count);
+        if (children != nullptr) X()->Free(children);
+    }
+    return 0;
+}
+
+bool XConnection::ManagedByWindowManager(WindowId window) {
+    const std::vector<long> state = Items(window, "WM_STATE");
+    return !state.empty() && state[0] == NormalState;
+}
+
+bool XConnection::FullScreen(WindowId window) {
     if (!Ok()) return false;
+    const long fullscreen = static_cast<long>(X()->InternAtom(Connection(display_), "_NET_WM_STATE_FULLSCREEN", False));
+    for (long atom : Items(window, "_NET_WM_STATE"))
+        if (atom == fullscreen) return true;
+    return false;
+}
+
+XConnection::WindowId XConnection::ActiveWindow() {
+    if (!Ok()) return 0;
+    const std::vector<long> active = Items(DefaultRootWindow(Connection(display_)), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : static_cast<WindowId>(active[0]);
+}
+
+std::vector<long> XConnection::Items(WindowId window, const char* name) {
+    std::vector<long> items;
+    if (!Ok()) return items;
     Atom type;
-    int format;
-    unsigned long count, after;
+    int format = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const Atom check = X()->InternAtom(Connection(display_), "_NET_SUPPORTING_WM_CHECK", False);
-    X()->GetWindowProperty(Connection(display_), DefaultRootWindow(Connection(display_)), check, 0, 1, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data);
-    const bool found = data != nullptr && count == 1;
+    const Atom property = X()->InternAtom(Connection(display_), name, False);
+    if (X()->GetWindowProperty(Connection(display_), window, property, 0, 64, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const long* values = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs
+        items.assign(values, values + count);
+    }
     if (data != nullptr) X()->Free(data);
-    return found;
+    return items;
 }

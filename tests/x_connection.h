@@ -36,6 +36,20 @@ public:
     // True once a window manager announces itself on the root window.
     bool WindowManagerRunning();
 
+    // The viewable window whose _NET_WM_PID is pid, 0 while there is none. The tree is walked here
+    // rather than by xdotool's search, which ends with an error when a window it looks at vanishes
+    // meanwhile (as the window manager's frames and SDL's first window do); X errors are ignored here.
+    WindowId WindowOfProcess(long pid);
+    // True once the window manager manages the window: it has set the window's WM_STATE to normal.
+    bool ManagedByWindowManager(WindowId window);
+    // True when the window manager shows the window in full screen (_NET_WM_STATE_FULLSCREEN).
+    bool FullScreen(WindowId window);
+    // The window that the window manager calls active (_NET_ACTIVE_WINDOW on the root), 0 for none.
+    WindowId ActiveWindow();
+
 private:
+    // A property of 32-bit items (cardinals, atoms, windows); empty when the window has none.
+    std::vector<long> Items(WindowId window, const char* name);
+
     void* display_ = nullptr;  // the Display of libX11
 };
