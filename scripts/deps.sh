@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, when they are missing.
-# Usage: scripts/deps.sh run|test   (run: what building and starting the viewer needs; test: everything)
+# Usage: scripts/deps.sh run|package|test
+#   run: what building and starting the viewer needs; package: that and what building the Debian
+#   package needs; test: everything the tests, benchmarks and fuzzing need.
 set -euo pipefail
 
-run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
-test_packages=("${run_packages[@]}" clang libclang-rt-14-dev xvfb xdotool openbox xauth)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libmeshoptimizer-dev)
+package_packages=("${run_packages[@]}" dpkg-dev file)
+test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+               xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
+               shared-mime-info)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;
+  package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

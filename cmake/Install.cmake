@@ -1,0 +1,88 @@
+# What `cmake --install` puts under the prefix: both programs, a manual page, a desktop entry and icons
+# for each, the MIME type of 3D Studio ASCII meshes, and the README; and the tests of the installed tree.
+include(GNUInstallDirs)
+
+set(VELARO_PROGRAMS velaro-stereo velaro-mono)
+set(VELARO_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(VELARO_PAGE_DATE "2026-12-22")  # the date the manual pages were last changed
+
+install(TARGETS ${VELARO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages: one template, lines marked "@stereo " or "@mono " kept for that program only.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/velaro.1.in)
+file(READ ${CMAKE_SOURCE_DIR}/man/velaro.1.in velaro_man_template)
+set(velaro_pages)
+foreach(variant stereo mono)
+  set(PROGRAM velaro-${variant})
+  string(TOUPPER ${PROGRAM} PROGRAM_UPPER)
+  string(REPLACE "-" "\\-" PROGRAM_UPPER ${PROGRAM_UPPER})
+  set(VERSION ${PROJECT_VERSION})
+  set(PAGE_DATE ${VELARO_PAGE_DATE})
+  set(text "${velaro_man_template}")
+  foreach(other stereo mono)
+    if(other STREQUAL variant)
+      string(REGEX REPLACE "(^|\n)@${other} " "\\1" text "${text}")
+    else()
+      string(REGEX REPLACE "(^|\n)@${other} [^\n]*" "" text "${text}")
+    endif()
+  endforeach()
+  string(CONFIGURE "${text}" text @ONLY)
+  set(page ${CMAKE_BINARY_DIR}/man/${PROGRAM}.1)
+  file(CONFIGURE OUTPUT ${page} CONTENT "${text}" @ONLY)
+  # Compressed as Debian ships manual pages; -n leaves out name and time, so builds are reproducible.
+  add_custom_command(OUTPUT ${page}.gz
+                     COMMAND gzip -9 -n -k -f ${page}
+                     DEPENDS ${page}
+                     COMMENT "Compressing the manual page of ${PROGRAM}")
+  list(APPEND velaro_pages ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+add_custom_target(velaro_man_pages ALL DEPENDS ${velaro_pages})
+
+# Icons: each program renders the box scene headless; make_icon crops and scales it to each size.
+set(velaro_icons)
+foreach(program ${VELARO_PROGRAMS})
+  set(dir ${CMAKE_BINARY_DIR}/icons/${program})
+  add_custom_command(OUTPUT ${dir}/scene.png
+                     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+                             -DSCRIPT=${CMAKE_SOURCE_DIR}/desktop/icon.script -DDIR=${dir}
+                             -P ${CMAKE_SOURCE_DIR}/cmake/RenderPicture.cmake
+                     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/desktop/icon.script
+                             ${CMAKE_SOURCE_DIR}/cmake/RenderPicture.cmake
+                     COMMENT "Rendering the box scene for the icon of ${program}")
+  foreach(size ${VELARO_ICON_SIZES})
+    set(icon ${dir}/${size}x${size}/apps/${program}.png)
+    add_custom_command(OUTPUT ${icon}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/${size}x${size}/apps
+                       COMMAND make_icon ${dir}/scene.png ${size} ${icon}
+                       DEPENDS make_icon ${dir}/scene.png)
+    list(APPEND velaro_icons ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  install(FILES ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endforeach()
+add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
+
+install(FILES ${CMAKE_SOURCE_DIR}/desktop/velaro-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME velaro.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog of the package, compressed where Debian looks for it.
+set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_command(OUTPUT ${velaro_changelog}.gz
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${velaro_changelog}
+                   COMMAND gzip -9 -n -f ${velaro_changelog}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(velaro_changelog ALL DEPENDS ${velaro_changelog}.gz)
+install(FILES ${velaro_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(VELARO_TESTS)
+  add_test(NAME install_tree
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  add_test(NAME debian_package
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                   ${CMAKE_SOURCE_DIR})
+  add_test(NAME run_build_configures COMMAND ${CMAKE_SOURCE_DIR}/tests/run_build_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(install_tree debian_package run_build_configures PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,18 @@
+# The Debian package of both programs: `cpack -G DEB` (or the `package` target) in a build folder;
+# scripts/package.sh builds it with Debian's hardening flags and checks it with lintian.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velaro)
+set(CPACK_PACKAGE_VENDOR "VELARO team")
+set(CPACK_PACKAGE_CONTACT "VELARO team <team@velaro.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for flat-shaded polygon meshes, in stereo or grey")
+# The long description, wrapped as Debian's control files want it.
+file(READ ${CMAKE_SOURCE_DIR}/packaging/description.txt CPACK_PACKAGE_DESCRIPTION)
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link, found by dpkg-shlibdeps, with the versions this system has.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

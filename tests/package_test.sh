@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the build with cpack and checks it without installing it: its fields
+# (name, version, section, maintainer, description, the shared libraries it depends on), the files it
+# holds, and that its programs run from the unpacked tree.
+# Usage: tests/package_test.sh BUILD_DIR VERSION SOURCE_DIR
+set -euo pipefail
+build="$1"
+version="$2"
+source="$3"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
+  { cat "$tmp/cpack.log" >&2; exit 1; }
+debs=("$tmp"/out/velaro_"$version"_*.deb)
+[ -f "${debs[0]}" ] || { echo "FAIL: no velaro_${version}_*.deb in $(ls "$tmp/out")" >&2; exit 1; }
+deb="${debs[0]}"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = velaro ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = graphics ] || fail "Section: $(field Section)"
+field Maintainer | grep -qE '^[^<]+ <[^>]+@[^>]+>$' || fail "Maintainer: $(field Maintainer)"
+[ "$(dpkg-deb -f "$deb" Description | wc -l)" -ge 3 ] || fail "Description has no long text"
+changelog_version="$(dpkg-parsechangelog -l "$source/packaging/changelog" -S Version)"
+[ "$changelog_version" = "$version" ] ||
+  fail "packaging/changelog starts with version $changelog_version, the project is $version"
+
+# Every shared library the programs need is declared, each by the package that holds it here.
+depends="$(field Depends)"
+# The package holding a library, by the name ldconfig gives or by the file it leads to.
+owner_of() {
+  local name
+  for name in "$1" "$(readlink -f "$1")"; do
+    if dpkg -S "$name" >"$tmp/owner" 2>/dev/null; then
+      head -n1 "$tmp/owner" | cut -d: -f1
+      return
+    fi
+  done
+}
+for p in velaro-stereo velaro-mono; do
+  for lib in $(readelf -d "$build/$p" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+    path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && !found { print $NF; found = 1 }')"
+    [ -n "$path" ] || { fail "$p needs $lib, which ldconfig does not know"; continue; }
+    owner="$(owner_of "$path")"
+    [ -n "$owner" ] || { fail "no package holds $path"; continue; }
+    case ", $depends," in
+      *", $owner "* | *", $owner,"*) ;;
+      *) fail "$p needs $lib from $owner, which Depends ($depends) does not name" ;;
+    esac
+  done
+done
+
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
+for f in /usr/bin/velaro-stereo /usr/bin/velaro-mono \
+         /usr/share/man/man1/velaro-stereo.1.gz /usr/share/man/man1/velaro-mono.1.gz \
+         /usr/share/applications/velaro-stereo.desktop /usr/share/applications/velaro-mono.desktop \
+         /usr/share/icons/hicolor/48x48/apps/velaro-stereo.png /usr/share/icons/hicolor/256x256/apps/velaro-mono.png \
+         /usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md \
+         /usr/share/doc/velaro/changelog.gz; do
+  grep -qx "$f" "$tmp/contents" || fail "the package holds no $f"
+done
+# Nothing but files owned by root.
+dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
+[ -s "$tmp/owners" ] && fail "files not owned by root: $(cat "$tmp/owners")"
+
+dpkg-deb -x "$deb" "$tmp/root"
+for p in velaro-stereo velaro-mono; do
+  out="$("$tmp/root/usr/bin/$p" --version)" || fail "the packaged $p --version failed"
+  [ "$out" = "$("$build/$p" --version)" ] || fail "the packaged $p says '$out'"
+  file "$tmp/root/usr/bin/$p" | grep -q ', stripped' || fail "the packaged $p is not stripped"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) of the package failed" >&2
+  exit 1
+fi
+echo "$(basename "$deb"): all checks passed (Depends: $depends)"
