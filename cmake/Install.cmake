@@ -2,31 +2,33 @@
 # for each, the MIME type of 3D Studio ASCII meshes, and the README; and the tests of the installed tree.
 include(GNUInstallDirs)
 
-set(VELARO_PROGRAMS velaro-stereo velaro-mono)
+set(VELARO_PROGRAMS)
+foreach(variant ${VELARO_VARIANTS})
+  list(APPEND VELARO_PROGRAMS velaro-${variant})
+endforeach()
 set(VELARO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(VELARO_PAGE_DATE "2026-12-22")  # the date the manual pages were last changed
 
 install(TARGETS ${VELARO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages: one template, lines marked "@stereo " or "@mono " kept for that program only.
+# Manual pages: one template; a line that starts with "@<variant> " (such as "@mono ") is kept, without
+# the mark, in the page of that program only.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/velaro.1.in)
 file(READ ${CMAKE_SOURCE_DIR}/man/velaro.1.in velaro_man_template)
 set(velaro_pages)
-foreach(variant stereo mono)
+foreach(variant ${VELARO_VARIANTS})
   set(PROGRAM velaro-${variant})
   string(TOUPPER ${PROGRAM} PROGRAM_UPPER)
   string(REPLACE "-" "\\-" PROGRAM_UPPER ${PROGRAM_UPPER})
   set(VERSION ${PROJECT_VERSION})
   set(PAGE_DATE ${VELARO_PAGE_DATE})
   set(text "${velaro_man_template}")
-  foreach(other stereo mono)
-    if(other STREQUAL variant)
-      string(REGEX REPLACE "(^|\n)@${other} " "\\1" text "${text}")
-    else()
-      string(REGEX REPLACE "(^|\n)@${other} [^\n]*" "" text "${text}")
-    endif()
-  endforeach()
+  string(REGEX REPLACE "(^|\n)@${variant} " "\\1" text "${text}")
+  string(REGEX REPLACE "(^|\n)@[a-z0-9_]+ [^\n]*" "" text "${text}")
   string(CONFIGURE "${text}" text @ONLY)
+  if(text MATCHES "(^|\n)@")
+    message(FATAL_ERROR "man/velaro.1.in: a line starts with a mark or a name that is not configured")
+  endif()
   set(page ${CMAKE_BINARY_DIR}/man/${PROGRAM}.1)
   file(CONFIGURE OUTPUT ${page} CONTENT "${text}" @ONLY)
   # Compressed as Debian ships manual pages; -n leaves out name and time, so builds are reproducible.
@@ -71,7 +73,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The changelog of the package, compressed where Debian looks for it.
 set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
 add_custom_command(OUTPUT ${velaro_changelog}.gz
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog ${velaro_changelog}
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/changelog
+                           ${velaro_changelog}
                    COMMAND gzip -9 -n -f ${velaro_changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 add_custom_target(velaro_changelog ALL DEPENDS ${velaro_changelog}.gz)
@@ -79,10 +82,12 @@ install(FILES ${velaro_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(VELARO_TESTS)
   add_test(NAME install_tree
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+                   ${VELARO_PROGRAMS})
   add_test(NAME debian_package
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
-                   ${CMAKE_SOURCE_DIR})
-  add_test(NAME run_build_configures COMMAND ${CMAKE_SOURCE_DIR}/tests/run_build_test.sh ${CMAKE_SOURCE_DIR})
+                   ${CMAKE_SOURCE_DIR} ${VELARO_PROGRAMS})
+  add_test(NAME run_build_configures COMMAND ${CMAKE_SOURCE_DIR}/tests/run_build_test.sh ${CMAKE_SOURCE_DIR}
+                   ${VELARO_PROGRAMS})
   set_tests_properties(install_tree debian_package run_build_configures PROPERTIES TIMEOUT 300)
 endif()

@@ -31,7 +31,7 @@ ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
 
 echo "== build and test the scalar build (plain C++ paths only)"
-cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_SCALAR=ON -DVELARO_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_SCALAR=ON -DVELARO_TESTS=ON -DVELARO_BENCH=OFF >/dev/null
 cmake --build "$root/build-scalar" -j"$jobs"
 ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
 

@@ -2,10 +2,12 @@
 # Installs the build into a temporary prefix and checks the installed tree as a user gets it: the
 # programs run from there, the manual pages render without a warning and document exactly the options
 # the programs accept, the desktop entries and the MIME type are valid, the icons have their sizes.
-# Usage: tests/install_test.sh BUILD_DIR SOURCE_DIR   (needs no display)
+# Usage: tests/install_test.sh BUILD_DIR SOURCE_DIR PROGRAM...   (needs no display)
 set -euo pipefail
 build="$1"
 source="$(cd "$2" && pwd)"
+shift 2
+programs=("$@")
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
@@ -14,7 +16,6 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log"
 
-programs=(velaro-stereo velaro-mono)
 sizes=(16 22 24 32 48 64 128 256)
 
 expected=(share/mime/packages/velaro.xml share/doc/velaro/README.md)
@@ -77,8 +78,10 @@ for p in "${programs[@]}"; do
 
   # The desktop entry is valid, starts the installed program and names an icon that exists.
   entry="$prefix/share/applications/$p.desktop"
-  desktop-file-validate "$entry" >"$tmp/validate.txt" 2>&1 || fail "desktop-file-validate: $(cat "$tmp/validate.txt")"
-  [ -s "$tmp/validate.txt" ] && fail "desktop-file-validate warns about $p.desktop: $(cat "$tmp/validate.txt")"
+  desktop-file-validate "$entry" >"$tmp/validate.txt" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$tmp/validate.txt")"
+  [ -s "$tmp/validate.txt" ] &&
+    fail "desktop-file-validate warns about $p.desktop: $(cat "$tmp/validate.txt")"
   exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
   [ -x "$prefix/bin/$exec_program" ] || fail "$p.desktop starts '$exec_program', which is not installed"
   icon="$(sed -n 's/^Icon=//p' "$entry")"
@@ -94,14 +97,16 @@ done
 
 # The MIME type claims 3D Studio ASCII meshes by their content and leaves other .asc files alone.
 mkdir -p "$tmp/mime/mime/packages"
-cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/velaro.xml" "$tmp/mime/mime/packages/"
-XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" update-mime-database "$tmp/mime/mime" 2>"$tmp/mime.err" || fail "update-mime-database failed"
+cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/velaro.xml" \
+  "$tmp/mime/mime/packages/"
+XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" update-mime-database "$tmp/mime/mime" \
+  2>"$tmp/mime.err" || fail "update-mime-database failed"
 [ -s "$tmp/mime.err" ] && fail "update-mime-database warns: $(cat "$tmp/mime.err")"
 cp "$source/samples/torus.asc" "$tmp/run/torus.asc"
 cp "$source/samples/torus.asc" "$tmp/run/TORUS.ASC"
 printf 'Named object: "cube"\nTri-mesh, Vertices: 0     Faces: 0\n' >"$tmp/run/bare.asc"
 printf 'a plain note\n' >"$tmp/run/note.asc"
-printf -- '-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAdFiEE\n-----END PGP SIGNATURE-----\n' >"$tmp/run/sig.asc"
+printf -- '-----BEGIN PGP SIGNATURE-----\n\niQEzBAABCAAd\n-----END PGP SIGNATURE-----\n' >"$tmp/run/sig.asc"
 mime_of() { XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" gio info -a standard::content-type "$1" |
   sed -n 's/^ *standard::content-type: //p'; }
 for case in torus.asc:model/x-3ds-ascii TORUS.ASC:model/x-3ds-ascii bare.asc:model/x-3ds-ascii \

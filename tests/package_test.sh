@@ -2,11 +2,13 @@
 # Builds the Debian package of the build with cpack and checks it without installing it: its fields
 # (name, version, section, maintainer, description, the shared libraries it depends on), the files it
 # holds, and that its programs run from the unpacked tree.
-# Usage: tests/package_test.sh BUILD_DIR VERSION SOURCE_DIR
+# Usage: tests/package_test.sh BUILD_DIR VERSION SOURCE_DIR PROGRAM...
 set -euo pipefail
 build="$1"
 version="$2"
 source="$3"
+shift 3
+programs=("$@")
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -41,7 +43,7 @@ owner_of() {
     fi
   done
 }
-for p in velaro-stereo velaro-mono; do
+for p in "${programs[@]}"; do
   for lib in $(readelf -d "$build/$p" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && !found { print $NF; found = 1 }')"
     [ -n "$path" ] || { fail "$p needs $lib, which ldconfig does not know"; continue; }
@@ -55,12 +57,13 @@ for p in velaro-stereo velaro-mono; do
 done
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
-for f in /usr/bin/velaro-stereo /usr/bin/velaro-mono \
-         /usr/share/man/man1/velaro-stereo.1.gz /usr/share/man/man1/velaro-mono.1.gz \
-         /usr/share/applications/velaro-stereo.desktop /usr/share/applications/velaro-mono.desktop \
-         /usr/share/icons/hicolor/48x48/apps/velaro-stereo.png /usr/share/icons/hicolor/256x256/apps/velaro-mono.png \
-         /usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md \
-         /usr/share/doc/velaro/changelog.gz; do
+expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md
+          /usr/share/doc/velaro/changelog.gz)
+for p in "${programs[@]}"; do
+  expected+=("/usr/bin/$p" "/usr/share/man/man1/$p.1.gz" "/usr/share/applications/$p.desktop"
+             "/usr/share/icons/hicolor/16x16/apps/$p.png" "/usr/share/icons/hicolor/256x256/apps/$p.png")
+done
+for f in "${expected[@]}"; do
   grep -qx "$f" "$tmp/contents" || fail "the package holds no $f"
 done
 # Nothing but files owned by root.
@@ -68,7 +71,7 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
 [ -s "$tmp/owners" ] && fail "files not owned by root: $(cat "$tmp/owners")"
 
 dpkg-deb -x "$deb" "$tmp/root"
-for p in velaro-stereo velaro-mono; do
+for p in "${programs[@]}"; do
   out="$("$tmp/root/usr/bin/$p" --version)" || fail "the packaged $p --version failed"
   [ "$out" = "$("$build/$p" --version)" ] || fail "the packaged $p says '$out'"
   file "$tmp/root/usr/bin/$p" | grep -q ', stripped' || fail "the packaged $p is not stripped"

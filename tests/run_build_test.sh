@@ -2,9 +2,10 @@
 # Configures the build that scripts/run.sh makes (no tests, no benchmarks) in a fresh folder, with
 # GoogleTest and Google Benchmark made unfindable: it must not need them and still offer both programs
 # and their installation.
-# Usage: tests/run_build_test.sh SOURCE_DIR
+# Usage: tests/run_build_test.sh SOURCE_DIR PROGRAM...
 set -euo pipefail
 source="$1"
+shift
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -16,7 +17,7 @@ if ! cmake -S "$source" -B "$tmp" -DVELARO_TESTS=OFF -DVELARO_BENCH=OFF \
   exit 1
 fi
 cmake --build "$tmp" --target help >"$tmp/targets.txt"
-for target in velaro-stereo velaro-mono install; do
+for target in "$@" install; do
   grep -q "\.\.\. $target\$" "$tmp/targets.txt" || { echo "FAIL: no target $target" >&2; exit 1; }
 done
 if grep -E '_(test|bench)$' "$tmp/targets.txt"; then

@@ -139,8 +139,10 @@ std::vector<unsigned char> Resample(const Picture& picture, const Square& square
                     alpha += w;
                 }
             unsigned char* out = &icon[(static_cast<size_t>(y) * size + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                out[c] = alpha > 0 ? static_cast<unsigned char>(std::lround(std::min(255.0, sum[c] / alpha))) : 0;
+            for (int c = 0; c < 3; ++c) {
+                const double mean = alpha > 0 ? std::min(255.0, sum[c] / alpha) : 0;
+                out[c] = static_cast<unsigned char>(std::lround(mean));
+            }
             out[3] = static_cast<unsigned char>(std::lround(std::min(1.0, alpha) * 255));
         }
     return icon;
@@ -166,5 +168,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_icon: %s: no object found on the background\n", argv[1]);
         return 1;
     }
-    return WriteIcon(argv[3], static_cast<int>(size), Resample(picture, square, static_cast<int>(size))) ? 0 : 1;
+    const int side = static_cast<int>(size);
+    return WriteIcon(argv[3], side, Resample(picture, square, side)) ? 0 : 1;
 }
