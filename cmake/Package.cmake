@@ -6,6 +6,7 @@ set(CPACK_PACKAGE_VENDOR "VELARO team")
 set(CPACK_PACKAGE_CONTACT "VELARO team <team@velaro.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for flat-shaded polygon meshes, in stereo or grey")
 # The long description, wrapped as Debian's control files want it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/description.txt)
 file(READ ${CMAKE_SOURCE_DIR}/packaging/description.txt CPACK_PACKAGE_DESCRIPTION)
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
