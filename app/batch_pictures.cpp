@@ -5,6 +5,7 @@
 
 #include "app/viewer.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "variants/variant.h"
 
@@ -46,6 +47,8 @@ int SaveBatchPictures(const std::string& path, int frames, const std::string& pr
     }
     const float firstAzimuth = ViewAzimuth;
     for (int k = 0; k < frames; ++k) {
+        // A termination signal ends the run between two pictures, as it ends a script between two lines.
+        if (CloseRequested()) return 0;
         const float azimuth = static_cast<float>(firstAzimuth + k * 360.0L / frames);
         PrepareFrame(azimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/script_reader.h"
 #include "variants/variant.h"
 
 namespace {
@@ -158,8 +159,8 @@ std::string UsageText(const std::string& programName) {
         "\n"
         "\n"
         "Options (a value may also be given as --option=VALUE):\n"
-        "  --script FILE     run without a window: mouse and keyboard come from FILE,\n"
-        "                    pictures are saved where it says\n"
+        "  --script FILE     run without a window: mouse and keyboard come from FILE (- for\n"
+        "                    standard input), pictures are saved where it says\n"
         "  --output FILE     save the first view as the indexed PNG picture FILE and end,\n"
         "                    without a window\n"
         "  --turntable N     with --output: save N pictures, the azimuth growing by 360/N\n"
@@ -178,11 +179,7 @@ std::string UsageText(const std::string& programName) {
         "  --version         show the version and exit\n"
         "  --                end of options\n"
         "\n"
-        "Script lines (one a line; blank lines and lines starting with # are ignored):\n"
-        "  mouse X Y [B]   the mouse reports column X, row Y, buttons B (1 left, 2 right, 4 middle)\n"
-        "  key K [K ...]   keys: a character, esc enter space up down left right home end\n"
-        "                  pgup pgdn ins del, code:N (character N) or scan:N (extended key)\n"
-        "  save FILE       write the screen as an indexed PNG (N x (320 x 240) with --scale N)\n"
+        + std::string(ScriptFormatHelp()) +
         "\n"
         "Controls:\n"
         "  left button               turn the object\n"

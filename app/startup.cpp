@@ -11,7 +11,9 @@
 #include "meshio/ascii_mesh.h"
 #include "meshio/text.h"
 #include "platform/backend_registry.h"
+#include "platform/broken_pipe.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/script_player.h"
 #include "variants/variant.h"
@@ -50,7 +52,8 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
     if (options.useScript) {
         Backend* player = CreateScriptPlayer(options.scriptPath, message);
         if (player == nullptr) {
-            ConsoleWriteError(programName + ": " + options.scriptPath + ": " + message);
+            const std::string name = options.scriptPath == "-" ? "standard input" : options.scriptPath;
+            ConsoleWriteError(programName + ": " + name + ": " + message);
             exitCode = 2;
             return false;
         }
@@ -78,6 +81,13 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
     }
     SelectBackend(backend);
     return true;
+}
+
+// The exit code after --help or --version: 1 when their text could not be written.
+int InformationWritten(const std::string& programName) {
+    if (std::cout) return 0;
+    ConsoleWriteError(programName + ": cannot write to standard output");
+    return 1;
 }
 
 }  // namespace
@@ -131,15 +141,18 @@ void ShutDownViewer() {
 int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow) {
     EngineDefaults();
     VariantDefaults();
+    // A closed pipe on standard output fails the writes instead of ending the program: the
+    // pictures of a script are still saved.
+    IgnoreBrokenPipe();
 
     const Options options = ParseOptions(argc, argv);
     switch (options.action) {
         case Options::Help:
-            std::cout << UsageText(programName);
-            return 0;
+            std::cout << UsageText(programName) << std::flush;
+            return InformationWritten(programName);
         case Options::Version:
-            std::cout << programName << " (VELARO v4) " << VelaroVersion << "\n";
-            return 0;
+            std::cout << programName << " (VELARO v4) " << VelaroVersion << "\n" << std::flush;
+            return InformationWritten(programName);
         case Options::Error:
             ConsoleWriteError(std::string(programName) + ": " + options.error);
             return 2;
@@ -161,10 +174,19 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     }
 
     StartViewer();
-    if (options.useOutput)
+    // A termination signal during the start-up ends the viewer as Escape would, before any frame.
+    if (CloseRequested()) {
+    } else if (options.useOutput) {
         exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
-    else
+    } else {
         RunViewLoop();
+    }
     ShutDownViewer();
+    // A log that could not be written is told by the exit code where nothing else failed.
+    std::string reason;
+    if (ConsoleLogFailed(reason)) {
+        ConsoleWriteError(std::string(programName) + ": cannot write the log to standard output: " + reason);
+        if (exitCode == 0) exitCode = 1;
+    }
     return exitCode;
 }

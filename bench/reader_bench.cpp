@@ -1,5 +1,6 @@
-// Speed of the mesh reader on a generated 3D Studio ASCII file of about 70 MB (most of it beyond
-// the tables' capacity), with `wc -l` on the same file measured in the same run for scale.
+// Speed of the mesh reader on generated 3D Studio ASCII files: a typical file of about 70 MB (most of
+// it beyond the tables' capacity) and the console's two worst cases, every line an object line and
+// every line exactly 40 characters; `wc -l` on the typical file measured in the same run for scale.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,10 +27,19 @@ constexpr size_t TargetBytes = 70u * 1000 * 1000;
 struct BigFile {
     std::string dir, path;
     size_t size = 0;
-    BigFile() {
+    BigFile() : BigFile(nullptr) {}
+    // A file of the same line repeated to the target size.
+    explicit BigFile(const char* line) {
         char pattern[] = "/tmp/velaro-bench-XXXXXX";
         dir = mkdtemp(pattern);
         path = dir + "/big.asc";
+        if (line != nullptr) {
+            std::string block;
+            while (block.size() < (1u << 20)) block += line;
+            std::ofstream out(path, std::ios::binary);
+            for (; size < TargetBytes; size += block.size()) out << block;
+            return;
+        }
         // Whole objects in the exporter's paged layout, both label forms, until the target size.
         const AscMesh torus = Torus(190, 65, 32, 16);
         std::ofstream out(path, std::ios::binary);
@@ -51,6 +61,19 @@ struct BigFile {
 
 const BigFile& File() {
     static const BigFile file;
+    return file;
+}
+
+// Every line starts an object: each one ends a console line (a scroll and a log line).
+const BigFile& ObjectLinesFile() {
+    static const BigFile file("Named object: \"Box01\"\r\n");
+    return file;
+}
+
+// Lines of exactly 40 characters: the byte count passes a multiple of ten at every line, so the
+// percentage is written after every line.
+const BigFile& FortyCharacterFile() {
+    static const BigFile file("Comment line of exactly forty characters\r\n");
     return file;
 }
 
@@ -86,19 +109,29 @@ private:
     int saved_;
 };
 
-void BM_LoadAsciiMesh(benchmark::State& state) {
-    const BigFile& file = File();
+// Loads the file with the console over the graphics screen, its log going to /dev/null.
+void LoadRepeatedly(benchmark::State& state, const BigFile& file) {
     ViewerConsole();
     for (auto _ : state) {
         ClearMesh();
         QuietStdout quiet;
         LoadAsciiMesh(file.path, 0.1f, 0.1f, 0.1f, 0);
     }
-    if (VertexCount != MaxItems || FaceCount != MaxItems) state.SkipWithError("the tables did not fill up");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size));
     state.counters["MB"] = static_cast<double>(file.size) / 1e6;
 }
+
+void BM_LoadAsciiMesh(benchmark::State& state) {
+    LoadRepeatedly(state, File());
+    if (VertexCount != MaxItems || FaceCount != MaxItems) state.SkipWithError("the tables did not fill up");
+}
 BENCHMARK(BM_LoadAsciiMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_LoadObjectLinesOnly(benchmark::State& state) { LoadRepeatedly(state, ObjectLinesFile()); }
+BENCHMARK(BM_LoadObjectLinesOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_LoadFortyCharacterLines(benchmark::State& state) { LoadRepeatedly(state, FortyCharacterFile()); }
+BENCHMARK(BM_LoadFortyCharacterLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // `wc -l` on the same file, as a process of its own (its start-up included, about a millisecond).
 void BM_WcLines(benchmark::State& state) {

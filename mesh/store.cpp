@@ -2,6 +2,7 @@
 #include "mesh/store.h"
 
 #include "platform/console.h"
+#include "platform/utf8_text.h"
 #include "platform/heap.h"
 #include "platform/program_exit.h"
 #include "platform/video.h"
@@ -82,7 +83,7 @@ void FatalError(const std::string& message) {
     // and a failure ends with exit code 1 rather than pretending success.
     SetTextMode();
     ConsoleWriteError("FATAL ERROR:");
-    ConsoleWriteError(std::string(12, '\xCD'));
+    ConsoleWriteError(Cp437AsUtf8(std::string(12, '\xCD')));
     ConsoleWriteError(message);
     ExitProgram(1);
 }

@@ -1,6 +1,7 @@
 // The reader of 3D Studio ASCII mesh files: vertex, face and object lines, with running progress.
 #include "meshio/ascii_mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "mesh/store.h"
@@ -89,13 +90,16 @@ void ReadFaceLine(std::string& words, uint8_t colour) {
 }
 
 // Starts an object and writes its line: the name (the first word of the 25 characters after the
-// line's first ':', or of its first 25 characters when it has none) and the object's base.
-void ReadNamedLine(const std::string& line) {
+// line's first ':', or of its first 25 characters when it has none) and the object's base. Only
+// those characters are folded: folding changes no byte into ':' or out of it.
+void ReadNamedLine(const uint8_t* raw, int length) {
     BeginObject();
-    const size_t colon = line.find(':');
-    const size_t from = colon == std::string::npos ? 0 : colon + 1;
+    const void* colon = std::memchr(raw, ':', static_cast<size_t>(length));
+    const int from = colon == nullptr ? 0 : static_cast<int>(static_cast<const uint8_t*>(colon) - raw) + 1;
+    std::string window(reinterpret_cast<const char*>(raw) + from, static_cast<size_t>(std::min(NameLength, length - from)));
+    for (char& c : window) c = static_cast<char>(FoldChar(static_cast<uint8_t>(c)));
     ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWrite(FirstWord(line.substr(from, NameLength)));
+    ConsoleWrite(FirstWord(window));
     ConsoleWrite(" (");
     ConsoleWriteInt(ObjectBase);
     ConsoleWriteLine(")");
@@ -136,16 +140,15 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
         const LineKind kind = Classify(raw, length);
         // Lines that can change nothing (every line but the three forms, vertex lines once the
         // vertex table is full, face lines once the face table is full) cost only the count above.
-        const bool needed = kind == LineKind::Named ||
-                            (kind == LineKind::Vertex && VertexCount < MaxItems) ||
+        const bool needed = (kind == LineKind::Vertex && VertexCount < MaxItems) ||
                             (kind == LineKind::Face && FaceCount < MaxItems);
-        if (needed) {
-            const std::string line =
-                UpperFold(std::string(reinterpret_cast<const char*>(raw), static_cast<size_t>(length)));
-            std::string words = line;
+        if (kind == LineKind::Named) {
+            ReadNamedLine(raw, length);
+        } else if (needed) {
+            std::string words(reinterpret_cast<const char*>(raw), static_cast<size_t>(length));
+            for (char& c : words) c = static_cast<char>(FoldChar(static_cast<uint8_t>(c)));  // UpperFold in place
             NextWord(words);  // the keyword
-            if (kind == LineKind::Named) ReadNamedLine(line);
-            else if (kind == LineKind::Vertex) ReadVertexLine(words, scaleX, scaleY, scaleZ);
+            if (kind == LineKind::Vertex) ReadVertexLine(words, scaleX, scaleY, scaleZ);
             else ReadFaceLine(words, colour);
         }
         if (count % 10 == 0) ShowPercentage(count, factor);
@@ -154,4 +157,5 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
     ConsoleGotoXY(1, ConsoleRow());
     CloseInputFile(file);
     ConsoleWriteLine("Ready.");
+    ConsoleFlush();  // the log holds the whole progress when the reader returns
 }

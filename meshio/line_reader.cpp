@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ bool LineReader::Fill() {
     position_ = 0;
     // Deliberate: a read error ends the data like the end of the file; the reader goes on with what
     // it has read.
-    end_ = ReadInputFile(file_, buffer_.get(), LineReaderBlockSize);
+    end_ = 0;
+    // A request to close the viewer (a termination signal) ends the data here: the reader stops
+    // within a block instead of reading the rest of a file of any size.
+    if (!CloseRequested()) end_ = ReadInputFile(file_, buffer_.get(), LineReaderBlockSize);
     if (end_ == 0) fileDone_ = true;
     return end_ > 0;
 }

@@ -19,6 +19,9 @@ public:
     virtual void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) = 0;
     // Takes input waiting on the platform into the keyboard buffer (keyboard.h calls it).
     virtual void PumpInput() = 0;
+    // Waits until a key is in the keyboard buffer or the viewer is asked to close, taking input as it
+    // comes (a read of the keyboard with nothing waiting calls it). False when no key can come any more.
+    virtual bool WaitForInput() { return false; }
     // The cross stands on the visible frame (see mouse.h).
     virtual void CrossShown() = 0;
     // True when every wait of the console is skipped.

@@ -3,14 +3,17 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include "platform/backend_registry.h"
-#include "platform/cp437.h"
+#include "platform/fixed_format.h"
 #include "platform/font8x8.h"
+#include "platform/utf8_text.h"
 #include "platform/video.h"
 
 namespace {
@@ -19,6 +22,7 @@ constexpr int Columns = 40;
 constexpr int Rows = 25;
 constexpr uint8_t TextColour = 7;
 constexpr auto MirrorInterval = std::chrono::milliseconds(200);
+constexpr size_t LogBatch = size_t{1} << 16;  // log bytes kept before they are written
 
 bool onGraphics = false;
 bool noWait = false;
@@ -33,38 +37,63 @@ size_t mirrorBase = 0;  // 40 x the rows wrapped since the line began
 bool mirrorDirty = false;
 std::chrono::steady_clock::time_point lastMirror;
 
-bool StdoutIsTerminal() {
-    static const bool terminal = ::isatty(STDOUT_FILENO) == 1;
-    return terminal;
+// Finished log lines not yet written, and the first failure to write them.
+std::string logPending;
+std::chrono::steady_clock::time_point lastLogWrite;
+int linesUnchecked = 0;  // lines kept since the clock was last looked at
+bool logFailed = false;
+int logError = 0;
+
+// Changes of the graphics screen not yet drawn into the visible frame: the rows scrolled since, and
+// the character last written into each cell since (-1 for none), by the rows as they stand now.
+// Drawing them at once, when someone looks at the frame, gives the same pixels as drawing each
+// change as it comes, at a fraction of the cost when text scrolls by quickly.
+int16_t pendingCells[Rows][Columns];
+int pendingTop = 0;      // the ring row that is screen row 0
+int pendingScroll = 0;   // rows scrolled, at most a screen
+bool framePending = false;
+
+int16_t* PendingRow(int screenRow) {
+    const int ring = pendingTop + screenRow;
+    return pendingCells[ring < Rows ? ring : ring - Rows];
 }
 
-// Code page 437 bytes as the terminal shows them; no byte can act as a control code there.
-std::string ForTerminal(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c >= 32 && c < 127)
-            out.push_back(static_cast<char>(c));
-        else
-            out += Cp437ToUtf8(c);
+void ClearPending() {
+    for (auto& cells : pendingCells)
+        for (int16_t& cell : cells) cell = -1;
+    pendingTop = 0;
+    pendingScroll = 0;
+}
+
+int stdoutTerminal = -1;  // not known yet
+bool StdoutIsTerminal() {
+    if (stdoutTerminal < 0) stdoutTerminal = ::isatty(STDOUT_FILENO) == 1;
+    return stdoutTerminal == 1;
+}
+
+// Writes bytes to standard output at once; after a failure nothing more is tried.
+void WriteStdoutNow(const char* data, size_t size) {
+    if (logFailed || size == 0) return;
+    if (std::fwrite(data, 1, size, stdout) != size || std::fflush(stdout) != 0) {
+        logFailed = true;
+        logError = errno != 0 ? errno : EIO;
     }
-    return out;
+}
+
+void WriteLogPending() {
+    if (logPending.empty()) return;
+    WriteStdoutNow(logPending.data(), logPending.size());
+    logPending.clear();
+    lastLogWrite = std::chrono::steady_clock::now();
 }
 
 void WriteStdout(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    WriteLogPending();
+    WriteStdoutNow(text.data(), text.size());
 }
 
-void ScrollUp() {
-    uint8_t* frame = VisibleFrame();
-    std::memmove(frame, frame + 8 * ScreenWidth, ScreenBytes - 8 * ScreenWidth);
-    std::memset(frame + ScreenBytes - 8 * ScreenWidth, 0, 8 * ScreenWidth);
-}
-
-void DrawGlyph(uint8_t code, int cellColumn, int cellRow) {
+void DrawGlyph(uint8_t* frame, uint8_t code, int cellColumn, int cellRow) {
     const uint8_t* glyph = FontGlyph(code);
-    uint8_t* frame = VisibleFrame();
     for (int y = 0; y < 8; ++y) {
         uint8_t* pixel = frame + (cellRow * 8 + y) * ScreenWidth + cellColumn * 8;
         for (int x = 0; x < 8; ++x) pixel[x] = (glyph[y] & (0x80 >> x)) ? TextColour : 0;
@@ -73,11 +102,21 @@ void DrawGlyph(uint8_t code, int cellColumn, int cellRow) {
 
 void FlushMirror(bool lineEnded) {
     if (lineEnded) {
-        WriteStdout((StdoutIsTerminal() ? "\r" : "") + ForTerminal(mirrorRow) + "\n");
+        const bool first = logPending.empty();
+        if (StdoutIsTerminal()) logPending.push_back('\r');
+        AppendCp437AsUtf8(logPending, mirrorRow);
+        logPending.push_back('\n');
         mirrorRow.clear();
         mirrorBase = 0;
         mirrorDirty = false;
-        lastMirror = std::chrono::steady_clock::now();
+        // A line that comes alone is written at once; lines that come in a flood are written a few
+        // times a second, or whenever a batch is full.
+        if (logPending.size() >= LogBatch) {
+            WriteLogPending();
+        } else if (first || ++linesUnchecked >= 64) {
+            linesUnchecked = 0;
+            if (std::chrono::steady_clock::now() - lastLogWrite >= MirrorInterval) WriteLogPending();
+        }
         return;
     }
     // Text rewritten in place (the reader's percentage) reaches a terminal a few times a second at most;
@@ -85,7 +124,9 @@ void FlushMirror(bool lineEnded) {
     if (!mirrorDirty || !StdoutIsTerminal()) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastMirror < MirrorInterval) return;
-    WriteStdout("\r" + ForTerminal(mirrorRow));
+    std::string text = "\r";
+    AppendCp437AsUtf8(text, mirrorRow);
+    WriteStdout(text);
     mirrorDirty = false;
     lastMirror = now;
 }
@@ -93,7 +134,11 @@ void FlushMirror(bool lineEnded) {
 void NextRow() {
     column = 0;
     if (++row == Rows) {
-        ScrollUp();
+        // The screen scrolls up one row: the ring turns, and the new bottom row is empty.
+        pendingTop = (pendingTop + 1) % Rows;
+        for (int c = 0; c < Columns; ++c) PendingRow(Rows - 1)[c] = -1;
+        if (pendingScroll < Rows) ++pendingScroll;
+        framePending = true;
         row = Rows - 1;
     }
 }
@@ -103,35 +148,83 @@ void NewGraphicsLine() {
     NextRow();
 }
 
-void PutGraphicsChar(uint8_t code) {
-    if (column == Columns) {
-        NextRow();
-        mirrorBase += Columns;
+// Writes text from the cursor on, wrapping at the right edge: a row's share at a time.
+void PutGraphicsText(const unsigned char* text, size_t size) {
+    while (size > 0) {
+        if (column == Columns) {
+            NextRow();
+            mirrorBase += Columns;
+        }
+        const size_t n = std::min(size, static_cast<size_t>(Columns - column));
+        int16_t* cells = PendingRow(row) + column;
+        for (size_t i = 0; i < n; ++i) cells[i] = text[i];
+        const size_t at = mirrorBase + static_cast<size_t>(column);
+        if (at == mirrorRow.size()) {
+            mirrorRow.append(reinterpret_cast<const char*>(text), n);
+        } else {
+            if (mirrorRow.size() < at + n) mirrorRow.resize(at + n, ' ');
+            std::memcpy(&mirrorRow[at], text, n);
+        }
+        column += static_cast<int>(n);
+        text += n;
+        size -= n;
     }
-    DrawGlyph(code, column, row);
-    const size_t at = mirrorBase + static_cast<size_t>(column);
-    if (mirrorRow.size() < at + 1) mirrorRow.resize(at + 1, ' ');
-    mirrorRow[at] = static_cast<char>(code);
+    framePending = true;
     mirrorDirty = true;
-    ++column;
 }
 
 }  // namespace
+
+void ConsoleSettleFrame() {
+    if (!framePending) return;
+    framePending = false;
+    uint8_t* frame = VisibleFrame();
+    if (pendingScroll > 0) {
+        const size_t moved = static_cast<size_t>(pendingScroll) * 8 * ScreenWidth;
+        std::memmove(frame, frame + moved, ScreenBytes - moved);
+        std::memset(frame + ScreenBytes - moved, 0, moved);
+    }
+    for (int r = 0; r < Rows; ++r) {
+        int16_t* cells = PendingRow(r);
+        for (int c = 0; c < Columns; ++c) {
+            if (cells[c] < 0) continue;
+            DrawGlyph(frame, static_cast<uint8_t>(cells[c]), c, r);
+            cells[c] = -1;
+        }
+    }
+    pendingScroll = 0;
+}
+
+void ConsoleFlush() {
+    WriteLogPending();
+}
+
+bool ConsoleLogFailed(std::string& reason) {
+    ConsoleFlush();
+    if (logFailed) reason = std::strerror(logError);
+    return logFailed;
+}
 
 void ConsoleClearScreen() {
     if (!onGraphics && StdoutIsTerminal()) WriteStdout("\x1b[H\x1b[2J");
 }
 
-void ConsoleWrite(const std::string& text) {
-    if (text.empty()) return;
+void ConsoleWrite(const char* text, size_t size) {
+    if (size == 0) return;
     if (!onGraphics) {
-        WriteStdout(ForTerminal(text));
+        std::string out;
+        AppendCp437AsUtf8(out, std::string(text, size));
+        WriteStdout(out);
         return;
     }
-    for (unsigned char c : text) PutGraphicsChar(c);
+    PutGraphicsText(reinterpret_cast<const unsigned char*>(text), size);
     VisibleFrameTouched();
     FlushMirror(false);
 }
+
+void ConsoleWrite(const std::string& text) { ConsoleWrite(text.data(), text.size()); }
+
+void ConsoleWrite(const char* text) { ConsoleWrite(text, std::strlen(text)); }
 
 void ConsoleNewLine() {
     if (!onGraphics) {
@@ -148,12 +241,27 @@ void ConsoleWriteLine(const std::string& text) {
     ConsoleNewLine();
 }
 
-void ConsoleWriteInt(long value) { ConsoleWrite(std::to_string(value)); }
+void ConsoleWriteLine(const char* text) {
+    ConsoleWrite(text);
+    ConsoleNewLine();
+}
+
+void ConsoleWriteInt(long value) {
+    // Digits from the right; the magnitude as unsigned, so that the most negative value has one too.
+    char text[24];
+    char* p = text + sizeof text;
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    ConsoleWrite(p, static_cast<size_t>(text + sizeof text - p));
+}
 
 void ConsoleWriteReal(long double value, int width, int decimals) {
     char text[96];
-    std::snprintf(text, sizeof text, "%*.*Lf", width, decimals, value);
-    ConsoleWrite(text);
+    ConsoleWrite(text, FormatFixed(text, value, width, decimals));
 }
 
 void ConsoleGotoXY(int toColumn, int toRow) {
@@ -174,15 +282,20 @@ void ConsoleGotoXY(int toColumn, int toRow) {
 int ConsoleRow() { return (onGraphics ? row : terminalRow) + 1; }
 
 std::string ConsoleReadLine() {
+    ConsoleFlush();
+    // At most 255 characters are kept (one more to see a CR before the LF); the rest of the line is
+    // read and dropped, so that no line can take more memory than that.
     std::string line;
     int c;
-    while ((c = std::getchar()) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = getchar_unlocked()) != EOF && c != '\n')
+        if (line.size() < 256) line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > 255) line.resize(255);
     return line;
 }
 
 void ConsoleDelay(int milliseconds) {
+    ConsoleFlush();
     if (noWait) return;
     if (Backend* backend = ActiveBackend(); backend != nullptr && backend->SkipsWaits()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -197,18 +310,24 @@ void ConsoleRouteToGraphics() {
     mirrorRow.clear();
     mirrorBase = 0;
     mirrorDirty = false;
+    ClearPending();
+    framePending = false;
 }
 
 void ConsoleRouteToTerminal() {
     if (!onGraphics) return;
     if (!mirrorRow.empty()) FlushMirror(true);
+    ConsoleSettleFrame();
+    ConsoleFlush();
     onGraphics = false;
 }
 
 bool ConsoleOnGraphics() { return onGraphics; }
 
 void ConsoleWriteError(const std::string& line) {
-    const std::string text = ForTerminal(line) + "\n";
+    ConsoleFlush();
+    std::string text = TerminalSafeUtf8(line);
+    text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }

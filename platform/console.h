@@ -1,6 +1,7 @@
 // The text console, ours: the terminal before the display opens, the graphics screen after.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Clears the terminal (only when standard output is a terminal; nothing on the graphics screen).
@@ -8,10 +9,13 @@ void ConsoleClearScreen();
 
 // Writes text without a line end, visible at once. Bytes are code page 437.
 void ConsoleWrite(const std::string& text);
+void ConsoleWrite(const char* text);
+void ConsoleWrite(const char* text, std::size_t size);
 // Ends the line.
 void ConsoleNewLine();
 // Writes text and ends the line.
 void ConsoleWriteLine(const std::string& text);
+void ConsoleWriteLine(const char* text);
 // Writes an integer in decimal, no leading blanks or zeros.
 void ConsoleWriteInt(long value);
 // Writes a real in fixed notation, right-aligned in at least `width` characters, `decimals` decimals.
@@ -23,7 +27,7 @@ void ConsoleGotoXY(int column, int row);
 // The cursor's current row (1-based).
 int ConsoleRow();
 
-// Reads one line from standard input: at most 255 bytes kept, the rest of the line dropped,
+// Reads one line from standard input: at most 255 bytes kept, the rest of the line read and dropped,
 // the line end (LF or CR LF) not part of it; end of input reads as an empty line.
 std::string ConsoleReadLine();
 
@@ -37,8 +41,20 @@ void ConsoleRouteToGraphics();
 void ConsoleRouteToTerminal();
 bool ConsoleOnGraphics();
 
-// Writes text to standard error, as the terminal shows it (code page 437 as UTF-8, control bytes replaced).
+// Writes a message line to standard error, flushing the log first. The text is UTF-8: paths and
+// names as the user gave them stay as they are, control characters are replaced (see utf8_text.h).
+// The console's own code page 437 text goes in through Cp437AsUtf8.
 void ConsoleWriteError(const std::string& line);
+
+// Writes the log lines that are kept back (the mirror of the graphics screen is written in batches).
+void ConsoleFlush();
+// True when writing to standard output has failed (a closed pipe, a full device), with the reason.
+// Writes what is kept back first.
+bool ConsoleLogFailed(std::string& reason);
+
+// Draws the console text not yet drawn into the visible frame (VisibleFrame calls it, so that whoever
+// looks at the frame sees the text).
+void ConsoleSettleFrame();
 
 // Skips the waits of ConsoleDelay (the script player never waits).
 void ConsoleSetNoWait(bool noWait);

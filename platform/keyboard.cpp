@@ -1,4 +1,4 @@
-// The keyboard buffer: 16 bytes of keys, an extended key taking two (0, then its scan code).
+// The keyboard buffer: 16 keys, an extended key taking one place and read as 0, then its scan code.
 #include "platform/keyboard.h"
 
 #include <atomic>
@@ -6,9 +6,14 @@
 #include "platform/backend_registry.h"
 
 namespace {
-uint8_t buffer[KeyBufferSize];
+struct Slot {
+    uint8_t value;
+    bool extended;
+};
+Slot buffer[KeyBufferSize];
 int head = 0;
 int used = 0;
+bool zeroRead = false;  // the key at the head is extended and its 0 has been read
 std::atomic<bool> closeRequested{false};
 
 void Pump() {
@@ -16,18 +21,10 @@ void Pump() {
 }
 }  // namespace
 
-bool PushKeyByte(uint8_t value) {
-    if (used == KeyBufferSize) return false;
-    buffer[(head + used) % KeyBufferSize] = value;
-    ++used;
-    return true;
-}
-
 bool PushKey(uint8_t character, bool extended) {
-    if (!extended) return PushKeyByte(character);
-    if (used > KeyBufferSize - 2) return false;
-    PushKeyByte(0);
-    PushKeyByte(character);
+    if (used == KeyBufferSize) return false;
+    buffer[(head + used) % KeyBufferSize] = {character, extended};
+    ++used;
     return true;
 }
 
@@ -36,6 +33,7 @@ int KeyBufferUsed() { return used; }
 void ResetKeyboard() {
     head = 0;
     used = 0;
+    zeroRead = false;
     closeRequested = false;
 }
 
@@ -48,11 +46,20 @@ uint8_t ReadKey() {
     // A close request reads as Escape at once: the loop ends without working through older keys.
     if (closeRequested) return 27;
     if (used == 0) Pump();
-    if (used == 0) return 0;
-    const uint8_t value = buffer[head];
+    while (used == 0) {
+        Backend* backend = ActiveBackend();
+        if (backend == nullptr || !backend->WaitForInput()) return 0;
+        if (closeRequested) return 27;
+    }
+    const Slot key = buffer[head];
+    if (key.extended && !zeroRead) {
+        zeroRead = true;
+        return 0;
+    }
+    zeroRead = false;
     head = (head + 1) % KeyBufferSize;
     --used;
-    return value;
+    return key.value;
 }
 
 void RequestClose() { closeRequested = true; }

@@ -1,14 +1,36 @@
-// The visible frame as a PNG file.
+// Indexed pictures as PNG files, written whole or not at all.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Writes the visible frame as an 8-bit indexed PNG (colour type 3, all 256 palette entries).
-// Returns false with a reason when the file cannot be written.
-bool SaveVisibleFramePng(const std::string& path, std::string& reason);
+class AtomicFile;
 
-// Writes width x height palette indices (row by row) as an 8-bit indexed PNG whose palette is the
-// 256 entries of six-bit levels given. Returns false with a reason when the file cannot be written.
+// An 8-bit indexed picture: width x height palette indices, row by row from the top, and the palette
+// as 8-bit red, green, blue levels.
+struct IndexedImage {
+    int width = 0, height = 0;
+    const uint8_t* pixels = nullptr;
+    const uint8_t* palette = nullptr;  // 3 x paletteEntries bytes
+    int paletteEntries = 256;
+};
+
+// Writes the picture as an 8-bit indexed PNG (colour type 3) into a temporary file beside path and
+// renames it over path when complete. False with the reason (the system's error text, such as
+// "No space left on device") when it cannot be written; path is then as it was.
+bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason);
+
+// Writes the picture as PNG data into an atomic file that has begun. False with the reason.
+bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::string& reason);
+
+// As SaveIndexedPng: width x height palette indices (row by row), the palette given as the 256
+// entries of six-bit DAC levels.
 bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
                      const uint8_t* levels, std::string& reason);
+
+// The visible frame as SaveIndexedPng writes it: 320 x 200 with all 256 entries of the palette in force.
+bool SaveVisibleFramePng(const std::string& path, std::string& reason);
+
+// The visible frame as an image, its palette (the 256 entries in force as 8-bit levels) put into
+// levels (768 bytes).
+IndexedImage VisibleFrameImage(uint8_t* levels);

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/video.h"
 
 void ExitProgram(int code) {
     SetTextMode();
+    ConsoleFlush();
     std::fflush(stdout);
     std::exit(code);
 }

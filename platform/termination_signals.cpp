@@ -1,4 +1,4 @@
-// Ctrl+C and termination requests end the viewer like Escape, while the graphics mode is on.
+// Ctrl+C, termination requests and hang-ups end the viewer like Escape, while the graphics mode is on.
 #include "platform/termination_signals.h"
 
 #include <csignal>
@@ -8,7 +8,7 @@
 
 namespace {
 
-struct sigaction previousInt, previousTerm;
+struct sigaction previousInt, previousTerm, previousHup;
 
 extern "C" void OnTerminationSignal(int) { RequestClose(); }
 
@@ -21,9 +21,11 @@ void CatchTerminationSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
+    sigaction(SIGHUP, &action, &previousHup);
 }
 
 void ReleaseTerminationSignals() {
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGHUP, &previousHup, nullptr);
 }

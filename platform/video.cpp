@@ -15,6 +15,7 @@ bool graphicsOn = false;
 }  // namespace
 
 void SetGraphicsMode() {
+    ConsoleSettleFrame();
     std::memset(visibleFrame, 0, sizeof visibleFrame);
     std::memset(dacLevels, 0, sizeof dacLevels);
     if (ActiveBackend() == nullptr || !ActiveBackend()->Open()) {
@@ -22,7 +23,8 @@ void SetGraphicsMode() {
         ExitProgram(1);
     }
     graphicsOn = true;
-    // Ctrl+C and a termination request end the viewer like Escape, with the display closed properly.
+    // Ctrl+C, a termination request and a hang-up end the viewer like Escape, with the display
+    // closed properly and no picture left half written.
     CatchTerminationSignals();
     ActiveBackend()->FrameChanged(true);
 }
@@ -37,7 +39,10 @@ void SetTextMode() {
 
 bool GraphicsModeOn() { return graphicsOn; }
 
-uint8_t* VisibleFrame() { return visibleFrame; }
+uint8_t* VisibleFrame() {
+    ConsoleSettleFrame();
+    return visibleFrame;
+}
 
 void WriteDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     uint8_t* entry = dacLevels + 3 * index;
@@ -50,6 +55,8 @@ void WriteDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
 const uint8_t* DacLevels() { return dacLevels; }
 
 void VisibleFrameWritten() {
+    // A new frame: the viewer waits for input next, so the log is brought up to date.
+    ConsoleFlush();
     if (graphicsOn) ActiveBackend()->FrameChanged(true);
 }
 

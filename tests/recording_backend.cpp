@@ -37,6 +37,7 @@ void RecordingBackend::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& 
     inner_->ReadMouse(buttons, column, row);
 }
 void RecordingBackend::PumpInput() { inner_->PumpInput(); }
+bool RecordingBackend::WaitForInput() { return inner_->WaitForInput(); }
 void RecordingBackend::CrossShown() { withCross.assign(VisibleFrame(), VisibleFrame() + ScreenBytes); }
 bool RecordingBackend::SkipsWaits() const { return true; }
 

@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "platform/backend_registry.h"
 #include "platform/script_player.h"
 #include "platform/keyboard.h"
+#include "platform/script_reader.h"
 #include "platform/video.h"
 #include "tests/headless_graphics.h"
 #include "tests/test_support.h"
@@ -24,19 +26,56 @@ std::vector<int> DrainKeys() {
     return keys;
 }
 
-TEST(ScriptPlayer, MalformedLinesAreNamedByNumber) {
-    const char* bad[] = {
-        "mouse 1",          "mouse 1 2 3 4",   "mouse 65536 0",  "mouse 1 2 8",   "mouse -1 2",
-        "mouse 1 2 x",      "key",             "key ab",         "key code:256",  "key scan:",
-        "key ESC",          "save",            "save a b",       "Mouse 1 2",     "click 1 2",
-        "mouse +1 2",       "key code:-1",
+TEST(ScriptPlayer, MalformedLinesAreNamedByNumberWithWhatWasExpected) {
+    const std::string mouse = "mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7";
+    const std::string key = "key needs K [K ...]: each a character from ! to ~";
+    const std::string save = "save needs FILE: one path without blanks or control characters";
+    const std::string unknown = "unknown command: the commands are mouse, key and save";
+    struct Case {
+        std::string line, expected;
     };
-    for (const char* line : bad) {
+    const Case cases[] = {
+        {"mouse 1", mouse},          {"mouse 1 2 3 4", mouse},   {"mouse 65536 0", mouse},
+        {"mouse 1 2 8", mouse},      {"mouse -1 2", mouse},      {"mouse 1 2 x", mouse},
+        {"mouse +1 2", mouse},       {"mouse 1 00000000000000000000065536", mouse},
+        {"key", key},                {"key ab", key},            {"key code:256", key},
+        {"key scan:", key},          {"key ESC", key},           {"key code:-1", key},
+        {"key left left left nope", key},
+        {"save", save},              {"save a b", save},         {std::string("save a\0b.png", 12), save},
+        {"save a\x01" "b.png", save}, {"save a\x7f" "b.png", save}, {"save a\rb.png", save},
+        {"Mouse 1 2", unknown},      {"click 1 2", unknown},
+    };
+    for (const Case& c : cases) {
         std::string message;
-        Backend* player = CreateScriptPlayerFromText(std::string("# comment\n\n") + line + "\n", message);
-        EXPECT_EQ(player, nullptr) << line;
-        EXPECT_NE(message.find("line 3"), std::string::npos) << line << ": " << message;
+        Backend* player = CreateScriptPlayerFromText("# comment\n\n" + c.line + "\n", message);
+        EXPECT_EQ(player, nullptr) << c.line;
+        EXPECT_EQ(message.rfind("line 3: " + c.expected, 0), 0u) << c.line << ": " << message;
+        delete player;
     }
+}
+
+TEST(ScriptPlayer, NumbersMayHaveAnyNumberOfLeadingZeros) {
+    ResetKeyboard();
+    auto player = Player("mouse 0065535 000000000000000000000000258 0000004\nkey code:00000000065 scan:0000075\n");
+    uint16_t b, x, y;
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(x, 65535);
+    EXPECT_EQ(y, 258);
+    EXPECT_EQ(b, 4);
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{65, 0, 75}));
+    ResetKeyboard();
+}
+
+TEST(ScriptPlayer, TooLongLinesAreRefused) {
+    std::string message;
+    Backend* player = CreateScriptPlayerFromText("mouse 1 2\n# " + std::string(MaxScriptLineLength, 'x') + "\n", message);
+    EXPECT_EQ(player, nullptr);
+    EXPECT_EQ(message, "line 2: longer than 65536 characters");
+    // A line of exactly the cap is fine.
+    player = CreateScriptPlayerFromText("#" + std::string(MaxScriptLineLength - 1, 'x') + "\nmouse 1 2", message);
+    EXPECT_NE(player, nullptr) << message;
+    delete player;
 }
 
 TEST(ScriptPlayer, AcceptsBlanksTabsCrAndComments) {
@@ -61,7 +100,7 @@ TEST(ScriptPlayer, EachPollRunsUpToOneMouseOrKeyLine) {
     EXPECT_EQ(KeyBufferUsed(), 0);
     player->ReadMouse(b, x, y);  // the key line
     EXPECT_EQ(b, 1);             // the mouse state stays
-    EXPECT_EQ(KeyBufferUsed(), 3);
+    EXPECT_EQ(KeyBufferUsed(), 2);  // two keys: 'a' and the extended Up
     player->ReadMouse(b, x, y);  // keys waiting: no line runs
     EXPECT_EQ(x, 10);
     EXPECT_EQ(DrainKeys(), (std::vector<int>{'a', 0, 72}));
@@ -98,19 +137,76 @@ TEST(ScriptPlayer, SaveRunsAsItComesAndWritesTheVisibleFrame) {
     ResetKeyboard();
 }
 
-TEST(Keyboard, HoldsSixteenBytesAndKeepsExtendedKeysWhole) {
+TEST(Keyboard, HoldsSixteenKeysAnExtendedKeyCountingAsOne) {
     ResetKeyboard();
-    for (int i = 0; i < 15; ++i) EXPECT_TRUE(PushKey(static_cast<uint8_t>('a' + i), false));
-    EXPECT_FALSE(PushKey(72, true));  // needs two bytes, one is free
+    for (int i = 0; i < 15; ++i) EXPECT_TRUE(PushKey(static_cast<uint8_t>(71 + i % 13), true));
     EXPECT_TRUE(PushKey('z', false));
-    EXPECT_FALSE(PushKey('!', false));
+    EXPECT_FALSE(PushKey('!', false));  // full: dropped
+    EXPECT_FALSE(PushKey(72, true));
     EXPECT_EQ(KeyBufferUsed(), 16);
-    EXPECT_EQ(ReadKey(), 'a');
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(KeyBufferUsed(), 16);  // the scan code still waits in its place
+    EXPECT_EQ(ReadKey(), 71);
+    EXPECT_EQ(KeyBufferUsed(), 15);
+    EXPECT_TRUE(PushKey('!', false));  // room again
     ResetKeyboard();
     EXPECT_FALSE(KeyPressed());
     RequestClose();
     EXPECT_TRUE(KeyPressed());
     EXPECT_EQ(ReadKey(), 27);
+    ResetKeyboard();
+}
+
+TEST(ScriptPlayer, EveryKeyOfALongKeyLineArrives) {
+    ResetKeyboard();
+    std::string line = "key";
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        line += i % 2 ? " left" : " a";
+        if (i % 2) {
+            expected.push_back(0);
+            expected.push_back(75);
+        } else {
+            expected.push_back('a');
+        }
+    }
+    auto player = Player(line + "\nmouse 9 9\n");
+    SelectBackend(player.release());
+    uint16_t b, x, y;
+    std::vector<int> got;
+    // One key a turn, as the view loop takes them; the buffer is topped up at every poll.
+    for (int turn = 0; turn < 100 && got.size() < expected.size(); ++turn) {
+        ActiveBackend()->ReadMouse(b, x, y);
+        EXPECT_LE(KeyBufferUsed(), KeyBufferSize);
+        if (KeyPressed()) {
+            const int key = ReadKey();
+            got.push_back(key);
+            if (key == 0) got.push_back(ReadKey());
+        }
+    }
+    EXPECT_EQ(got, expected);
+    ActiveBackend()->ReadMouse(b, x, y);  // only now the next line runs
+    EXPECT_EQ(x, 9);
+    SelectBackend(nullptr);
+    ResetKeyboard();
+}
+
+TEST(ScriptPlayer, AReadAfterALoneZeroWaitsForTheNextKeyLine) {
+    ResetKeyboard();
+    Backend* player = Player("key code:0\nmouse 3 4 1\nkey code:75 b\nmouse 5 5\n").release();
+    SelectBackend(player);
+    uint16_t b, x, y;
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(ReadKey(), 0);
+    EXPECT_EQ(ReadKey(), 75);  // waited: ran the mouse line and took the key line after it
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(x, 3);           // the mouse line ran on the way
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(ReadKey(), 'b');
+    EXPECT_EQ(ReadKey(), 27);  // nothing waiting: the last line runs, then the used-up script reads as Escape
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(x, 5);
+    SelectBackend(nullptr);
     ResetKeyboard();
 }
 

@@ -631,7 +631,7 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     ExpectEndsWithZero();
 }
 
-TEST_P(WindowTest, EscapeCloseButtonAndTerminationEndWithZero) {
+TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
     StartViewer();
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
@@ -642,10 +642,13 @@ TEST_P(WindowTest, EscapeCloseButtonAndTerminationEndWithZero) {
     ASSERT_TRUE(x.SendClose(window_));
     ExpectEndsWithZero();
 
-    dir_ = TempDirForTest();
-    StartViewer();
-    viewer_.Signal(SIGTERM);
-    ExpectEndsWithZero();
+    // A termination request, Ctrl+C and a hang-up (the terminal closed) alike.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        dir_ = TempDirForTest();
+        StartViewer();
+        viewer_.Signal(signal);
+        ExpectEndsWithZero();
+    }
 }
 
 TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {

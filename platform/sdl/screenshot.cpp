@@ -1,46 +1,51 @@
 // Numbered screenshots of the visible frame, never replacing a file.
 #include "platform/sdl/screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/atomic_file.h"
+#include "platform/console.h"
 #include "platform/png_file.h"
 
 namespace {
 constexpr int MaxScreenshots = 9999;
+
+// The full path says where the picture went, whatever directory the program was started in.
+std::string FullPath(const char* name) {
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(name, error).string();
+    return error ? name : path;
+}
 }  // namespace
 
 void SaveNumberedScreenshot() {
-    char name[32];
-    int fd = -1;
-    for (int number = 1; number <= MaxScreenshots && fd < 0; ++number) {
-        std::snprintf(name, sizeof name, "velaro-%04d.png", number);
-        fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const std::string why = errno == EEXIST ? "no free name left" : std::strerror(errno);
-        std::fprintf(stderr, "Cannot save the picture: %s\n", why.c_str());
-        return;
-    }
-    ::close(fd);
-    // The full path says where the picture went, whatever directory the program was started in.
-    std::error_code error;
-    std::string path = std::filesystem::absolute(name, error).string();
-    if (error) path = name;
-    // The name is ours now; the picture is written into the empty file.
+    uint8_t levels[256 * 3];
+    const IndexedImage image = VisibleFrameImage(levels);
+    // The picture is written whole into a temporary file of its own (created exclusively, written
+    // through that descriptor), then takes the first free name; a name that some file (or link) has
+    // is never written through or replaced.
+    AtomicFile file;
     std::string reason;
-    if (!SaveVisibleFramePng(name, reason)) {
-        ::unlink(name);
-        std::fprintf(stderr, "Cannot save the picture as %s: %s\n", path.c_str(), reason.c_str());
+    if (!file.Begin("velaro-0000.png", reason) || !WriteIndexedPngData(file, image, reason)) {
+        ConsoleWriteError("Cannot save the picture: " + reason);
         return;
     }
-    std::fprintf(stdout, "Saved the picture as %s\n", path.c_str());
-    std::fflush(stdout);
+    char name[32];
+    for (int number = 1; number <= MaxScreenshots; ++number) {
+        std::snprintf(name, sizeof name, "velaro-%04d.png", number);
+        bool taken = false;
+        if (file.CommitAsNew(name, taken, reason)) {
+            ConsoleFlush();
+            std::fprintf(stdout, "Saved the picture as %s\n", FullPath(name).c_str());
+            std::fflush(stdout);
+            return;
+        }
+        if (!taken) {
+            ConsoleWriteError("Cannot save the picture as " + FullPath(name) + ": " + reason);
+            return;
+        }
+    }
+    ConsoleWriteError("Cannot save the picture: no free name left");
 }

@@ -65,6 +65,7 @@ public:
     void FrameChanged(bool whole) override;
     void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
     void PumpInput() override { TakeEvents(); }
+    bool WaitForInput() override;
     void CrossShown() override;
     bool SkipsWaits() const override { return false; }
 
@@ -197,6 +198,14 @@ void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     row = static_cast<uint16_t>(CellUnder(y, picture_.y, picture_.h, ScreenHeight));
     buttons = static_cast<uint16_t>(buttonsHeld_ | buttonsPressed_);
     buttonsPressed_ = 0;
+}
+
+bool SdlWindow::WaitForInput() {
+    if (window_ == nullptr) return false;
+    // Sleeps until the desktop sends an event; a termination signal is seen within the timeout.
+    TakeEvents();
+    if (KeyBufferUsed() == 0 && !CloseRequested()) SDL_WaitEventTimeout(nullptr, 100);
+    return true;
 }
 
 void SdlWindow::TakeEvents() {

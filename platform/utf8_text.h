@@ -1,0 +1,14 @@
+// Text for the terminal: code page 437 shown as UTF-8, and UTF-8 kept with its control characters replaced.
+#pragma once
+
+#include <string>
+
+// Appends code page 437 bytes as the terminal shows them; no byte can act as a control code there.
+void AppendCp437AsUtf8(std::string& out, const std::string& cp437);
+// Code page 437 bytes as UTF-8.
+std::string Cp437AsUtf8(const std::string& cp437);
+
+// A message as UTF-8 for the terminal: valid UTF-8 (paths and names as the user gave them) is kept;
+// control characters (C0, DEL, C1) and bytes that are not UTF-8 show as code page 437 glyphs, so
+// that nothing in the text can act as a terminal control.
+std::string TerminalSafeUtf8(const std::string& text);

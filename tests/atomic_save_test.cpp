@@ -1,0 +1,166 @@
+// Pictures are saved whole or not at all: a full disk, a folder in the way or a signal never leave a
+// part of a picture, the old picture stays, and the message names the path and the reason.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/png_file.h"
+#include "platform/video.h"
+#include "tests/program_under_test.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string Stereo = VELARO_STEREO_EXE;
+const std::string Mono = VELARO_MONO_EXE;
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A tmpfs of a few pages, mounted for the test and unmounted after it.
+class TinyDisk {
+public:
+    explicit TinyDisk(const std::string& dir) : dir_(dir) {
+        mkdir(dir.c_str(), 0755);
+        mounted_ = mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_) reason_ = std::strerror(errno);
+    }
+    ~TinyDisk() {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Reason() const { return reason_; }
+    // Fills the rest of the disk with a file of its own.
+    void Fill() {
+        const int fd = open((dir_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(4096, 'f');
+        while (write(fd, block.data(), block.size()) > 0) {}
+        const char byte = 'f';
+        while (write(fd, &byte, 1) > 0) {}
+        close(fd);
+    }
+
+private:
+    std::string dir_, reason_;
+    bool mounted_ = false;
+};
+
+TEST(AtomicSave, AFullDiskLeavesTheOldPictureAndNoPartOfTheNew) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting the tiny tmpfs of this test needs root";
+    const std::string dir = TempDirForTest();
+    TinyDisk disk(dir + "/disk");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.Reason();
+    const std::string target = dir + "/disk/out.png";
+    const std::string first = WriteFileForTest(dir + "/first.txt", "save " + target + "\n");
+    RunResult r = RunProgram(Stereo, {"--script", first}, "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string before = ReadFileForTest(target);
+    ASSERT_GT(before.size(), 1000u);
+
+    disk.Fill();
+    const std::string second = WriteFileForTest(dir + "/second.txt", "key del\nsave " + target + "\n");
+    r = RunProgram(Stereo, {"--script", second}, "\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Cannot save the picture as " + target + ": No space left on device\n");
+    EXPECT_EQ(ReadFileForTest(target), before) << "the old picture is untouched";
+    EXPECT_EQ(Names(dir + "/disk"), (std::vector<std::string>{"filler", "out.png"})) << "no temporary file left";
+}
+
+TEST(AtomicSave, FailuresNameThePathAndTheReason) {
+    const std::string dir = TempDirForTest();
+    mkdir((dir + "/folder.png").c_str(), 0755);
+    struct Case {
+        std::string path, reason;
+    };
+    const Case cases[] = {
+        {dir + "/missing/out.png", "No such file or directory"},
+        {dir + "/folder.png", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = WriteFileForTest(dir + "/s.txt", "save " + c.path + "\n");
+        const RunResult r = RunProgram(Mono, {"--script", script}, "\n");
+        EXPECT_EQ(r.exitCode, 1) << c.path;
+        EXPECT_EQ(r.err, "Cannot save the picture as " + c.path + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"folder.png", "s.txt"})) << "no temporary file left";
+    // A path the user typed in UTF-8 comes back in the message as typed.
+    const std::string utf8 = dir + "/m\xC3\xBC" "de/\xE2\x80\x9Cn\xC3\xAF\xE2\x80\x9D.png";
+    const std::string script = WriteFileForTest(dir + "/u.txt", "save " + utf8 + "\n");
+    const RunResult r = RunProgram(Mono, {"--script", script}, "\n");
+    EXPECT_EQ(r.err, "Cannot save the picture as " + utf8 + ": No such file or directory\n");
+}
+
+TEST(AtomicSave, ASaveReplacesThePictureWhole) {
+    const std::string dir = TempDirForTest();
+    const std::string target = WriteFileForTest(dir + "/out.png", std::string(100000, 'x'));
+    const std::string script = WriteFileForTest(dir + "/s.txt", "save " + target + "\n");
+    const RunResult r = RunProgram(Stereo, {"--script", script}, "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    IndexedPng png;
+    ASSERT_TRUE(ReadIndexedPng(target, png));
+    EXPECT_LT(ReadFileForTest(target).size(), 100000u) << "nothing of the old file's bytes is left at its end";
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.png", "s.txt"}));
+}
+
+TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoLinesWithOnlyWholePictures) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        const std::string dir = TempDirForTest();
+        std::string lines;
+        for (int i = 0; i < 3000; ++i) lines += "save " + dir + "/p" + std::to_string(10000 + i) + ".png\n";
+        const std::string script = WriteFileForTest(dir + "/s.txt", lines);
+        ProgramUnderTest child(Stereo, {"--script", script});
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/p10001.png"); })) << child.Err();
+        child.Signal(sig);
+        EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
+        const std::vector<std::string> names = Names(dir);
+        EXPECT_LT(names.size(), 3001u) << strsignal(sig) << ": the script stopped";
+        for (const std::string& name : names) {
+            if (name == "s.txt") continue;
+            EXPECT_EQ(name[0], 'p') << "a temporary file is left: " << name;
+            IndexedPng png;
+            EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == 200) << name;
+        }
+    }
+}
+
+TEST(AtomicSave, AnImageOfAnySizeAndPalette) {
+    const std::string dir = TempDirForTest();
+    std::vector<uint8_t> pixels(960 * 720);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 / 960);
+    std::vector<uint8_t> palette(16 * 3);
+    for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint8_t>(i * 5);
+    for (uint8_t& p : pixels) p %= 16;
+    IndexedImage image;
+    image.width = 960;
+    image.height = 720;
+    image.pixels = pixels.data();
+    image.palette = palette.data();
+    image.paletteEntries = 16;
+    std::string reason;
+    ASSERT_TRUE(SaveIndexedPng(dir + "/big.png", image, reason)) << reason;
+    IndexedPng png;
+    ASSERT_TRUE(ReadIndexedPng(dir + "/big.png", png));
+    EXPECT_EQ(png.width, 960);
+    EXPECT_EQ(png.height, 720);
+    EXPECT_EQ(png.pixels, pixels);
+    EXPECT_EQ(png.palette, palette);
+}
+
+}  // namespace
