@@ -14,8 +14,8 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii_mesh.h"
-#include "platform/headless_session.h"
 #include "platform/console.h"
+#include "platform/headless_session.h"
 #include "platform/video.h"
 #include "tools/asc_writer.h"
 #include "tools/sample_shapes.h"
@@ -85,9 +85,7 @@ void ViewerConsole() {
     done = true;
     EngineDefaults();
     velaroINIT();
-    UseHeadlessBackend();
-    SetGraphicsMode();
-    ConsoleRouteToGraphics();
+    StartHeadlessSession(true);
 }
 
 class QuietStdout {

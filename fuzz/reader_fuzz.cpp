@@ -13,8 +13,8 @@
 #include "meshio/ascii_mesh.h"
 #include "meshio/decimal.h"
 #include "meshio/text.h"
-#include "platform/headless_session.h"
 #include "platform/console.h"
+#include "platform/headless_session.h"
 #include "platform/video.h"
 
 namespace {
@@ -42,9 +42,7 @@ void SetUpOnce() {
     // The store as start-up leaves it, and the console over a headless graphics screen, as in the viewer.
     EngineDefaults();
     velaroINIT();
-    UseHeadlessBackend();
-    SetGraphicsMode();
-    ConsoleRouteToGraphics();
+    StartHeadlessSession(true);
     std::atexit([] { std::remove(InputPath().c_str()); });
 }
 

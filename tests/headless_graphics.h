@@ -3,11 +3,9 @@
 
 #include "platform/headless_session.h"
 #include "platform/keyboard.h"
-#include "platform/video.h"
 
 // Selects a headless backend with no script and sets the graphics mode (once); clears the keyboard.
 inline void OpenHeadlessGraphicsForTest() {
-    UseHeadlessBackend();
-    if (!GraphicsModeOn()) SetGraphicsMode();
+    StartHeadlessSession(false);
     ResetKeyboard();
 }
