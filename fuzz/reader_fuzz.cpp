@@ -1,5 +1,9 @@
 // libFuzzer target: any bytes as a mesh file through LoadAsciiMesh, and as lines through the text
-// helpers and the coordinate conversion. Any broken invariant aborts, and the sanitizers watch the rest.
+// helpers and the coordinate conversion. A small input is read a second time repeated to 64 KB (room
+// for more lines than the tables hold), so that what the reader does once its tables are full is
+// fuzzed with every input too.
+// Any broken invariant aborts, and the sanitizers watch the rest; at the end the run tells how many
+// inputs filled each table.
 #include <unistd.h>
 
 #include <cmath>
@@ -71,20 +75,18 @@ void CheckTextHelpers(const std::string& line) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-
-    // Pieces of the input as lines and words for the helpers.
-    for (size_t start = 0; start < bytes.size() && start < 4096;) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) end = bytes.size();
-        CheckTextHelpers(bytes.substr(start, std::min<size_t>(end - start, 300)));
-        start = end + 1;
+// Inputs read, and those after which a table was full.
+struct Tally {
+    long long inputs = 0, fullVertices = 0, fullFaces = 0;
+    ~Tally() {
+        std::fprintf(stderr, "reader_fuzz: %lld files read, %lld filled the vertex table, %lld the face table\n",
+                     inputs, fullVertices, fullFaces);
     }
+} tally;
 
+constexpr size_t RepeatedLimit = size_t{1} << 16;
+
+void LoadAndCheck(const std::string& bytes) {
     {
         std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -105,6 +107,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < FaceCount; ++i) {
         const Face& f = FaceTable[i];
         for (int corner : {f.a, f.b, f.c}) Check(corner >= 2 && corner <= VertexCount, "faces name the file's vertices");
+    }
+    ++tally.inputs;
+    if (VertexCount == MaxItems) ++tally.fullVertices;
+    if (FaceCount == MaxItems) ++tally.fullFaces;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpOnce();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    // Pieces of the input as lines and words for the helpers.
+    for (size_t start = 0; start < bytes.size() && start < 4096;) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        CheckTextHelpers(bytes.substr(start, std::min<size_t>(end - start, 300)));
+        start = end + 1;
+    }
+
+    LoadAndCheck(bytes);
+    if (!bytes.empty() && bytes.size() < RepeatedLimit / 8) {
+        std::string repeated;
+        repeated.reserve(RepeatedLimit + bytes.size());
+        while (repeated.size() < RepeatedLimit) repeated += bytes;
+        LoadAndCheck(repeated);
     }
     return 0;
 }

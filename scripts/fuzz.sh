@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the mesh reader's libFuzzer target (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs it for N seconds (default 60), seeded with the project's samples and, when present, the public
-# sample files beside the project. Fails on any finding: crash, sanitizer report, leak or time-out.
+# runs it for N seconds (default 60), seeded with the project's samples, a file that fills both tables
+# and, when present, the public sample files beside the project. Inputs go up to 256 KB, and the target
+# reads small ones repeated too, so the reader's paths past full tables are fuzzed. Fails on any
+# finding (crash, sanitizer report, leak or time-out) and when no input filled the tables.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,17 +32,29 @@ else
   echo "fuzz.sh: $public is absent; seeding with the project's samples only"
 fi
 cp "${seeds[@]}" "$work/corpus/"
+# A seed past both tables: 3300 vertices and 3300 faces in one object.
+awk 'BEGIN { printf "Named object: \"Full\"\r\nTri-mesh, Vertices: 3300 Faces: 3300\r\nVertex list:\r\n";
+  for (i = 0; i < 3300; i++) printf "Vertex %d: X:%d Y:%d Z:1\r\n", i, i % 57, int(i / 57);
+  printf "Face list:\r\n";
+  for (i = 0; i < 3300; i++) printf "Face %d: A:%d B:%d C:%d\r\n", i, i % 3200, (i + 1) % 3200, (i + 57) % 3200 }' \
+  >"$work/corpus/full-tables.asc"
+seeds+=("full-tables.asc")
 
 echo "fuzz.sh: fuzzing the mesh reader for $seconds s (${#seeds[@]} seeds)"
 status=0
 (cd "$work" && TMPDIR="$work" \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/fuzz/reader_fuzz" corpus \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
     -dict="$root/fuzz/reader.dict" -close_fd_mask=1 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" >"$work/fuzz.log" 2>&1) || status=$?
-tail -n 8 "$work/fuzz.log"
+tail -n 9 "$work/fuzz.log"
 findings=$(find "$work/findings" -type f | wc -l)
+tally=$(grep -E '^reader_fuzz: [0-9]+ files read' "$work/fuzz.log" | tail -n 1)
+if ! [[ "$tally" =~ filled\ the\ vertex\ table ]] || [[ "$tally" =~ \ 0\ filled ]] || [[ "$tally" =~ \ 0\ the\ face ]]; then
+  echo "fuzz.sh: FAILED: the run did not reach full tables (${tally:-no tally in $work/fuzz.log})" >&2
+  exit 1
+fi
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
   echo "fuzz.sh: FAILED (exit $status, $findings finding(s) in $work/findings; log $work/fuzz.log)" >&2
   exit 1
