@@ -8,6 +8,7 @@
 #include "platform/atomic_file.h"
 #include "platform/console.h"
 #include "platform/png_file.h"
+#include "platform/utf8_text.h"
 
 namespace {
 constexpr int MaxScreenshots = 9999;
@@ -38,7 +39,7 @@ void SaveNumberedScreenshot() {
         bool taken = false;
         if (file.CommitAsNew(name, taken, reason)) {
             ConsoleFlush();
-            std::fprintf(stdout, "Saved the picture as %s\n", FullPath(name).c_str());
+            std::fprintf(stdout, "Saved the picture as %s\n", TerminalSafeUtf8(FullPath(name)).c_str());
             std::fflush(stdout);
             return;
         }
