@@ -1,8 +1,8 @@
 // Saved pictures at the window's look: the visible frame scaled by the window's own mapping.
 #include "platform/picture_scale.h"
 
-#include "platform/png_file.h"
 #include "platform/picture_layout.h"
+#include "platform/png_file.h"
 #include "platform/video.h"
 
 namespace {
@@ -31,5 +31,10 @@ bool SaveScaledPicture(const std::string& path, std::string& reason) {
     if (savedScale <= 0) return SaveVisibleFramePng(path, reason);
     const int width = savedScale * UnitWidth, height = savedScale * UnitHeight;
     const std::vector<uint8_t> pixels = ScaleFrame(VisibleFrame(), width, height);
-    return WriteIndexedPng(path, width, height, pixels.data(), DacLevels(), reason);
+    uint8_t levels[256 * 3];
+    IndexedImage image = VisibleFrameImage(levels);  // the palette in force
+    image.width = width;
+    image.height = height;
+    image.pixels = pixels.data();
+    return SaveIndexedPng(path, image, reason);
 }

@@ -89,18 +89,6 @@ bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::str
     return file.Begin(path, reason) && WriteIndexedPngData(file, image, reason) && file.Commit(reason);
 }
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                     const uint8_t* levels, std::string& reason) {
-    uint8_t palette[256 * 3];
-    for (int i = 0; i < 256 * 3; ++i) palette[i] = ExpandDacLevel(levels[i]);
-    IndexedImage image;
-    image.width = width;
-    image.height = height;
-    image.pixels = pixels;
-    image.palette = palette;
-    return SaveIndexedPng(path, image, reason);
-}
-
 IndexedImage VisibleFrameImage(uint8_t* levels) {
     const uint8_t* dac = DacLevels();
     for (int i = 0; i < 256 * 3; ++i) levels[i] = ExpandDacLevel(dac[i]);

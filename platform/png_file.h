@@ -23,11 +23,6 @@ bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::str
 // Writes the picture as PNG data into an atomic file that has begun. False with the reason.
 bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::string& reason);
 
-// As SaveIndexedPng: width x height palette indices (row by row), the palette given as the 256
-// entries of six-bit DAC levels.
-bool WriteIndexedPng(const std::string& path, int width, int height, const uint8_t* pixels,
-                     const uint8_t* levels, std::string& reason);
-
 // The visible frame as SaveIndexedPng writes it: 320 x 200 with all 256 entries of the palette in force.
 bool SaveVisibleFramePng(const std::string& path, std::string& reason);
 
