@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "variants/mono/solid_fill.h"
-#include "variants/variant.h"
 #include "display/surface.h"
 #include "mesh/store.h"
 #include "platform/video.h"
@@ -14,6 +12,8 @@
 #include "tests/frame_cases.h"
 #include "tests/headless_display.h"
 #include "tests/program_reset.h"
+#include "tests/reference_render.h"
+#include "variants/variant.h"
 #include "view/project.h"
 
 namespace {
@@ -40,16 +40,11 @@ TEST_F(MonoFrame, EveryFaceInDrawingOrderWithItsShade) {
     BuildBoxSceneForTest(255);
     const float views[][4] = {{1, 6, 60, 179}, {236, 118, 45, 300}, {91.3f, -33, 80, 179}};
     for (const auto& view : views) {
-        ProjectMesh(view[0], view[1], view[2], view[3], ScreenCenterX, ScreenCenterY);
+        // The frame as the reference draws it: projected around the centre, sorted, every pixel filled.
         std::vector<uint8_t> want(64000, 0);
-        uint8_t* saved = BackBuffer;
-        BackBuffer = want.data();
-        for (int k = 0; k < FaceCount; ++k) {
-            const Face& f = FaceTable[FaceOrder[k] - 1];
-            const ScreenPoint a = ScreenTable[f.a - 1], b = ScreenTable[f.b - 1], c = ScreenTable[f.c - 1];
-            FillTriangle(a.x, a.y, b.x, b.y, c.x, c.y, f.colour);
-        }
-        BackBuffer = saved;
+        ReferencePaintView(want, view[0], view[1], view[2], view[3], ScreenCenterX, ScreenCenterY, -1,
+                           [](uint8_t shade) { return shade; });
+        PrepareFrame(view[0], view[1], view[2], view[3]);
         EyeStep = 7;  // read by the stereo frame only
         RenderFrame(0);
         EXPECT_TRUE(want == BackBufferCopy(BackBuffer)) << view[0];
