@@ -13,6 +13,7 @@
 #include "platform/backend_registry.h"
 #include "platform/broken_pipe.h"
 #include "platform/console.h"
+#include "platform/headless_session.h"
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/script_player.h"
@@ -63,7 +64,7 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
     }
     if (options.useOutput) {
         // A headless display that the batch pictures are drawn on.
-        SelectBackend(CreateScriptPlayerFromText("", message));
+        UseHeadlessBackend();
         ConsoleSetNoWait(true);
         return true;
     }
