@@ -81,6 +81,12 @@ TEST(AtomicSave, AFullDiskLeavesTheOldPictureAndNoPartOfTheNew) {
     EXPECT_EQ(r.err, "Cannot save the picture as " + target + ": No space left on device\n");
     EXPECT_EQ(ReadFileForTest(target), before) << "the old picture is untouched";
     EXPECT_EQ(Names(dir + "/disk"), (std::vector<std::string>{"filler", "out.png"})) << "no temporary file left";
+    // The same for a picture of --output, at a scale that needs more room.
+    r = RunProgram(Mono, {"--output", target, "--scale", "4"}, "\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "velaro-mono: cannot save the picture as " + target + ": No space left on device\n");
+    EXPECT_EQ(ReadFileForTest(target), before);
+    EXPECT_EQ(Names(dir + "/disk"), (std::vector<std::string>{"filler", "out.png"}));
 }
 
 TEST(AtomicSave, FailuresNameThePathAndTheReason) {
@@ -119,23 +125,30 @@ TEST(AtomicSave, ASaveReplacesThePictureWhole) {
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"out.png", "s.txt"}));
 }
 
-TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoLinesWithOnlyWholePictures) {
+TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        const std::string dir = TempDirForTest();
-        std::string lines;
-        for (int i = 0; i < 3000; ++i) lines += "save " + dir + "/p" + std::to_string(10000 + i) + ".png\n";
-        const std::string script = WriteFileForTest(dir + "/s.txt", lines);
-        ProgramUnderTest child(Stereo, {"--script", script});
-        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir + "/p10001.png"); })) << child.Err();
-        child.Signal(sig);
-        EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
-        const std::vector<std::string> names = Names(dir);
-        EXPECT_LT(names.size(), 3001u) << strsignal(sig) << ": the script stopped";
-        for (const std::string& name : names) {
-            if (name == "s.txt") continue;
-            EXPECT_EQ(name[0], 'p') << "a temporary file is left: " << name;
-            IndexedPng png;
-            EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == 200) << name;
+        // A script of 3000 saves, and a turntable of 3600 large pictures.
+        for (bool turntable : {false, true}) {
+            const std::string dir = TempDirForTest();
+            std::string lines;
+            for (int i = 0; i < 3000; ++i) lines += "save " + dir + "/p-" + std::to_string(1000 + i) + ".png\n";
+            const std::string script = WriteFileForTest(dir + "/s.txt", lines);
+            const std::vector<std::string> args =
+                turntable ? std::vector<std::string>{"--output", dir + "/p.png", "--turntable", "3600", "--scale", "4"}
+                          : std::vector<std::string>{"--script", script};
+            ProgramUnderTest child(Stereo, args);
+            const std::string second = dir + (turntable ? "/p-0001.png" : "/p-1001.png");
+            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(second); })) << child.Err();
+            child.Signal(sig);
+            EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
+            const std::vector<std::string> names = Names(dir);
+            EXPECT_LT(names.size(), 3001u) << strsignal(sig) << ": the run stopped";
+            for (const std::string& name : names) {
+                if (name == "s.txt") continue;
+                EXPECT_EQ(name[0], 'p') << "a temporary file is left: " << name;
+                IndexedPng png;
+                EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == (turntable ? 960 : 200)) << name;
+            }
         }
     }
 }
