@@ -10,16 +10,26 @@
 
 namespace {
 
+std::size_t Fallback(char* out, long double value, int width, int decimals) {
+    const int n = std::snprintf(out, 96, "%*.*Lf", width, decimals, value);
+    return n < 0 ? 0 : (n > 95 ? 95 : static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+#if !defined(__SIZEOF_INT128__) || LDBL_MANT_DIG != 64
+// Without 128-bit integers or the x87 extended format, printf writes every value.
+std::size_t FormatFixed(char* out, long double value, int width, int decimals) {
+    return Fallback(out, value, width, decimals);
+}
+#else
+namespace {
+
 __extension__ typedef unsigned __int128 U128;
 
 constexpr int MaxDecimals = 9;
 constexpr uint64_t Powers[MaxDecimals + 1] = {1,      10,      100,      1000,      10000,
                                               100000, 1000000, 10000000, 100000000, 1000000000};
-
-std::size_t Fallback(char* out, long double value, int width, int decimals) {
-    const int n = std::snprintf(out, 96, "%*.*Lf", width, decimals, value);
-    return n < 0 ? 0 : (n > 95 ? 95 : static_cast<std::size_t>(n));
-}
 
 // Decimal digits of v, at least `minimum` of them, written backwards ending at end; returns the start.
 char* DigitsBackward(char* end, U128 v, int minimum) {
@@ -47,8 +57,7 @@ std::size_t FormatFixed(char* out, long double value, int width, int decimals) {
         return Fallback(out, value, width, decimals);
     const bool negative = std::signbit(value);
     // The significand and exponent of the x87 extended format: 64 bits with the integer bit, and
-    // 15 bits of exponent biased by 16383 (other long double formats go to snprintf).
-    if (LDBL_MANT_DIG != 64) return Fallback(out, value, width, decimals);
+    // 15 bits of exponent biased by 16383.
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &value, sizeof bytes);
     uint64_t m;
@@ -88,3 +97,4 @@ std::size_t FormatFixed(char* out, long double value, int width, int decimals) {
     out[pad + length] = '\0';
     return pad + length;
 }
+#endif
