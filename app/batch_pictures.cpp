@@ -43,6 +43,7 @@ int SaveBatchPictures(const std::string& path, int frames, const std::string& pr
     if (frames <= 0) {
         PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
+        CheckFirstFrame();
         return Save(path, programName) ? 0 : 1;
     }
     const float firstAzimuth = ViewAzimuth;
@@ -52,6 +53,7 @@ int SaveBatchPictures(const std::string& path, int frames, const std::string& pr
         const float azimuth = static_cast<float>(firstAzimuth + k * 360.0L / frames);
         PrepareFrame(azimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
+        if (k == 0) CheckFirstFrame();
         if (!Save(TurntableFrameName(path, k, frames), programName)) return 1;
     }
     return 0;

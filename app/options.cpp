@@ -55,6 +55,16 @@ const OptionRule Rules[] = {
      }},
     {"--glasses", "KIND", "red-green, red-cyan or red-blue", true,
      [](Options& o, const std::string& v) { return GlassesFromName(v, o.glasses); }},
+    {"--fit", nullptr, nullptr, false,
+     [](Options& o, const std::string&) {
+         o.fit = FitChoice::Fit;
+         return true;
+     }},
+    {"--no-fit", nullptr, nullptr, false,
+     [](Options& o, const std::string&) {
+         o.fit = FitChoice::NoFit;
+         return true;
+     }},
     {"--fullscreen", nullptr, nullptr, false,
      [](Options& o, const std::string&) {
          o.fullscreen = true;
@@ -105,6 +115,8 @@ Options ParseOptions(int argc, char** argv) {
             if (!options.hasMeshFile) {
                 options.hasMeshFile = true;
                 options.meshFile = arg;
+            } else {
+                options.ignoredFiles.push_back(arg);
             }
             continue;
         }
@@ -153,8 +165,11 @@ std::string UsageText(const std::string& programName) {
     const bool twoEyes = ThisVariant().twoEyes;
     std::string text =
         "Usage: " + programName + " [OPTIONS] [MESHFILE]\n"
-        "View a 3D Studio ASCII mesh file (or, without MESHFILE and with an empty answer at the\n"
-        "prompt, a scene of five boxes), lit from one movable light.\n" +
+        "View a mesh file (or, without MESHFILE and with an empty answer at the prompt, a scene\n"
+        "of five boxes), lit from one movable light. 3D Studio ASCII files (.asc, .msh and any\n"
+        "name the importer does not know) are read as they are; .3ds .obj .stl .ply .off .gltf\n"
+        ".glb .dae .fbx .x .lwo .ase and the importer's other formats are triangulated, welded\n"
+        "and, when larger than the tables (3200 vertices, 3200 faces), simplified to fit.\n" +
         ThisVariant().picture +
         "\n"
         "\n"
@@ -174,6 +189,10 @@ std::string UsageText(const std::string& programName) {
         text += "  --glasses KIND    red-green (default), red-cyan or red-blue: the colour of the\n"
                 "                    right eye's view (the left one is red)\n";
     text +=
+        "  --fit             scale the scene so that it fills the first view as the boxes do\n"
+        "                    (the default for files read through the importer)\n"
+        "  --no-fit          keep the file's own units, scaled by 0.1 (the default for\n"
+        "                    3D Studio ASCII files)\n"
         "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"
@@ -195,6 +214,11 @@ std::string UsageText(const std::string& programName) {
         "  1 7  2 8  3 9             move the object along x, y, z\n"
         "  F12 or Print Screen       save a picture (its full path is shown)\n"
         "  Alt+Enter or F11          full screen on / off\n"
-        "  Escape                    quit\n";
+        "  Escape                    quit\n"
+        "\n"
+        "Exit codes: 0 the scene was shown; 1 an input/output error or a failure of the display\n"
+        "or of a picture save; 2 a usage error (bad option or script); 3 the named mesh file was\n"
+        "not shown (not found, not importable or holding no mesh): the boxes were shown instead\n"
+        "or, for a 3D Studio ASCII file holding no mesh, nothing.\n";
     return text;
 }

@@ -2,6 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
+// through the importer are, 3D Studio ASCII files are not.
+enum class FitChoice { Default, Fit, NoFit };
 
 #include "view/glasses.h"
 
@@ -19,6 +24,8 @@ struct Options {
     Glasses glasses = Glasses::RedGreen;  // --glasses (velaro-stereo)
     bool hasMeshFile = false;
     std::string meshFile;    // the first plain argument
+    std::vector<std::string> ignoredFiles;  // further plain arguments
+    FitChoice fit = FitChoice::Default;     // the last of --fit and --no-fit given
 };
 
 // Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).

@@ -6,10 +6,9 @@
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/box_scene.h"
+#include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "meshio/ascii_mesh.h"
-#include "meshio/text.h"
 #include "platform/backend_registry.h"
 #include "platform/broken_pipe.h"
 #include "platform/console.h"
@@ -28,11 +27,6 @@ uint8_t QuitRequested = 0;
 float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
-
-std::string Cut255(std::string s) {
-    if (s.size() > 255) s.resize(255);
-    return s;
-}
 
 void ShowPrompt() {
     ConsoleClearScreen();
@@ -93,29 +87,16 @@ int InformationWritten(const std::string& programName) {
 
 }  // namespace
 
-void ChooseSceneFromName(const std::string& name) {
-    MeshFileName = Cut255(name);
-    UseBoxScene = 0;
-    if (!FileExists(MeshFileName)) MeshFileName = Cut255(MeshFileName + ".msh");
-    if (!FileExists(MeshFileName)) {
-        ConsoleWriteLine("File not found");
-        ConsoleDelay(500);
-        UseBoxScene = 1;
-    }
-}
-
 void StartViewer() {
     QuitRequested = 0;
     velaroINIT();
+    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
     OpenDisplay();
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
     ClearMesh();
     VariantClearMesh();
-    if (UseBoxScene == 1)
-        BuildBoxScene();
-    else
-        LoadAsciiMesh(MeshFileName, 0.1f, 0.1f, 0.1f, 0);
+    const bool fitted = BuildChosenScene();
 
     ConsoleWriteLine("Build the palette");
     BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
@@ -124,6 +105,10 @@ void StartViewer() {
     GravityCenter(GravityX, GravityY, GravityZ);
     ConsoleWriteLine("Recenter");
     TranslateMesh(GravityX, GravityY, GravityZ);
+    if (fitted) {
+        FitMesh(BoxSceneRadius);
+        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f);  // the first view, set below
+    }
     CreateLightMarker();
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
@@ -145,6 +130,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     // A closed pipe on standard output fails the writes instead of ending the program: the
     // pictures of a script are still saved.
     IgnoreBrokenPipe();
+    ProgramName = programName;
+    SceneExitCode = 0;
 
     const Options options = ParseOptions(argc, argv);
     switch (options.action) {
@@ -164,6 +151,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
+    MeshFit = options.fit;
+    for (const std::string& ignored : options.ignoredFiles)
+        ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
     if (options.hasMeshFile) {
         ChooseSceneFromName(options.meshFile);
@@ -183,6 +173,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         RunViewLoop();
     }
     ShutDownViewer();
+    // A failure of its own (a picture not saved) comes first; else whether the file was shown.
+    if (exitCode == 0) exitCode = SceneExitCode;
     // A log that could not be written is told by the exit code where nothing else failed.
     std::string reason;
     if (ConsoleLogFailed(reason)) {

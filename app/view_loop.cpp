@@ -109,9 +109,10 @@ void ApplyKey(uint8_t key) {
 }  // namespace
 
 void RunViewLoop() {
-    for (;;) {
+    for (bool first = true;; first = false) {
         PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
+        if (first) CheckFirstFrame();
         WaitForEvent();
         ApplyButtons();
         if (KeyPressed()) ApplyKey(ReadKey());

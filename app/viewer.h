@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/window_backend.h"
+#include "app/options.h"
 
 extern std::string MeshFileName;  // at most 255 characters, code page 437
 extern int16_t UseBoxScene;       // 1: build the box scene
@@ -16,6 +17,12 @@ extern uint16_t MouseButtons, MouseX, MouseY;
 // How the program opens its window (CreateWindowBackend; the entry point passes it, so that the rest of
 // the main program does not depend on the window backend).
 using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& reason);
+// The program's name in messages and the window title ("velaro-stereo", "velaro-mono").
+extern std::string ProgramName;
+// Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
+extern FitChoice MeshFit;
+// The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
+extern int SceneExitCode;
 
 // The whole program: command line, scene choice, start-up, view loop, shutdown. Returns the exit code.
 int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow);
@@ -27,8 +34,23 @@ void StartViewer();
 void ShutDownViewer();
 
 // Scene choice from a name (command line or prompt): the name, else the name with ".msh", else the
-// box scene after "File not found" and a pause.
+// box scene after "File not found" and a pause, with a line on standard error naming each name
+// tried and why it failed, and SceneExitCode 3. A name of more than 255 characters is not found
+// (it is never cut to another name). An error other than a missing or unreadable file (too many
+// open files, an input/output error) ends the program with a message and exit code 1.
 void ChooseSceneFromName(const std::string& name);
+
+// Builds the chosen scene into the empty store: the box scene, or the file through LoadMeshFile.
+// A file that cannot be imported, or an imported one holding no mesh, gives the box scene instead
+// (SceneExitCode 3); problems go to standard error. Returns true when the scene is to be fitted.
+bool BuildChosenScene();
+
+// The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
+std::string SceneTitle();
+
+// Called once the first frame is shown: for a file that was not fitted, suggests --fit on standard
+// error when the frame shows almost nothing or the eye stands inside the object.
+void CheckFirstFrame();
 
 // The interactive loop: draws, waits for a button or a key, applies it, until Escape.
 void RunViewLoop();

@@ -15,6 +15,8 @@
 #include "platform/numeric.h"
 #include "platform/video.h"
 
+AsciiMeshDrops LastAsciiMeshDrops;
+
 namespace {
 
 const char* const IoError = "VELARO : input/output error in LoadAsciiMesh";
@@ -41,6 +43,27 @@ LineKind Classify(const uint8_t* line, int length) {
 }
 
 bool IsListHeader(const std::string& secondWord) { return secondWord.compare(0, 4, "LIST") == 0; }
+
+// IsListHeader of the second word as NextWord takes it, on the raw bytes of a keyword line.
+bool SecondWordIsList(const uint8_t* line, int length) {
+    int i = 0;
+    while (i < length && line[i] == ' ') ++i;
+    while (i < length && line[i] != ' ') ++i;
+    if (length - i < 2) return false;  // NextWord gives an empty word
+    while (i < length && line[i] == ' ') ++i;
+    const char* list = "LIST";
+    for (int k = 0; k < 4; ++k)
+        if (i + k >= length || line[i + k] == ' ' || FoldChar(line[i + k]) != static_cast<uint8_t>(list[k]))
+            return false;
+    return true;
+}
+
+// A vertex or face line that was skipped because its table is full: counted unless it is a header.
+void CountDropped(LineKind kind, const uint8_t* line, int length) {
+    if (SecondWordIsList(line, length)) return;
+    if (kind == LineKind::Vertex) ++LastAsciiMeshDrops.vertices;
+    else ++LastAsciiMeshDrops.faces;
+}
 
 // One coordinate of a vertex line, scaled. The label is normally its own word ('X:' then '1.5'); a
 // word of more than two characters whose second one is ':' is label and number joined ('X:-1.01').
@@ -85,7 +108,10 @@ void ReadFaceLine(std::string& words, uint8_t colour) {
     // no face can lead a later stage to vertex data that does not exist.
     const int32_t objectVertices = VertexCount - ObjectBase;
     for (int32_t corner : {a, b, c})
-        if (corner < 1 || corner > objectVertices) return;
+        if (corner < 1 || corner > objectVertices) {
+            ++LastAsciiMeshDrops.outside;
+            return;
+        }
     AddFace(static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c), colour);
 }
 
@@ -121,6 +147,7 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
     ConsoleWriteLine(UpperFold(name));
     ConsoleWriteLine(std::string(10, '\xCD'));
     BeginObject();
+    LastAsciiMeshDrops = AsciiMeshDrops();
 
     // The size pass: open, measure, close; any failure ends the viewer.
     uint32_t size = 0;
@@ -150,12 +177,18 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
             NextWord(words);  // the keyword
             if (kind == LineKind::Vertex) ReadVertexLine(words, scaleX, scaleY, scaleZ);
             else ReadFaceLine(words, colour);
+        } else if (kind == LineKind::Vertex || kind == LineKind::Face) {
+            CountDropped(kind, raw, length);
         }
         if (count % 10 == 0) ShowPercentage(count, factor);
     } while (!reader.AtEnd());
     EndObjects();
     ConsoleGotoXY(1, ConsoleRow());
+    // Deliberate: a read that fails part-way is the same input/output error as a failed size pass;
+    // what was read so far would be shown as if it were the whole file.
+    const bool failed = InputFileFailed(file);
     CloseInputFile(file);
+    if (failed) FatalError(IoError);
     ConsoleWriteLine("Ready.");
     ConsoleFlush();  // the log holds the whole progress when the reader returns
 }

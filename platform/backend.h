@@ -26,4 +26,6 @@ public:
     virtual void CrossShown() = 0;
     // True when every wait of the console is skipped.
     virtual bool SkipsWaits() const = 0;
+    // The title the window shows (UTF-8), now or once it opens; backends without a window ignore it.
+    virtual void SetTitle(const std::string& title) { (void)title; }
 };

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 struct InputFile {
     int fd;
+    int readError;  // errno of a failed read; 0 while every read succeeded
 };
 
 namespace {
@@ -52,15 +54,78 @@ bool RegularFileSize(const std::string& name, std::uint32_t& size) {
 InputFile* OpenInputFile(const std::string& name) {
     const int fd = OpenRegular(name);
     if (fd < 0) return nullptr;
-    return new InputFile{fd};
+    return new InputFile{fd, 0};
 }
 
 std::size_t ReadInputFile(InputFile* file, void* buffer, std::size_t n) {
     for (;;) {
         const ssize_t got = ::read(file->fd, buffer, n);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) return 0;
+        if (errno != EINTR) {
+            file->readError = errno;
+            return 0;
+        }
     }
+}
+
+bool InputFileFailed(const InputFile* file, std::string* reason) {
+    if (file->readError == 0) return false;
+    if (reason != nullptr) *reason = std::strerror(file->readError);
+    return true;
+}
+
+OpenProblem FindOpenProblem(const std::string& name, std::string& reason) {
+    reason.clear();
+    if (name.empty()) return OpenProblem::NoSuchFile;
+    if (name.find('\0') != std::string::npos) return OpenProblem::NoSuchFile;  // no file can have this name
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        switch (error) {
+            case ENOENT:
+            case ENOTDIR:
+            case ELOOP:
+                return OpenProblem::NoSuchFile;
+            case EACCES:
+            case EPERM:
+                return OpenProblem::PermissionDenied;
+            case EISDIR:
+                return OpenProblem::Directory;
+            case ENAMETOOLONG:
+                return OpenProblem::NameTooLong;
+            case ENXIO:  // a socket or a FIFO without a writer: not a file to read
+            case ENODEV:
+                return OpenProblem::NotRegular;
+            default:
+                reason = std::strerror(error);
+                return OpenProblem::Other;
+        }
+    }
+    struct stat st;
+    OpenProblem problem = OpenProblem::None;
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+        problem = OpenProblem::Other;
+    } else if (S_ISDIR(st.st_mode)) {
+        problem = OpenProblem::Directory;
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = OpenProblem::NotRegular;
+    }
+    ::close(fd);
+    return problem;
+}
+
+std::string OpenProblemText(OpenProblem problem, const std::string& reason) {
+    switch (problem) {
+        case OpenProblem::None: return "can be opened";
+        case OpenProblem::NoSuchFile: return "no such file";
+        case OpenProblem::PermissionDenied: return "permission denied";
+        case OpenProblem::Directory: return "a directory";
+        case OpenProblem::NotRegular: return "not a regular file";
+        case OpenProblem::NameTooLong: return "name too long";
+        case OpenProblem::Other: break;
+    }
+    return reason;
 }
 
 void CloseInputFile(InputFile* file) {

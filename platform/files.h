@@ -12,10 +12,24 @@ bool RegularFileReadable(const std::string& name);
 // Opens name (regular file, read only), reads its size in bytes and closes it. False on any failure.
 bool RegularFileSize(const std::string& name, std::uint32_t& size);
 
+// Why a name cannot be opened as a mesh file. The first five count as "not found"; Other (too many
+// open files, an input/output error, no memory...) is an input/output error.
+enum class OpenProblem { None, NoSuchFile, PermissionDenied, Directory, NotRegular, NameTooLong, Other };
+
+// Tries to open name as RegularFileReadable does and tells why it fails; None when it opens.
+// For Other, reason holds the system's words (for example "Too many open files").
+OpenProblem FindOpenProblem(const std::string& name, std::string& reason);
+
+// The words for a problem: "no such file", "permission denied", "a directory", "not a regular file",
+// "name too long"; for Other, the reason given.
+std::string OpenProblemText(OpenProblem problem, const std::string& reason);
+
 // A file opened for reading, read in blocks.
 struct InputFile;
 // Opens a regular file for reading; nullptr on failure.
 InputFile* OpenInputFile(const std::string& name);
 // Reads up to n bytes; returns the count, 0 at the end of the file or on an error.
 std::size_t ReadInputFile(InputFile* file, void* buffer, std::size_t n);
+// True once a read of the file has failed (not merely reached the end); reason gets the system's words.
+bool InputFileFailed(const InputFile* file, std::string* reason = nullptr);
 void CloseInputFile(InputFile* file);

@@ -73,25 +73,26 @@ TEST(Startup, SceneChoice) {
         std::string input;
         std::string expect;   // in stdout
         std::string absent;   // not in stdout
+        int code;             // 3: the named file was not shown
     };
     const std::string d = dir + "/";
     std::string upperDir = d;
     for (char& c : upperDir) c = static_cast<char>(toupper(c));
     const std::vector<Case> cases = {
-        {{d + "model.asc"}, "", "Loading : " + upperDir + "MODEL.ASC\n", "File : "},
-        {{d + "only"}, "", "Loading : " + upperDir + "ONLY.MSH\n", "File not found"},
-        {{d + "missing.msh"}, "", "File not found\n", "File : "},
-        {{d + "missing", d + "model.asc"}, "", "File not found\n", "Loading"},
-        {{}, d + "only\n", "Loading : " + upperDir + "ONLY.MSH\n", "File not found"},
-        {{}, d + "model.asc\r\n", "Loading : " + upperDir + "MODEL.ASC\n", "File not found"},
-        {{}, d + "nothing\n", "File : File not found\n", "Loading"},
-        {{}, "", "File : Build the palette\n", "File not found"},
+        {{d + "model.asc"}, "", "Loading : " + upperDir + "MODEL.ASC\n", "File : ", 0},
+        {{d + "only"}, "", "Loading : " + upperDir + "ONLY.MSH\n", "File not found", 0},
+        {{d + "missing.msh"}, "", "File not found\n", "File : ", 3},
+        {{d + "missing", d + "model.asc"}, "", "File not found\n", "Loading", 3},
+        {{}, d + "only\n", "Loading : " + upperDir + "ONLY.MSH\n", "File not found", 0},
+        {{}, d + "model.asc\r\n", "Loading : " + upperDir + "MODEL.ASC\n", "File not found", 0},
+        {{}, d + "nothing\n", "File : File not found\n", "Loading", 3},
+        {{}, "", "File : Build the palette\n", "File not found", 0},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--script", script};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const RunResult r = RunProgram(Stereo, args, c.input);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
         EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.expect << "\n---\n" << r.out;
         EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.absent << "\n---\n" << r.out;
     }
@@ -124,7 +125,7 @@ TEST(Startup, OnlyReadableRegularFilesAreFound) {
     for (const Case& c : std::vector<Case>{{readOnly, true}, {dir + "/folder", false}, {dir + "/fifo", false},
                                           {"/dev/zero", false}}) {
         const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", c.name}, "");
-        EXPECT_EQ(r.exitCode, 0) << c.name << r.err;
+        EXPECT_EQ(r.exitCode, c.found ? 0 : 3) << c.name << r.err;
         EXPECT_EQ(r.out.find("File not found") == std::string::npos, c.found) << c.name << "\n" << r.out;
     }
 }
@@ -183,7 +184,7 @@ TEST(StereoStartupInProcess, BoxSceneHasFortyTwoVerticesAndSixtyOneFaces) {
         reason = "no window here";
         return nullptr;
     };
-    EXPECT_EQ(RunViewer(static_cast<int>(argv.size()), argv.data(), "velaro-stereo", noWindow), 0);
+    EXPECT_EQ(RunViewer(static_cast<int>(argv.size()), argv.data(), "velaro-stereo", noWindow), 3);  // the file was not shown
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(VertexCount, 42);
     EXPECT_EQ(FaceCount, 61);

@@ -192,6 +192,9 @@ protected:
         // Viewable only once a window manager, when there is one, has taken it: that may be slow.
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
             << "no window appeared; stderr: " << viewer_.Err();
+        // The title names the program and the scene (the box scene: standard input is empty).
+        const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
+        EXPECT_EQ(title.out, std::string("velaro-") + TheProgram().name + " \u2014 box scene\n");
         ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, Patience))
             << "the view loop did not start; stdout: " << viewer_.Out() << "\nstderr: " << viewer_.Err();
         if (windowManager_) {

@@ -1,14 +1,19 @@
 // Generates the sample meshes shipped in samples/: a torus, an icosphere and a scene of several
-// objects with a light and a camera, in the 3D Studio ASCII export form.
-//   make_samples DIR          writes DIR/torus.asc, DIR/icosphere.asc and DIR/scene.asc
-//   make_samples --check DIR  exits 1 unless the three files in DIR are exactly what it would write
+// objects with a light and a camera, in the 3D Studio ASCII export form, and the same torus (its
+// coordinates on a grid of 1/64) as OBJ, binary and ASCII STL, binary PLY and binary 3DS.
+//   make_samples DIR          writes the samples into DIR
+//   make_samples --check DIR  exits 1 unless the files in DIR are exactly what it would write
+//   make_samples --torus-stl AROUND TUBE FILE
+//                             writes a finer torus of 2 x AROUND x TUBE triangles as a binary STL
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/asc_writer.h"
+#include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
 namespace {
@@ -50,7 +55,21 @@ std::string SceneFile() {
 }
 
 std::vector<Sample> Samples() {
-    return {{"torus.asc", TorusFile()}, {"icosphere.asc", IcosphereFile()}, {"scene.asc", SceneFile()}};
+    const AscMesh torus = SampleTorusOnGrid();
+    return {{"torus.asc", TorusFile()},
+            {"icosphere.asc", IcosphereFile()},
+            {"scene.asc", SceneFile()},
+            {"torus.obj", ObjText("Torus01", torus)},
+            {"torus.stl", BinaryStl("Torus01", torus)},
+            {"torus-ascii.stl", AsciiStl("Torus01", torus)},
+            {"torus.ply", BinaryPly("Torus01", torus)},
+            {"torus.3ds", Binary3ds("Torus01", torus)}};
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out.flush());
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -63,9 +82,23 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--torus-stl") {
+        const int around = std::atoi(argv[2]), tube = std::atoi(argv[3]);
+        if (around < 3 || tube < 3 || around > 100000 || tube > 100000) {
+            std::fprintf(stderr, "make_samples: AROUND and TUBE must lie between 3 and 100000\n");
+            return 2;
+        }
+        const AscMesh torus = FineTorus(around, tube);
+        if (!WriteFile(argv[4], BinaryStl("FineTorus", torus))) {
+            std::fprintf(stderr, "cannot write %s\n", argv[4]);
+            return 1;
+        }
+        std::printf("%s: %zu triangles\n", argv[4], torus.faces.size());
+        return 0;
+    }
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: make_samples DIR | make_samples --check DIR\n");
+        std::fprintf(stderr, "usage: make_samples DIR | make_samples --check DIR | make_samples --torus-stl AROUND TUBE FILE\n");
         return 2;
     }
     const std::string dir = argv[argc - 1];
@@ -81,9 +114,7 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        std::ofstream out(path, std::ios::binary);
-        out << sample.text;
-        if (!out.flush()) {
+        if (!WriteFile(path, sample.text)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

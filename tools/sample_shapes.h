@@ -123,3 +123,18 @@ inline AscMesh Upright(AscMesh mesh, double tilt) {
     }
     return mesh;
 }
+
+// Rounds every coordinate to a multiple of 1/64, so that six decimals write it exactly and every
+// reader gets the same single from the text as from the binary formats.
+inline AscMesh OnGrid(AscMesh mesh) {
+    for (AscPoint& v : mesh.vertices)
+        v = {std::round(v.x * 64) / 64, std::round(v.y * 64) / 64, std::round(v.z * 64) / 64};
+    return mesh;
+}
+
+// The shipped torus, upright, with its coordinates on the grid that every format writes exactly.
+inline AscMesh SampleTorusOnGrid() { return OnGrid(Upright(Torus(190, 65, 32, 16), 50)); }
+
+// A finer torus of the same size, upright: `around` segments of the ring, `tube` of the tube, two
+// triangles per cell.
+inline AscMesh FineTorus(int around, int tube) { return Upright(Torus(190, 65, around, tube), 50); }

@@ -68,6 +68,10 @@ public:
     bool WaitForInput() override;
     void CrossShown() override;
     bool SkipsWaits() const override { return false; }
+    void SetTitle(const std::string& title) override {
+        title_ = title;
+        if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+    }
 
 private:
     void TakeEvents();
@@ -82,6 +86,7 @@ private:
     void ToggleFullscreen();
 
     WindowOptions options_;
+    std::string title_ = WindowTitle;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frameTexture_ = nullptr;  // 320 x 200, the frame in 8-bit colour
@@ -111,7 +116,7 @@ bool SdlWindow::Open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int scale = FittingScale(options_);
-    window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * WindowUnitWidth, scale * WindowUnitHeight, flags);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight / 4);

@@ -1,0 +1,100 @@
+// Building the chosen scene: the box scene or the file, the fallback to the boxes, and what is said.
+#include <string>
+
+#include "app/viewer.h"
+#include "mesh/store.h"
+#include "meshio/assimp_mesh.h"
+#include "meshio/file_kind.h"
+#include "meshio/load_mesh.h"
+#include "platform/backend_registry.h"
+#include "platform/program_exit.h"
+#include "platform/console.h"
+
+std::string ProgramName = "velaro";
+FitChoice MeshFit = FitChoice::Default;
+int SceneExitCode = 0;
+bool FitHintWanted = false;
+
+namespace {
+
+void Say(const std::string& text) { ConsoleWriteError(ProgramName + ": " + MeshFileName + ": " + text); }
+
+std::string Plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void ReportDrops(const MeshLoad& load) {
+    if (load.droppedVertices > 0 || load.droppedFaces > 0)
+        Say(Plural(load.droppedVertices, "vertex", "vertices") + " and " + Plural(load.droppedFaces, "face", "faces") +
+            " did not fit in the tables (" + std::to_string(MaxItems) + " each) and were dropped");
+    if (load.outsideFaces > 0)
+        Say(Plural(load.outsideFaces, "face", "faces") + " named vertices outside " +
+            (load.imported ? "their mesh" : "their object") + " and were dropped");
+}
+
+void ReportNoMesh() {
+    const FileKind kind = GuessFileKind(MeshFileName);
+    std::string text = "no mesh found";
+    // What the file looks like is worth saying unless its name says so already.
+    const size_t dot = MeshFileName.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : MeshFileName.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!kind.what.empty() && (kind.extension.empty() || kind.extension != extension)) {
+        text += " (it looks like " + kind.what;
+        if (!kind.extension.empty() && !IsImportedFormat(MeshFileName))
+            text += "; a name ending in " + kind.extension + " reads it as one";
+        text += ")";
+    }
+    Say(text);
+}
+
+// The box scene in place of the file that could not be shown.
+void FallBackToBoxes() {
+    ConsoleWriteLine("Cannot read the file");
+    ConsoleDelay(500);
+    ClearMesh();
+    BuildBoxScene();
+    UseBoxScene = 1;
+    SceneExitCode = 3;
+    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+}
+
+}  // namespace
+
+std::string SceneTitle() {
+    std::string scene = "box scene";
+    if (UseBoxScene != 1) {
+        const size_t slash = MeshFileName.find_last_of('/');
+        scene = slash == std::string::npos ? MeshFileName : MeshFileName.substr(slash + 1);
+    }
+    return ProgramName + " \xE2\x80\x94 " + scene;
+}
+
+bool BuildChosenScene() {
+    FitHintWanted = false;
+    if (UseBoxScene == 1) {
+        BuildBoxScene();
+        return false;
+    }
+    const bool imported = IsImportedFormat(MeshFileName);
+    const bool fit = MeshFit == FitChoice::Fit || (MeshFit == FitChoice::Default && imported);
+    const MeshLoad load = LoadMeshFile(MeshFileName, fit, 0);
+    ReportDrops(load);
+    switch (load.outcome) {
+        case MeshLoad::Failed:
+            Say("cannot import it: " + load.reason);
+            FallBackToBoxes();
+            return false;
+        case MeshLoad::NothingRead:
+            ReportNoMesh();
+            SceneExitCode = 3;
+            // The ASCII reader's empty scene stays as it is; an imported file gets the boxes.
+            if (load.imported) FallBackToBoxes();
+            return false;
+        case MeshLoad::Read:
+            break;
+    }
+    FitHintWanted = !fit;
+    return fit;
+}

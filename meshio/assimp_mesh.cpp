@@ -1,0 +1,184 @@
+// Import through assimp: progress on the console, the scene's meshes welded, node placements applied.
+#include "meshio/assimp_mesh.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "meshio/text.h"
+#include "meshio/weld.h"
+
+static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
+
+namespace {
+
+constexpr size_t NameLength = 25;  // as many characters as the ASCII reader shows of a name
+
+// Hands the importer's progress on.
+class Progress final : public Assimp::ProgressHandler {
+public:
+    explicit Progress(const std::function<void(float)>& report) : report_(report) {}
+    bool Update(float done) override {
+        if (done >= 0.0f) report_(done > 1.0f ? 1.0f : done);  // a negative value means "unknown"
+        return true;
+    }
+
+private:
+    std::function<void(float)> report_;
+};
+
+bool AllDigits(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The name shown for a mesh: its own (unless the importer numbered it), else its node's (unless
+// the importer made the node up), in capitals, at most 25 characters.
+std::string ObjectName(std::string name, const aiNode* node) {
+    if (AllDigits(name) && node != nullptr) {
+        const std::string nodeName = node->mName.C_Str();
+        if (!nodeName.empty() && nodeName[0] != '<') name = nodeName;
+    }
+    if (name.empty()) name = "MESH";
+    if (name.size() > NameLength) name.resize(NameLength);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32) c = '_';
+    return UpperFold(name);
+}
+
+// The placement the walk starts from. The importer turns 3D Studio scenes from their z-up axes to
+// y-up ones at the root; that turn is undone, so that a .3ds file shows its coordinates as they
+// are, as its ASCII export does in the other reader.
+aiMatrix4x4 StartPlacement(const aiScene* scene) {
+    const aiNode* root = scene->mRootNode;
+    if (root == nullptr || std::string(root->mName.C_Str()) != "<3DSDummyRoot>") return aiMatrix4x4();
+    const aiMatrix4x4 zUpToYUp(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+    return aiMatrix4x4(zUpToYUp).Transpose();  // a rotation: its inverse
+}
+
+// The triangles of mesh (points and lines are left out), welded. Frees the mesh's arrays.
+ImportedMesh Convert(aiMesh* mesh, size_t& badFaces) {
+    std::vector<uint32_t> indices;
+    indices.reserve(static_cast<size_t>(mesh->mNumFaces) * 3);
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const aiFace& face = mesh->mFaces[f];
+        if (face.mNumIndices != 3 || face.mIndices == nullptr) continue;
+        indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
+    }
+    ImportedMesh out;
+    out.name = mesh->mName.C_Str();
+    float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
+    badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    return out;
+}
+
+void Place(ImportedMesh& mesh, const aiMatrix4x4& m) {
+    for (size_t v = 0; v < mesh.VertexTotal(); ++v) {
+        float* p = &mesh.positions[3 * v];
+        const aiVector3D placed = m * aiVector3D(p[0], p[1], p[2]);
+        p[0] = placed.x;
+        p[1] = placed.y;
+        p[2] = placed.z;
+    }
+}
+
+struct SceneWalk {
+    const aiScene* scene;
+    std::vector<ImportedMesh>& converted;  // one per mesh of the scene, unplaced
+    std::vector<unsigned>& usesLeft;       // placements of each mesh not yet made
+    std::vector<ImportedMesh>& out;
+    unsigned depth = 0;
+
+    void Visit(const aiNode* node, const aiMatrix4x4& parent) {
+        if (node == nullptr || depth > 1000) return;  // a node tree that deep is not a scene
+        const aiMatrix4x4 placement = parent * node->mTransformation;
+        for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+            const unsigned index = node->mMeshes[i];
+            if (index >= scene->mNumMeshes || converted[index].indices.empty()) continue;
+            // The last placement of a mesh takes its arrays; earlier ones copy them.
+            ImportedMesh mesh = --usesLeft[index] == 0 ? std::move(converted[index]) : converted[index];
+            mesh.name = ObjectName(mesh.name, node);
+            if (!placement.IsIdentity()) Place(mesh, placement);
+            out.push_back(std::move(mesh));
+        }
+        ++depth;
+        for (unsigned c = 0; c < node->mNumChildren; ++c) Visit(node->mChildren[c], placement);
+        --depth;
+    }
+};
+
+void CountUses(const aiScene* scene, const aiNode* node, std::vector<unsigned>& uses, unsigned depth) {
+    if (node == nullptr || depth > 1000) return;
+    for (unsigned i = 0; i < node->mNumMeshes; ++i)
+        if (node->mMeshes[i] < scene->mNumMeshes) ++uses[node->mMeshes[i]];
+    for (unsigned c = 0; c < node->mNumChildren; ++c) CountUses(scene, node->mChildren[c], uses, depth + 1);
+}
+
+void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFaces) {
+    std::vector<unsigned> uses(scene->mNumMeshes, 0);
+    CountUses(scene, scene->mRootNode, uses, 0);
+    std::vector<ImportedMesh> converted(scene->mNumMeshes);
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
+        if (scene->mMeshes[i] == nullptr) continue;
+        converted[i] = Convert(scene->mMeshes[i], badFaces);
+        // The importer's copy is no longer needed: free it before the next mesh is welded.
+        delete scene->mMeshes[i];
+        scene->mMeshes[i] = nullptr;
+    }
+    SceneWalk walk{scene, converted, uses, meshes};
+    walk.Visit(scene->mRootNode, StartPlacement(scene));
+    // Meshes that no node places stand where the file puts them.
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i)
+        if (uses[i] == 0 && !converted[i].indices.empty()) {
+            converted[i].name = ObjectName(converted[i].name, nullptr);
+            meshes.push_back(std::move(converted[i]));
+        }
+}
+
+}  // namespace
+
+bool IsImportedFormat(const std::string& name) {
+    const size_t slash = name.find_last_of('/');
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (extension == "." || extension == ".asc" || extension == ".msh") return false;
+    if (extension.find('\0') != std::string::npos) return false;
+    return Assimp::Importer().IsExtensionSupported(extension.c_str());
+}
+
+bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
+                      std::string& reason, const std::function<void(float done)>& progress) {
+    meshes.clear();
+    badFaces = 0;
+    try {
+        Assimp::Importer importer;
+        importer.SetProgressHandler(new Progress(progress));  // the importer owns it
+        const aiScene* read = importer.ReadFile(name, aiProcess_Triangulate);
+        if (read == nullptr) {
+            reason = importer.GetErrorString();
+            if (reason.empty()) reason = "the importer read nothing";
+            if (reason == "std::bad_alloc") reason = "not enough memory to import it";
+            for (char& c : reason)
+                if (c == '\n' || c == '\r') c = ' ';
+            return false;
+        }
+        std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
+        TakeMeshes(scene.get(), meshes, badFaces);
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory to import it";
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    meshes.clear();
+    return false;
+}

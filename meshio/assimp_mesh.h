@@ -1,0 +1,21 @@
+// The reader of other mesh formats (OBJ, STL, PLY, 3DS, glTF, ...) through the assimp importer.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "meshio/imported_mesh.h"
+
+// True when the name ends in an extension, in any case, that the importer reads; .asc and .msh are
+// always the ASCII reader's, and so is a name without an extension.
+bool IsImportedFormat(const std::string& name);
+
+// Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
+// ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. While the importer
+// works, progress gets the share of its work done (0 to 1). False with the importer's reason in one
+// line when the file cannot be imported. badFaces gets the number of triangles dropped because they
+// name vertices their mesh does not have.
+bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
+                      std::string& reason, const std::function<void(float done)>& progress);

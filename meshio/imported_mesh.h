@@ -1,0 +1,17 @@
+// A mesh as an importer hands it over, welded: positions and triangles, before it enters the store.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImportedMesh {
+    std::string name;                // shown on the object line
+    std::vector<float> positions;    // x, y, z of each vertex
+    std::vector<uint32_t> indices;   // three per triangle, 0-based into positions, as wound in the file
+    size_t simplifiedFrom = 0;       // the triangles it had before it was simplified; 0: not simplified
+
+    size_t VertexTotal() const { return positions.size() / 3; }
+    size_t FaceTotal() const { return indices.size() / 3; }
+};

@@ -1,0 +1,103 @@
+// Simplification with meshoptimizer: a coarse clustering pass for very large meshes, then the
+// edge-collapse simplifier, which keeps the shape; the clustering one only where that cannot go far enough.
+#include "meshio/simplify.h"
+
+#include <meshoptimizer.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include "meshio/weld.h"
+
+namespace {
+
+// Above this many times the target, a coarse pass first brings the mesh down to it: the
+// edge-collapse simplifier costs about a second per million triangles, the coarse one a twentieth.
+constexpr size_t CoarseFactor = 8;
+constexpr int Tries = 8;
+
+size_t UsedVertices(const std::vector<uint32_t>& indices, size_t vertexCount) {
+    std::vector<bool> used(vertexCount, false);
+    size_t count = 0;
+    for (uint32_t index : indices)
+        if (!used[index]) {
+            used[index] = true;
+            ++count;
+        }
+    return count;
+}
+
+// The coarse pass: at most targetFaces triangles, found by clustering vertices on a grid.
+void Coarse(ImportedMesh& mesh, size_t targetFaces) {
+    std::vector<uint32_t> out(mesh.indices.size());
+    const size_t n = meshopt_simplifySloppy(out.data(), mesh.indices.data(), mesh.indices.size(),
+                                            mesh.positions.data(), mesh.VertexTotal(), 3 * sizeof(float),
+                                            targetFaces * 3, FLT_MAX, nullptr);
+    out.resize(n);
+    mesh.indices.swap(out);
+    CompactVertices(mesh);
+}
+
+// At most targetFaces triangles of source: edge collapses first, clustering when they stop short.
+std::vector<uint32_t> Reduce(const ImportedMesh& mesh, size_t targetFaces) {
+    std::vector<uint32_t> out(mesh.indices.size());
+    const size_t target = targetFaces * 3;
+    size_t n = meshopt_simplify(out.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                                mesh.VertexTotal(), 3 * sizeof(float), target, FLT_MAX, 0, nullptr);
+    if (n > target)
+        n = meshopt_simplifySloppy(out.data(), mesh.indices.data(), mesh.indices.size(), mesh.positions.data(),
+                                   mesh.VertexTotal(), 3 * sizeof(float), target, FLT_MAX, nullptr);
+    out.resize(n);
+    return out;
+}
+
+// The last resort: the first triangles, in order, as long as their vertices fit.
+void KeepFirst(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
+    std::vector<bool> used(mesh.VertexTotal(), false);
+    size_t vertices = 0, kept = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size() && kept / 3 < maxFaces; i += 3) {
+        size_t fresh = 0;
+        for (size_t k = 0; k < 3; ++k)
+            if (!used[mesh.indices[i + k]]) ++fresh;
+        if (vertices + fresh > maxVertices) break;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t index = mesh.indices[i + k];
+            if (!used[index]) {
+                used[index] = true;
+                ++vertices;
+            }
+            mesh.indices[kept + k] = index;
+        }
+        kept += 3;
+    }
+    mesh.indices.resize(kept);
+}
+
+}  // namespace
+
+bool SimplifyToFit(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
+    if (mesh.FaceTotal() <= maxFaces && mesh.VertexTotal() <= maxVertices) return false;
+    size_t target = std::min(maxFaces, mesh.FaceTotal());
+    if (target == 0 || maxVertices < 3) {
+        mesh.indices.clear();
+        mesh.positions.clear();
+        return true;
+    }
+    if (mesh.FaceTotal() > 2 * CoarseFactor * target) Coarse(mesh, CoarseFactor * target);
+    for (int attempt = 0; attempt < Tries && target > 0; ++attempt) {
+        std::vector<uint32_t> out = Reduce(mesh, target);
+        const size_t used = UsedVertices(out, mesh.VertexTotal());
+        if (used <= maxVertices) {
+            mesh.indices.swap(out);
+            CompactVertices(mesh);
+            return true;
+        }
+        // Too many vertices for the faces (a mesh of loose pieces): aim lower by what was missed.
+        const size_t lower = static_cast<size_t>(static_cast<long double>(target) * maxVertices / used * 0.95L);
+        target = std::min(target - 1, lower);
+    }
+    KeepFirst(mesh, maxFaces, maxVertices);
+    CompactVertices(mesh);
+    return true;
+}

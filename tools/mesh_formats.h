@@ -1,0 +1,130 @@
+// Writes a mesh in other formats than the 3D Studio ASCII one: Wavefront OBJ, binary and ASCII STL,
+// binary PLY and binary 3D Studio (.3ds, the chunks written here). Used by the sample generator,
+// the tests and the benchmarks. Coordinates are written exactly (as singles, or in decimal with
+// enough digits for a single), so every format carries the same numbers.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/asc_writer.h"
+
+namespace mesh_formats {
+
+inline void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void Put32(std::string& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+inline void PutFloat(std::string& out, double value) {
+    const float f = static_cast<float>(value);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Put32(out, bits);
+}
+inline std::string Decimal(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", v);
+    return text;
+}
+inline AscPoint Normal(const AscMesh& mesh, const AscTriangle& f) {
+    const AscPoint& a = mesh.vertices[f.a];
+    const AscPoint& b = mesh.vertices[f.b];
+    const AscPoint& c = mesh.vertices[f.c];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    AscPoint n{uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (length > 0) n = {n.x / length, n.y / length, n.z / length};
+    return n;
+}
+// A chunk of the 3D Studio binary format: id, length of the whole chunk, contents.
+inline std::string Chunk(uint32_t id, const std::string& contents) {
+    std::string out;
+    Put16(out, id);
+    Put32(out, static_cast<uint32_t>(6 + contents.size()));
+    return out + contents;
+}
+
+}  // namespace mesh_formats
+
+inline std::string ObjText(const std::string& name, const AscMesh& mesh) {
+    using mesh_formats::Decimal;
+    std::string out = "# " + name + "\no " + name + "\n";
+    for (const AscPoint& v : mesh.vertices) out += "v " + Decimal(v.x) + " " + Decimal(v.y) + " " + Decimal(v.z) + "\n";
+    for (const AscTriangle& f : mesh.faces)
+        out += "f " + std::to_string(f.a + 1) + " " + std::to_string(f.b + 1) + " " + std::to_string(f.c + 1) + "\n";
+    return out;
+}
+
+inline std::string BinaryStl(const std::string& name, const AscMesh& mesh) {
+    using namespace mesh_formats;
+    std::string out = "binary STL: " + name;
+    out.resize(80, ' ');
+    Put32(out, static_cast<uint32_t>(mesh.faces.size()));
+    out.reserve(84 + 50 * mesh.faces.size());
+    for (const AscTriangle& f : mesh.faces) {
+        const AscPoint n = Normal(mesh, f);
+        for (double c : {n.x, n.y, n.z}) PutFloat(out, c);
+        for (int corner : {f.a, f.b, f.c})
+            for (double c : {mesh.vertices[corner].x, mesh.vertices[corner].y, mesh.vertices[corner].z}) PutFloat(out, c);
+        Put16(out, 0);
+    }
+    return out;
+}
+
+inline std::string AsciiStl(const std::string& name, const AscMesh& mesh) {
+    using mesh_formats::Decimal;
+    std::string out = "solid " + name + "\n";
+    for (const AscTriangle& f : mesh.faces) {
+        const AscPoint n = mesh_formats::Normal(mesh, f);
+        out += "  facet normal " + Decimal(n.x) + " " + Decimal(n.y) + " " + Decimal(n.z) + "\n    outer loop\n";
+        for (int corner : {f.a, f.b, f.c}) {
+            const AscPoint& v = mesh.vertices[corner];
+            out += "      vertex " + Decimal(v.x) + " " + Decimal(v.y) + " " + Decimal(v.z) + "\n";
+        }
+        out += "    endloop\n  endfacet\n";
+    }
+    return out + "endsolid " + name + "\n";
+}
+
+inline std::string BinaryPly(const std::string& name, const AscMesh& mesh) {
+    using namespace mesh_formats;
+    std::string out = "ply\nformat binary_little_endian 1.0\ncomment " + name + "\nelement vertex " +
+                      std::to_string(mesh.vertices.size()) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                      std::to_string(mesh.faces.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (const AscPoint& v : mesh.vertices)
+        for (double c : {v.x, v.y, v.z}) PutFloat(out, c);
+    for (const AscTriangle& f : mesh.faces) {
+        out += static_cast<char>(3);
+        for (int corner : {f.a, f.b, f.c}) Put32(out, static_cast<uint32_t>(corner));
+    }
+    return out;
+}
+
+// The chunks: main (4D4D) > version (0002), editor (3D3D) > object (4000, its name) > triangle mesh
+// (4100) > vertex list (4110) and face list (4120, three corners and a flags word per face).
+inline std::string Binary3ds(const std::string& name, const AscMesh& mesh) {
+    using namespace mesh_formats;
+    std::string vertices;
+    Put16(vertices, static_cast<uint32_t>(mesh.vertices.size()));
+    for (const AscPoint& v : mesh.vertices)
+        for (double c : {v.x, v.y, v.z}) PutFloat(vertices, c);
+    std::string faces;
+    Put16(faces, static_cast<uint32_t>(mesh.faces.size()));
+    for (const AscTriangle& f : mesh.faces) {
+        for (int corner : {f.a, f.b, f.c}) Put16(faces, static_cast<uint32_t>(corner));
+        Put16(faces, 7);  // all three edges visible
+    }
+    std::string version;
+    Put32(version, 3);
+    const std::string trimesh = Chunk(0x4100, Chunk(0x4110, vertices) + Chunk(0x4120, faces));
+    const std::string object = Chunk(0x4000, name + std::string(1, '\0') + trimesh);
+    return Chunk(0x4D4D, Chunk(0x0002, version) + Chunk(0x3D3D, object));
+}
