@@ -35,6 +35,10 @@ void ReportDrops(const MeshLoad& load) {
 void ReportNoMesh() {
     const FileKind kind = GuessFileKind(MeshFileName);
     std::string text = "no mesh found";
+    if (kind.what == "an empty file") {
+        Say(text + " (the file is empty)");
+        return;
+    }
     // What the file looks like is worth saying unless its name says so already.
     const size_t dot = MeshFileName.find_last_of('.');
     std::string extension = dot == std::string::npos ? "" : MeshFileName.substr(dot);

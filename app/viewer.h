@@ -45,6 +45,10 @@ void ChooseSceneFromName(const std::string& name);
 // (SceneExitCode 3); problems go to standard error. Returns true when the scene is to be fitted.
 bool BuildChosenScene();
 
+// After FitMesh: shrinks the scene further, when needed, until every vertex of it lies inside the
+// screen (a few pixels from its edges, both eyes' views) in the view given, which is the first one.
+void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength);
+
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();
 

@@ -1,0 +1,305 @@
+// The import path between the importer and the store: welding, room sharing, simplification, the
+// hand-over packing, the store's objects, fitting, and what a file's first bytes look like.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "app/viewer.h"
+#include "mesh/fit.h"
+#include "mesh/geometry.h"
+#include "mesh/store.h"
+#include "meshio/file_kind.h"
+#include "meshio/imported_store.h"
+#include "meshio/load_mesh.h"
+#include "meshio/mesh_wire.h"
+#include "meshio/share_room.h"
+#include "meshio/simplify.h"
+#include "meshio/weld.h"
+#include "tests/mesh_file_support.h"
+#include "tests/test_support.h"
+#include "tools/sample_shapes.h"
+
+namespace {
+
+// A mesh as separate triangles, three corners of its own for each, as a binary STL stores it.
+struct Soup {
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+};
+
+Soup SoupOf(const AscMesh& mesh) {
+    Soup soup;
+    for (const AscTriangle& f : mesh.faces)
+        for (int corner : {f.a, f.b, f.c}) {
+            const AscPoint& v = mesh.vertices[corner];
+            soup.positions.insert(soup.positions.end(), {float(v.x), float(v.y), float(v.z)});
+            soup.indices.push_back(static_cast<uint32_t>(soup.indices.size()));
+        }
+    return soup;
+}
+
+ImportedMesh Weld(Soup soup, size_t* dropped = nullptr) {
+    ImportedMesh mesh;
+    const size_t d = WeldTriangles(soup.positions.data(), soup.positions.size() / 3, soup.indices, mesh);
+    if (dropped != nullptr) *dropped = d;
+    return mesh;
+}
+
+std::vector<float> Corner(const ImportedMesh& mesh, size_t face, int k) {
+    const uint32_t v = mesh.indices[3 * face + k];
+    return {mesh.positions[3 * v], mesh.positions[3 * v + 1], mesh.positions[3 * v + 2]};
+}
+
+TEST(Weld, SharedCornersBecomeOneVertexInTheOrderOfFirstUse) {
+    const AscMesh torus = OnGrid(Torus(190, 65, 8, 4));
+    const ImportedMesh mesh = Weld(SoupOf(torus));
+    EXPECT_EQ(mesh.VertexTotal(), torus.vertices.size());  // every corner is shared
+    ASSERT_EQ(mesh.FaceTotal(), torus.faces.size());
+    // Every face keeps its corners, in their order (the winding), and the vertices are numbered
+    // as the faces first use them.
+    uint32_t next = 0;
+    for (size_t f = 0; f < torus.faces.size(); ++f) {
+        const int corners[3] = {torus.faces[f].a, torus.faces[f].b, torus.faces[f].c};
+        for (int k = 0; k < 3; ++k) {
+            const AscPoint& v = torus.vertices[corners[k]];
+            EXPECT_EQ(Corner(mesh, f, k), (std::vector<float>{float(v.x), float(v.y), float(v.z)}));
+            const uint32_t index = mesh.indices[3 * f + k];
+            EXPECT_LE(index, next);
+            if (index == next) ++next;
+        }
+    }
+}
+
+TEST(Weld, BadCornersDegenerateFacesAndOddCoordinates) {
+    // Five vertices: 1 and 4 lie at the same place; 2 has a NaN and an infinity; 3 has -0.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Soup soup;
+    soup.positions = {0, 0, 1, /*1*/ 1, 0, 0, /*2*/ nan, inf, 2, /*3*/ -0.0f, 1, 0, /*4*/ 1, 0, 0};
+    soup.indices = {0, 1, 3,   // kept
+                    0, 1, 5,   // 5 does not exist: dropped and counted
+                    1, 4, 3,   // 1 and 4 weld: no area left, dropped
+                    2, 0, 3,   // kept, the NaN and infinity read as 0
+                    4, 3, 99}; // dropped and counted
+    size_t dropped = 0;
+    const ImportedMesh mesh = Weld(soup, &dropped);
+    EXPECT_EQ(dropped, 2u);
+    ASSERT_EQ(mesh.FaceTotal(), 2u);
+    EXPECT_EQ(mesh.VertexTotal(), 4u);
+    EXPECT_EQ(Corner(mesh, 1, 0), (std::vector<float>{0, 0, 2}));
+    uint32_t minusZero;
+    const float z = Corner(mesh, 0, 2)[0];
+    std::memcpy(&minusZero, &z, 4);
+    EXPECT_EQ(minusZero, 0u) << "-0 is written as 0";
+}
+
+TEST(ShareRoom, ProportionalSharesThatUseTheRoomExactly) {
+    struct Case {
+        std::vector<size_t> sizes;
+        size_t room;
+        std::vector<size_t> shares;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{10, 20}, 100, {10, 20}},          // everything fits
+             {{100, 300}, 100, {25, 75}},
+             {{1, 1, 1}, 2, {1, 1, 0}},          // the rounding's remainder goes to the first largest
+             {{100000, 12}, 3199, {3199, 0}},    // a small mesh beside a huge one gets its share: none
+             {{5, 0, 5}, 4, {2, 0, 2}},
+             {{}, 10, {}},
+         }) {
+        const std::vector<size_t> shares = ShareRoom(c.sizes, c.room);
+        EXPECT_EQ(shares, c.shares);
+        size_t total = 0, wanted = 0;
+        for (size_t i = 0; i < shares.size(); ++i) {
+            EXPECT_LE(shares[i], c.sizes[i]);
+            total += shares[i];
+            wanted += c.sizes[i];
+        }
+        EXPECT_EQ(total, std::min(wanted, c.room));
+    }
+}
+
+// The bounding box of a mesh's vertices.
+std::vector<float> Bounds(const ImportedMesh& mesh) {
+    std::vector<float> b = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        b[i % 3] = std::min(b[i % 3], mesh.positions[i]);
+        b[3 + i % 3] = std::max(b[3 + i % 3], mesh.positions[i]);
+    }
+    return b;
+}
+
+TEST(Simplify, LargeMeshesComeDownToTheRoomKeepingTheirOutline) {
+    struct Case {
+        int around, tube;
+        size_t faces, vertices;
+    };
+    for (const Case& c : std::vector<Case>{{250, 200, 3199, 3198}, {250, 200, 500, 3198}, {250, 200, 3199, 100},
+                                          {40, 20, 3199, 3198}}) {
+        const ImportedMesh original = Weld(SoupOf(Torus(190, 65, c.around, c.tube)));
+        ImportedMesh mesh = original;
+        const bool simplified = SimplifyToFit(mesh, c.faces, c.vertices);
+        const bool needed = original.FaceTotal() > c.faces || original.VertexTotal() > c.vertices;
+        EXPECT_EQ(simplified, needed);
+        EXPECT_LE(mesh.FaceTotal(), c.faces);
+        EXPECT_LE(mesh.VertexTotal(), c.vertices);
+        if (!needed) {
+            EXPECT_EQ(mesh.indices, original.indices);
+            continue;
+        }
+        EXPECT_GT(mesh.FaceTotal(), std::min(c.faces, c.vertices) / 2) << "most of the room is used";
+        // Sound, and no vertex left over.
+        std::set<uint32_t> used(mesh.indices.begin(), mesh.indices.end());
+        EXPECT_EQ(used.size(), mesh.VertexTotal());
+        EXPECT_LT(*used.rbegin(), mesh.VertexTotal());
+        // The outline: the bounding box stays within 5 % of the torus's size.
+        const std::vector<float> before = Bounds(original), after = Bounds(mesh);
+        for (int k = 0; k < 6; ++k) EXPECT_NEAR(after[k], before[k], 0.05 * 510) << k;
+    }
+}
+
+TEST(MeshWire, PackedMeshesComeBackAndDamagedBytesAreRefused) {
+    std::vector<ImportedMesh> meshes(2);
+    meshes[0] = Weld(SoupOf(Torus(190, 65, 6, 4)));
+    meshes[0].name = "RING";
+    meshes[0].simplifiedFrom = 99;
+    meshes[1].name = "";
+    const std::string bytes = PackMeshes(meshes, 7);
+    std::vector<ImportedMesh> back;
+    size_t bad = 0;
+    ASSERT_TRUE(UnpackMeshes(bytes, back, bad));
+    EXPECT_EQ(bad, 7u);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "RING");
+    EXPECT_EQ(back[0].positions, meshes[0].positions);
+    EXPECT_EQ(back[0].indices, meshes[0].indices);
+    EXPECT_EQ(back[0].simplifiedFrom, 99u);
+    // Every cut, and a corner past the vertices, is refused.
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) EXPECT_FALSE(UnpackMeshes(bytes.substr(0, cut), back, bad)) << cut;
+    std::string wrong = bytes;
+    const size_t firstIndex = 8 * 3 + 4 + 8 + meshes[0].positions.size() * 4 + 8;
+    wrong[firstIndex] = '\x7F';
+    wrong[firstIndex + 1] = '\x7F';
+    EXPECT_FALSE(UnpackMeshes(wrong, back, bad));
+}
+
+class StoreImportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngineForTest(); }
+};
+
+TEST_F(StoreImportTest, EveryMeshIsOneObjectWithItsLine) {
+    std::vector<ImportedMesh> meshes(3);
+    meshes[0] = Weld(SoupOf(Box({0, 0, 0}, {10, 10, 10})));
+    meshes[0].name = "CRATE";
+    meshes[2] = Weld(SoupOf(Pyramid({0, 0, 0}, 5, 5)));
+    meshes[2].name = "TOP";  // meshes[1] has no triangle: no object
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(StoreImportedMeshes(meshes, 0.5L, 9), 2u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\rCRATE (0)\n\rTOP (8)\n");
+    EXPECT_EQ(VertexCount, 13);
+    EXPECT_EQ(FaceCount, 18);
+    EXPECT_EQ(ObjectBase, 0);
+    EXPECT_TRUE(StoreIsSound());
+    // Object-relative corners in the file become absolute ones; positions are scaled.
+    EXPECT_EQ(FaceTable[12].a, 9);
+    EXPECT_EQ(FaceTable[12].colour, 9);
+    EXPECT_EQ(VertexTable[6].x, 5.0f);
+}
+
+TEST_F(StoreImportTest, MeshesTooLargeForTheRoomShareItAndSaySo) {
+    for (int i = 0; i < 1000; ++i) AddVertex(1, 1, 1);  // room taken before the file
+    std::vector<ImportedMesh> meshes(2);
+    meshes[0] = Weld(SoupOf(Torus(190, 65, 100, 30)));  // 6000 faces
+    meshes[0].name = "BIG";
+    meshes[1] = Weld(SoupOf(Torus(190, 65, 50, 30)));   // 3000 faces
+    meshes[1].name = "HALF";
+    testing::internal::CaptureStdout();
+    StoreImportedMeshes(meshes, 1, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_LE(VertexCount, MaxItems - MarkerVertices);
+    EXPECT_LE(FaceCount, MaxItems - MarkerFaces);
+    EXPECT_TRUE(StoreIsSound());
+    EXPECT_NE(out.find("\rBIG (1000)\n6000 faces simplified to "), std::string::npos) << out;
+    EXPECT_NE(out.find("3000 faces simplified to "), std::string::npos) << out;
+    // The first mesh gets about twice the second's share (the vertex room binds here: 2198).
+    EXPECT_NEAR(static_cast<double>(meshes[0].FaceTotal()) / meshes[1].FaceTotal(), 2.0, 0.25);
+}
+
+TEST_F(StoreImportTest, AMeshThatDoesNotFitWholeIsLeftOut) {
+    std::vector<ImportedMesh> meshes(1);
+    meshes[0] = Weld(SoupOf(Torus(190, 65, 100, 30)));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(AppendImportedMeshes(meshes, 1, 0), 0u);  // not fitted to the room first
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(VertexCount, 0);
+    EXPECT_EQ(FaceCount, 0);
+}
+
+TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
+    BuildBoxScene();
+    EXPECT_FLOAT_EQ(static_cast<float>(FarthestVertexDistance()), BoxSceneRadius);
+    ResetEngineForTest();
+    AddVertex(1, 2, 2);   // 3 from the origin
+    AddVertex(-1, 0, 0);
+    FitMesh(BoxSceneRadius);
+    EXPECT_FLOAT_EQ(static_cast<float>(FarthestVertexDistance()), 30.0f);
+    EXPECT_FLOAT_EQ(VertexTable[0].y, 20.0f);
+    EXPECT_FLOAT_EQ(VertexTable[1].x, -10.0f);
+    // A store with no extent is left alone.
+    ResetEngineForTest();
+    FitMesh(BoxSceneRadius);
+    EXPECT_EQ(VertexCount, 0);
+}
+
+TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
+    testing::internal::CaptureStdout();
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(load.outcome, MeshLoad::Read);
+    EXPECT_TRUE(load.imported);
+    EXPECT_NE(out.find("TORUS.OBJ\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(RuleLine() + "\r100.0 %"), std::string::npos) << "the running percentage: " << out;
+    EXPECT_NE(out.find("\r 0.0 %\rTORUS01 (0)\n\rReady.\n"), std::string::npos) << out;
+    EXPECT_EQ(VertexCount, 512);
+    EXPECT_EQ(FaceCount, 1024);
+    // Entered at about the box scene's size (the exact fit follows the centring).
+    EXPECT_NEAR(static_cast<double>(FarthestVertexDistance()), 30.0, 15.0);
+}
+
+TEST(FileKind, FirstBytesTellTheFormat) {
+    struct Case {
+        std::string head;
+        unsigned long long size;
+        std::string what, extension;
+    };
+    std::string stl(84, ' ');
+    stl.replace(80, 4, std::string("\x02\0\0\0", 4));  // two triangles: 84 + 100 bytes
+    std::string threeDs = "MM";
+    threeDs += std::string("\x40\x00\x00\x00", 4);
+    for (const Case& c : std::vector<Case>{
+             {"", 0, "an empty file", ""},
+             {"\x89PNG\r\n\x1a\n....", 500, "a PNG picture", ""},
+             {"\xFF\xD8\xFF\xE0", 500, "a JPEG picture", ""},
+             {"PK\x03\x04", 500, "a ZIP archive", ""},
+             {"\x7F" "ELF\x02", 500, "an ELF program or library", ""},
+             {"ply\nformat ascii 1.0\n", 500, "a PLY mesh", ".ply"},
+             {"glTF\x02", 500, "a binary glTF mesh", ".glb"},
+             {"{\"asset\": {\"version\": \"2.0\"}}", 500, "a glTF scene", ".gltf"},
+             {stl, 184, "a binary STL mesh", ".stl"},
+             {stl, 185, "", ""},
+             {"solid thing\n  facet normal 0 0 1\n", 500, "an ASCII STL mesh", ".stl"},
+             {threeDs, 64, "a 3D Studio mesh", ".3ds"},
+             {"# made by hand\n\nv 1 2 3\n", 500, "a Wavefront OBJ mesh", ".obj"},
+             {"Named object: \"Cube\"\r\n", 500, "", ""},
+         }) {
+        const FileKind kind = GuessKindOfBytes(c.head, c.size);
+        EXPECT_EQ(kind.what, c.what) << c.head;
+        EXPECT_EQ(kind.extension, c.extension) << c.head;
+    }
+}
+
+}  // namespace
