@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/viewer.h"
+#include "mesh/box_scene.h"
 #include "mesh/store.h"
 #include "meshio/assimp_mesh.h"
 #include "meshio/file_kind.h"

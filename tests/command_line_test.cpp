@@ -26,7 +26,7 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
         const RunResult h = RunProgram(p.exe, {"-h", "--bogus"}, "");
         EXPECT_EQ(h.exitCode, 0);
         EXPECT_EQ(h.out, help.out);
-        for (const char* option : {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fullscreen",
+        for (const char* option : {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fit", "--no-fit", "--fullscreen",
                                    "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
             EXPECT_TRUE(Has(help.out, option)) << option;
         // F12 first: Print Screen is often the desktop's own.
@@ -70,7 +70,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fullscreen, --)\n");
+                            "--fit, --no-fit, --fullscreen, --)\n");
     }
 }
 

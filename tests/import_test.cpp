@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/viewer.h"
+#include "mesh/box_scene.h"
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
