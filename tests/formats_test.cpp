@@ -14,6 +14,8 @@
 #include "app/viewer.h"
 #include "mesh/store.h"
 #include "platform/video.h"
+#include "tests/engine_reset.h"
+#include "tests/recording_backend.h"
 #include "tests/test_support.h"
 #include "tools/asc_writer.h"
 #include "tools/mesh_formats.h"
@@ -24,7 +26,12 @@ namespace {
 const std::string Stereo = VELARO_STEREO_EXE;
 const std::string Mono = VELARO_MONO_EXE;
 const std::string SampleDir = std::string(VELARO_SOURCE_DIR) + "/samples/";
-const std::string PublicDir = std::string(VELARO_SOURCE_DIR) + "/../shared/samples/public/";
+// The genuine files beside the project (or beside the folder of a work tree of it).
+const std::string PublicDir = [] {
+    const std::string beside = std::string(VELARO_SOURCE_DIR) + "/../shared/samples/public/";
+    const std::string above = std::string(VELARO_SOURCE_DIR) + "/../../shared/samples/public/";
+    return std::filesystem::is_directory(beside) || !std::filesystem::is_directory(above) ? beside : above;
+}();
 
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

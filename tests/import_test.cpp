@@ -8,7 +8,6 @@
 #include <limits>
 #include <set>
 
-#include "app/viewer.h"
 #include "mesh/box_scene.h"
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
@@ -20,6 +19,7 @@
 #include "meshio/share_room.h"
 #include "meshio/simplify.h"
 #include "meshio/weld.h"
+#include "tests/engine_reset.h"
 #include "tests/mesh_file_support.h"
 #include "tests/test_support.h"
 #include "tools/sample_shapes.h"

@@ -238,7 +238,9 @@ protected:
     // In a sanitizer build the leak checker of the program ignores what D-Bus keeps for good when
     // no session bus answers (as on a bare virtual display); everything else still counts.
     void AllowDesktopLibraryLeaks() {
-        const std::string rules = WriteFileForTest(dir_ + "/leaks.supp", "leak:libdbus-1.so\n");
+        // libX11 keeps a little of what it allocates to convert a title that is not plain ASCII (the
+        // dash in "velaro-stereo \u2014 box scene") for the window manager.
+        const std::string rules = WriteFileForTest(dir_ + "/leaks.supp", "leak:libdbus-1.so\nleak:libX11.so\n");
         const char* given = std::getenv("LSAN_OPTIONS");
         const std::string options = (given != nullptr && *given != '\0' ? std::string(given) + ":" : "") +
                                     "suppressions=" + rules;
