@@ -91,6 +91,9 @@ bool BuildChosenScene() {
             Say("cannot import it: " + load.reason);
             FallBackToBoxes();
             return false;
+        case MeshLoad::InputOutputError:
+            ConsoleWriteError(ProgramName + ": input/output error: " + load.reason);
+            ExitProgram(1);
         case MeshLoad::NothingRead:
             ReportNoMesh();
             SceneExitCode = 3;

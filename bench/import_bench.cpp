@@ -84,8 +84,8 @@ void ImportMillionTriangleStl(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<ImportedMesh> meshes;
         size_t bad = 0;
-        std::string reason;
-        if (!ReadImportedFile(path, meshes, bad, reason, [](float) {})) state.SkipWithError(reason.c_str());
+        std::string reason, ioError;
+        if (!ReadImportedFile(path, meshes, bad, reason, ioError, [](float) {})) state.SkipWithError(reason.c_str());
         benchmark::DoNotOptimize(meshes.data());
     }
     unlink(path.c_str());

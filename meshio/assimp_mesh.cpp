@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "meshio/assimp_io.h"
 #include "meshio/text.h"
 #include "meshio/weld.h"
 
@@ -156,13 +157,21 @@ bool IsImportedFormat(const std::string& name) {
 }
 
 bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
-                      std::string& reason, const std::function<void(float done)>& progress) {
+                      std::string& reason, std::string& ioError, const std::function<void(float done)>& progress) {
     meshes.clear();
     badFaces = 0;
+    ioError.clear();
     try {
         Assimp::Importer importer;
-        importer.SetProgressHandler(new Progress(progress));  // the importer owns it
+        importer.SetProgressHandler(new Progress(progress));  // the importer owns both
+        ImportFiles* files = new ImportFiles();
+        importer.SetIOHandler(files);
         const aiScene* read = importer.ReadFile(name, aiProcess_Triangulate);
+        if (!files->Failure().empty()) {
+            ioError = files->Failure();
+            reason = "input/output error: " + ioError;
+            return false;
+        }
         if (read == nullptr) {
             reason = importer.GetErrorString();
             if (reason.empty()) reason = "the importer read nothing";

@@ -16,6 +16,8 @@ bool IsImportedFormat(const std::string& name);
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. While the importer
 // works, progress gets the share of its work done (0 to 1). False with the importer's reason in one
 // line when the file cannot be imported. badFaces gets the number of triangles dropped because they
-// name vertices their mesh does not have.
+// name vertices their mesh does not have. The files are read through the platform's files; a read
+// that fails, or an open that fails for another reason than a missing or unreadable file, also
+// gives false, with ioError set to "NAME: reason".
 bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
-                      std::string& reason, const std::function<void(float done)>& progress);
+                      std::string& reason, std::string& ioError, const std::function<void(float done)>& progress);

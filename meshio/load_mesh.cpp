@@ -38,7 +38,7 @@ private:
 // The import, the welding and the simplification run in a process of their own: a library that
 // crashes on a hostile file then costs only that process, and the viewer says so.
 bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    std::string& reason) {
+                    std::string& reason, bool& ioFailed) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -46,12 +46,15 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
         [&](const SendToParent& send) {
             std::vector<ImportedMesh> read;
             size_t bad = 0;
-            std::string why;
+            std::string why, ioError;
             const auto report = [&send](float done) {
                 send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
             };
-            if (!ReadImportedFile(name, read, bad, why, report)) {
-                send('E', why);
+            if (!ReadImportedFile(name, read, bad, why, ioError, report)) {
+                if (!ioError.empty())
+                    send('X', ioError);
+                else
+                    send('E', why);
                 return;
             }
             FitMeshesToRoom(read, faceRoom, vertexRoom);
@@ -62,8 +65,9 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                 float done = 0;
                 std::memcpy(&done, bytes.data(), sizeof done);
                 if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E') {
+            } else if (kind == 'E' || kind == 'X') {
                 failed = true;
+                ioFailed = kind == 'X';
                 reason = bytes;
             } else if (kind == 'M') {
                 packed = UnpackMeshes(bytes, meshes, outside);
@@ -91,9 +95,10 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     ConsoleWriteLine(std::string(10, '\xCD'));
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
-    if (!ImportIsolated(name, meshes, outside, load.reason)) {
+    bool ioFailed = false;
+    if (!ImportIsolated(name, meshes, outside, load.reason, ioFailed)) {
         ConsoleGotoXY(1, ConsoleRow());
-        load.outcome = MeshLoad::Failed;
+        load.outcome = ioFailed ? MeshLoad::InputOutputError : MeshLoad::Failed;
         return load;
     }
     load.outsideFaces = static_cast<long long>(outside);

@@ -10,6 +10,7 @@ struct MeshLoad {
         Read,         // something was added to the store
         NothingRead,  // the file held no vertex and no face
         Failed,       // the importer could not import the file; the store is unchanged
+        InputOutputError,  // reading a file failed (reason: "NAME: what the system said")
     } outcome = Read;
     bool imported = false;  // read through the importer (else the ASCII reader)
     std::string reason;     // for Failed: the importer's reason, one line

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 struct InputFile {
@@ -66,6 +67,17 @@ std::size_t ReadInputFile(InputFile* file, void* buffer, std::size_t n) {
             return 0;
         }
     }
+}
+
+bool SeekInputFile(InputFile* file, std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    return ::lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+std::uint64_t InputFileSize(const InputFile* file) {
+    struct stat st;
+    if (::fstat(file->fd, &st) != 0 || st.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool InputFileFailed(const InputFile* file, std::string* reason) {

@@ -30,6 +30,10 @@ struct InputFile;
 InputFile* OpenInputFile(const std::string& name);
 // Reads up to n bytes; returns the count, 0 at the end of the file or on an error.
 std::size_t ReadInputFile(InputFile* file, void* buffer, std::size_t n);
+// Moves the read position to offset bytes from the start; false on failure.
+bool SeekInputFile(InputFile* file, std::uint64_t offset);
+// The file's size in bytes as it stands now (0 when it cannot be told).
+std::uint64_t InputFileSize(const InputFile* file);
 // True once a read of the file has failed (not merely reached the end); reason gets the system's words.
 bool InputFileFailed(const InputFile* file, std::string* reason = nullptr);
 void CloseInputFile(InputFile* file);

@@ -1,6 +1,8 @@
 // The import path between the importer and the store: welding, room sharing, simplification, the
 // hand-over packing, the store's objects, fitting, and what a file's first bytes look like.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "meshio/assimp_mesh.h"
 #include "meshio/file_kind.h"
 #include "meshio/imported_store.h"
 #include "meshio/load_mesh.h"
@@ -269,6 +272,29 @@ TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     EXPECT_EQ(FaceCount, 1024);
     // Entered at about the box scene's size (the exact fit follows the centring).
     EXPECT_NEAR(static_cast<double>(FarthestVertexDistance()), 30.0, 15.0);
+}
+
+// In a process of its own: the import with no file descriptor left; exits 0 when it was refused
+// as an input/output error.
+[[noreturn]] void ImportWithoutFileDescriptors() {
+    rlimit limit;
+    limit.rlim_cur = limit.rlim_max = 32;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    while (dup(0) >= 0) {
+    }
+    std::vector<ImportedMesh> meshes;
+    size_t bad = 0;
+    std::string reason;
+    std::string ioError;
+    const bool read = ReadImportedFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", meshes, bad, reason,
+                                       ioError, [](float) {});
+    std::fprintf(stderr, "%s|%s\n", read ? "read" : "not read", ioError.c_str());
+    std::exit(read ? 1 : 0);
+}
+
+TEST(ImportFiles, AnOpenThatFailsForWantOfFilesIsAnInputOutputError) {
+    EXPECT_EXIT(ImportWithoutFileDescriptors(), ::testing::ExitedWithCode(0),
+                "not read\\|.*torus.obj: Too many open files");
 }
 
 TEST(FileKind, FirstBytesTellTheFormat) {

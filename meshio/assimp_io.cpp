@@ -1,0 +1,83 @@
+// Streams of the platform's input files for the importer.
+#include "meshio/assimp_io.h"
+
+#include <assimp/IOStream.hpp>
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace {
+
+class ImportStream final : public Assimp::IOStream {
+public:
+    ImportStream(ImportFiles& owner, std::string name, InputFile* file)
+        : owner_(owner), name_(std::move(name)), file_(file), size_(InputFileSize(file)) {}
+    ~ImportStream() override { CloseInputFile(file_); }
+
+    size_t Read(void* buffer, size_t size, size_t count) override {
+        if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
+        const size_t wanted = size * count;
+        size_t got = 0;
+        while (got < wanted) {
+            const size_t n = ReadInputFile(file_, static_cast<char*>(buffer) + got, wanted - got);
+            if (n == 0) break;
+            got += n;
+        }
+        std::string reason;
+        if (InputFileFailed(file_, &reason)) owner_.Fail(name_, reason);
+        position_ += got;
+        return got / size;
+    }
+    size_t Write(const void*, size_t, size_t) override { return 0; }
+    aiReturn Seek(size_t offset, aiOrigin origin) override {
+        uint64_t to = 0;
+        switch (origin) {
+            case aiOrigin_SET: to = offset; break;
+            case aiOrigin_CUR: to = position_ + offset; break;
+            case aiOrigin_END:
+                if (offset > size_) return aiReturn_FAILURE;
+                to = size_ - offset;
+                break;
+            default: return aiReturn_FAILURE;
+        }
+        if (to > size_ || !SeekInputFile(file_, to)) return aiReturn_FAILURE;
+        position_ = to;
+        return aiReturn_SUCCESS;
+    }
+    size_t Tell() const override { return static_cast<size_t>(position_); }
+    size_t FileSize() const override { return static_cast<size_t>(size_); }
+    void Flush() override {}
+
+private:
+    ImportFiles& owner_;
+    std::string name_;
+    InputFile* file_;
+    uint64_t size_;
+    uint64_t position_ = 0;
+};
+
+}  // namespace
+
+bool ImportFiles::Exists(const char* name) const {
+    if (name == nullptr) return false;
+    if (RegularFileReadable(name)) return true;
+    std::string reason;
+    if (FindOpenProblem(name, reason) == OpenProblem::Other) Fail(name, reason);
+    return false;
+}
+
+Assimp::IOStream* ImportFiles::Open(const char* name, const char* mode) {
+    if (name == nullptr || mode == nullptr) return nullptr;
+    for (const char* m = mode; *m != '\0'; ++m)
+        if (*m == 'w' || *m == 'a' || *m == '+') return nullptr;  // the importer only reads
+    InputFile* file = OpenInputFile(name);
+    if (file == nullptr) {
+        std::string reason;
+        if (FindOpenProblem(name, reason) == OpenProblem::Other) Fail(name, reason);
+        return nullptr;
+    }
+    return new ImportStream(*this, name, file);
+}
+
+void ImportFiles::Close(Assimp::IOStream* stream) { delete stream; }

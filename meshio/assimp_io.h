@@ -1,0 +1,25 @@
+// The importer's file access, through the platform's files: only regular files, read only, and
+// every failure to read remembered, so that an input/output error is told apart from a bad file.
+#pragma once
+
+#include <assimp/IOSystem.hpp>
+
+#include <string>
+
+class ImportFiles final : public Assimp::IOSystem {
+public:
+    bool Exists(const char* name) const override;
+    char getOsSeparator() const override { return '/'; }
+    Assimp::IOStream* Open(const char* name, const char* mode) override;
+    void Close(Assimp::IOStream* stream) override;
+
+    // The first read error met, or an open error that is not a missing or unreadable file
+    // (too many open files...), as "NAME: reason"; empty when there was none.
+    const std::string& Failure() const { return failure_; }
+    void Fail(const std::string& name, const std::string& reason) const {
+        if (failure_.empty()) failure_ = name + ": " + reason;
+    }
+
+private:
+    mutable std::string failure_;  // Exists, a const question, can meet such an error too
+};
