@@ -10,6 +10,7 @@
 #include "platform/backend_registry.h"
 #include "platform/program_exit.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 
 std::string ProgramName = "velaro";
 FitChoice MeshFit = FitChoice::Default;
@@ -95,9 +96,10 @@ bool BuildChosenScene() {
             ConsoleWriteError(ProgramName + ": input/output error: " + load.reason);
             ExitProgram(1);
         case MeshLoad::NothingRead:
+            // A reading cut short by a termination request has not shown what the file holds.
+            if (CloseRequested()) return false;
             ReportNoMesh();
-            SceneExitCode = 3;
-            // The ASCII reader's empty scene stays as it is; an imported file gets the boxes.
+            // The ASCII reader's empty scene stays as it always was; an imported file gets the boxes.
             if (load.imported) FallBackToBoxes();
             return false;
         case MeshLoad::Read:

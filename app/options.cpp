@@ -218,7 +218,7 @@ std::string UsageText(const std::string& programName) {
         "\n"
         "Exit codes: 0 the scene was shown; 1 an input/output error or a failure of the display\n"
         "or of a picture save; 2 a usage error (bad option or script); 3 the named mesh file was\n"
-        "not shown (not found, not importable or holding no mesh): the boxes were shown instead\n"
-        "or, for a 3D Studio ASCII file holding no mesh, nothing.\n";
+        "not shown (not found, not importable, or imported without a mesh): the boxes were\n"
+        "shown instead.\n";
     return text;
 }

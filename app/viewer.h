@@ -42,7 +42,7 @@ void ChooseSceneFromName(const std::string& name);
 
 // Builds the chosen scene into the empty store: the box scene, or the file through LoadMeshFile.
 // A file that cannot be imported, or an imported one holding no mesh, gives the box scene instead
-// (SceneExitCode 3); problems go to standard error. Returns true when the scene is to be fitted.
+// (SceneExitCode 3); problems go to standard error; a failed read ends the program (exit code 1). Returns true when the scene is to be fitted.
 bool BuildChosenScene();
 
 // After FitMesh: shrinks the scene further, when needed, until every vertex of it lies inside the

@@ -234,7 +234,7 @@ TEST(FormatsInProcess, TooManyOpenFilesIsAnInputOutputError) {
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     const std::string dir = TempDirForTest();
     // A picture, an STL under the ASCII reader's name, an empty file: the ASCII reader shows what it
-    // read (nothing), as it always has, and the run ends with code 3.
+    // read (nothing), as it always has.
     struct Case {
         std::string name, bytes, says;
     };
@@ -253,7 +253,7 @@ TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
          }) {
         const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
         const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", path}, "");
-        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.err, "velaro-stereo: " + path + ": " + c.says + "\n");
         EXPECT_NE(r.out.find("Ready."), std::string::npos);
         EXPECT_EQ(r.out.find("Cannot read the file"), std::string::npos) << "the ASCII reader's scene stays";

@@ -59,8 +59,9 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
         {"a script of endless zeros", {"--script", "/dev/zero"}, nullptr, 2, "/dev/zero: line 1: longer than 65536 characters"},
         {"endless valid lines on standard input", {"--script", "-"}, RepeatedInput("mouse 1 2 0\n", 1LL << 40), 2,
          "the script is too large to keep: more than 64 MiB of commands"},
-        {"a prompt line of 320 MB of zeros", {"--script", save}, RepeatedInput(std::string(4096, '\0'), 320LL << 20), 0, ""},
-        {"a prompt line of 320 MB of text", {"--script", save}, RepeatedInput("x", 320LL << 20), 0, ""},
+        // No file has the name these lines begin with: not found, the box scene, exit code 3.
+        {"a prompt line of 320 MB of zeros", {"--script", save}, RepeatedInput(std::string(4096, '\0'), 320LL << 20), 3, ""},
+        {"a prompt line of 320 MB of text", {"--script", save}, RepeatedInput("x", 320LL << 20), 3, ""},
         {"a mesh of 2 GB of zeros", {"--script", save, SparseFile(dir + "/zeros.asc", 2LL << 30)}, nullptr, 0, ""},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -71,7 +72,7 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
         ProgramUnderTest child(i % 2 ? Mono : Stereo, c.args, options);
         EXPECT_EQ(child.Wait(), c.code) << c.what << "\n" << child.Err();
         EXPECT_NE(child.Err().find(c.err), std::string::npos) << c.what << "\n" << child.Err();
-        if (c.code == 0) {
+        if (c.code == 0 || c.code == 3) {
             EXPECT_NE(child.Out().find("Recenter"), std::string::npos) << c.what;
         }
     }
