@@ -19,7 +19,6 @@
 #include "meshio/weld.h"
 #include "platform/console.h"
 #include "platform/headless_session.h"
-#include "platform/video.h"
 
 namespace {
 
@@ -79,21 +78,17 @@ void GridMesh(Bytes& in, std::vector<float>& positions, std::vector<uint32_t>& i
         }
 }
 
-void SetUpOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    EngineDefaults();
-    velaroINIT();
-    UseHeadlessBackend();
-    SetGraphicsMode();
-    ConsoleRouteToGraphics();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SetUpOnce();
+    // The store as start-up leaves it, and the console over a headless graphics screen, once.
+    static const bool setUp = [] {
+        EngineDefaults();
+        velaroINIT();
+        StartHeadlessSession(true);
+        return true;
+    }();
+    Check(setUp, "set up");
     Bytes in(data, size);
     const int meshCount = 1 + static_cast<int>(in.Take(1) % 3);
     const bool fit = (in.Take(1) & 1) != 0;
