@@ -1,5 +1,6 @@
 // The import path between the importer and the store: welding, room sharing, simplification, the
 // hand-over packing, the store's objects, fitting, and what a file's first bytes look like.
+#include <assimp/IOStream.hpp>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "meshio/assimp_io.h"
 #include "meshio/assimp_mesh.h"
 #include "meshio/file_kind.h"
 #include "meshio/imported_store.h"
@@ -274,27 +276,40 @@ TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     EXPECT_NEAR(static_cast<double>(FarthestVertexDistance()), 30.0, 15.0);
 }
 
-// In a process of its own: the import with no file descriptor left; exits 0 when it was refused
-// as an input/output error.
-[[noreturn]] void ImportWithoutFileDescriptors() {
-    rlimit limit;
-    limit.rlim_cur = limit.rlim_max = 32;
-    setrlimit(RLIMIT_NOFILE, &limit);
-    while (dup(0) >= 0) {
-    }
-    std::vector<ImportedMesh> meshes;
-    size_t bad = 0;
-    std::string reason;
-    std::string ioError;
-    const bool read = ReadImportedFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", meshes, bad, reason,
-                                       ioError, [](float) {});
-    std::fprintf(stderr, "%s|%s\n", read ? "read" : "not read", ioError.c_str());
-    std::exit(read ? 1 : 0);
-}
-
 TEST(ImportFiles, AnOpenThatFailsForWantOfFilesIsAnInputOutputError) {
-    EXPECT_EXIT(ImportWithoutFileDescriptors(), ::testing::ExitedWithCode(0),
-                "not read\\|.*torus.obj: Too many open files");
+    const std::string path = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    ImportFiles files;
+    ASSERT_TRUE(files.Exists(path.c_str()));
+    EXPECT_EQ(files.Failure(), "");
+    // Every descriptor taken, under a lower limit that is put back afterwards.
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+    const bool exists = files.Exists(path.c_str());
+    Assimp::IOStream* stream = files.Open(path.c_str(), "rb");
+    for (int fd : taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(files.Failure(), path + ": Too many open files");
+    // A missing file is no such failure, and a file that opens reads as it is.
+    ImportFiles other;
+    EXPECT_FALSE(other.Exists((path + ".none").c_str()));
+    EXPECT_EQ(other.Open((path + ".none").c_str(), "rb"), nullptr);
+    EXPECT_EQ(other.Open(path.c_str(), "wb"), nullptr);
+    Assimp::IOStream* torus = other.Open(path.c_str(), "rb");
+    ASSERT_NE(torus, nullptr);
+    char head[9] = {};
+    EXPECT_EQ(torus->Read(head, 1, 8), 8u);
+    EXPECT_STREQ(head, "# Torus0");
+    EXPECT_EQ(torus->Seek(2, aiOrigin_END), aiReturn_SUCCESS);
+    EXPECT_EQ(torus->Tell(), torus->FileSize() - 2);
+    other.Close(torus);
+    EXPECT_EQ(other.Failure(), "");
 }
 
 TEST(FileKind, FirstBytesTellTheFormat) {

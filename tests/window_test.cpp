@@ -186,15 +186,17 @@ protected:
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
         std::vector<std::string> argv{TheProgram().exe};
         argv.insert(argv.end(), options.begin(), options.end());
+        if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
         ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
         XConnection x(display_.Name());
         // Viewable only once a window manager, when there is one, has taken it: that may be slow.
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
             << "no window appeared; stderr: " << viewer_.Err();
-        // The title names the program and the scene (the box scene: standard input is empty).
+        // The title names the program and the scene (the box scene when standard input is empty or
+        // the file is not found).
         const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
-        EXPECT_EQ(title.out, std::string("velaro-") + TheProgram().name + " \u2014 box scene\n");
+        EXPECT_EQ(title.out, std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_ + "\n");
         ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, Patience))
             << "the view loop did not start; stdout: " << viewer_.Out() << "\nstderr: " << viewer_.Err();
         if (windowManager_) {
@@ -347,17 +349,26 @@ protected:
     IndexedPng ScriptPicture(const std::string& script) {
         const std::string dir = TempDirForTest();
         WriteFileForTest(dir + "/input.txt", script + "save picture.png\n");
-        const RunResult run = RunProgram(TheProgram().exe, {"--script", dir + "/input.txt"}, "", dir);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> args = {"--script", dir + "/input.txt"};
+        if (!meshFile_.empty()) args.push_back(meshFile_);
+        const RunResult run = RunProgram(TheProgram().exe, args, "", dir);
+        EXPECT_EQ(run.exitCode, exitCode_) << run.err;
         IndexedPng png;
         EXPECT_TRUE(ReadIndexedPng(dir + "/picture.png", png));
         return png;
     }
 
-    void ExpectEndsWithZero() {
+    void ExpectEndsWithZero() { ExpectEndsWith(0); }
+    void ExpectEndsWith(int expected) {
         const int code = viewer_.Wait(Patience);
-        EXPECT_EQ(code, 0) << "stderr: " << viewer_.Err();
+        EXPECT_EQ(code, expected) << "stderr: " << viewer_.Err();
     }
+
+    // The mesh file the viewer is started on (none: the box scene), the scene its title names, and
+    // the exit code its script runs end with.
+    std::string meshFile_;
+    std::string titleScene_ = "box scene";
+    int exitCode_ = 0;
 
     std::string dir_;
     VirtualDisplay display_;
@@ -654,6 +665,23 @@ TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
         viewer_.Signal(signal);
         ExpectEndsWithZero();
     }
+}
+
+TEST_P(WindowTest, TheTitleNamesTheFileAndAMissingOneEndsWithThree) {
+    meshFile_ = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    titleScene_ = "torus.obj";
+    StartViewer();
+    Xdo({"key", "Escape"});
+    ExpectEndsWith(0);
+
+    // A file that is not there: the box scene, named so, and exit code 3 after Escape.
+    dir_ = TempDirForTest();
+    meshFile_ = dir_ + "/missing.obj";
+    titleScene_ = "box scene";
+    exitCode_ = 3;
+    StartViewer();
+    Xdo({"key", "Escape"});
+    ExpectEndsWith(3);
 }
 
 TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
