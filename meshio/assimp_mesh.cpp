@@ -74,7 +74,7 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces) {
     }
     ImportedMesh out;
     out.name = mesh->mName.C_Str();
-    float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
+    const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
     badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
     return out;
 }

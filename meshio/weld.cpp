@@ -1,9 +1,9 @@
 // Welding and compaction of imported meshes.
 #include "meshio/weld.h"
 
-#include <meshoptimizer.h>
-
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -43,33 +43,130 @@ void ApplyRemap(const float* positions, size_t vertexCount, const std::vector<ui
     mesh.indices.swap(indices);
 }
 
+// A position's bit patterns, the key of the tables below.
+struct Key {
+    uint32_t x, y, z;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+inline uint32_t Hash(const Key& k) {
+    uint64_t h = (k.x * 0x9E3779B1ull) ^ (k.y * 0x85EBCA77ull << 1) ^ (k.z * 0xC2B2AE3Dull << 2);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// Every position met so far with its number: open addressing, grown to stay at most half full.
+class PositionTable {
+public:
+    explicit PositionTable(size_t expected) {
+        size_t size = 1024;
+        while (size < 2 * expected) size *= 2;
+        slots_.assign(size, Slot{});
+    }
+
+    // The number of key, or `fresh` (which it gets) when it is new.
+    uint32_t Find(const Key& key, uint32_t hash, uint32_t fresh) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.id == Unused) {
+                slot = {key, hash, fresh};
+                ++used_;
+                return fresh;
+            }
+            if (slot.hash == hash && slot.key == key) return slot.id;
+        }
+    }
+
+private:
+    struct Slot {
+        Key key{0, 0, 0};
+        uint32_t hash = 0;
+        uint32_t id = Unused;
+    };
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.id == Unused) continue;
+            size_t i = slot.hash & mask;
+            while (slots_[i].id != Unused) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
+};
+
+// One spelling for every position: coordinates that are not finite become 0, and -0 becomes 0, so
+// that equal positions have equal bit patterns.
+inline Key CleanKey(const float* p) {
+    float c[3];
+    for (int k = 0; k < 3; ++k) c[k] = std::isfinite(p[k]) && p[k] != 0.0f ? p[k] : 0.0f;
+    Key key;
+    std::memcpy(&key, c, sizeof key);
+    return key;
+}
+
+// Renumbers every corner by its position, in the order the triangles first use the positions, and
+// appends each position once to out. A small table of recent positions stands in front of the large
+// one: neighbouring triangles share their corners, so most look-ups end there.
+void NumberByPosition(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                      std::vector<float>& out) {
+    constexpr size_t RecentSize = 1 << 15;
+    struct Recent {
+        Key key;
+        uint32_t id;
+    };
+    std::vector<Recent> recent(RecentSize, Recent{{0, 0, 0}, Unused});
+    // Separate triangles (STL) repeat each position about six times.
+    PositionTable table(std::min(vertexCount, indices.size() / 6 + 1));
+    uint32_t next = 0;
+    for (uint32_t& index : indices) {
+        const Key key = CleanKey(positions + 3 * static_cast<size_t>(index));
+        const uint32_t hash = Hash(key);
+        Recent& slot = recent[hash & (RecentSize - 1)];
+        if (slot.id == Unused || !(slot.key == key)) {
+            const uint32_t id = table.Find(key, hash, next);
+            if (id == next) {
+                ++next;
+                float c[3];
+                std::memcpy(c, &key, sizeof c);
+                out.insert(out.end(), c, c + 3);
+            }
+            slot = {key, id};
+        }
+        index = slot.id;
+    }
+}
+
 }  // namespace
 
-size_t WeldTriangles(float* positions, size_t vertexCount, std::vector<uint32_t>& indices, ImportedMesh& mesh) {
-    // Bit patterns are compared below, so every position gets one spelling first.
-    for (size_t i = 0; i < vertexCount * 3; ++i) {
-        float& c = positions[i];
-        if (!std::isfinite(c) || c == 0.0f) c = 0.0f;
-    }
+size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                     ImportedMesh& mesh) {
     const size_t dropped = DropBadTriangles(indices, vertexCount);
-    std::vector<uint32_t> remap(vertexCount, Unused);
-    size_t unique = 0;
-    if (!indices.empty())
-        unique = meshopt_generateVertexRemap(remap.data(), indices.data(), indices.size(), positions, vertexCount,
-                                             3 * sizeof(float));
-    ApplyRemap(positions, vertexCount, remap, unique, indices, mesh);
+    std::vector<float> out;
+    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
+    NumberByPosition(positions, vertexCount, indices, out);
+    mesh.positions.swap(out);
+    mesh.indices.swap(indices);
     // Triangles whose corners met in one vertex have no area left and would draw a line at most.
     size_t kept = 0;
-    std::vector<uint32_t>& out = mesh.indices;
-    for (size_t i = 0; i + 2 < out.size(); i += 3) {
-        const uint32_t a = out[i], b = out[i + 1], c = out[i + 2];
+    std::vector<uint32_t>& corners = mesh.indices;
+    for (size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const uint32_t a = corners[i], b = corners[i + 1], c = corners[i + 2];
         if (a == b || b == c || a == c) continue;
-        out[kept++] = a;
-        out[kept++] = b;
-        out[kept++] = c;
+        corners[kept++] = a;
+        corners[kept++] = b;
+        corners[kept++] = c;
     }
-    if (kept != out.size()) {
-        out.resize(kept);
+    if (kept != corners.size()) {
+        corners.resize(kept);
         CompactVertices(mesh);
     }
     return dropped;
