@@ -56,33 +56,35 @@ inline uint32_t Hash(const Key& k) {
     return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-// Every position met so far with its number: open addressing, grown to stay at most half full.
+// Every position met so far with its number: open addressing over (hash, number) pairs, the
+// positions themselves read from the numbered list, grown to stay at most half full. Eight bytes a
+// slot keep the table small enough for the processor's caches.
 class PositionTable {
 public:
-    explicit PositionTable(size_t expected) {
+    PositionTable(size_t expected, const std::vector<float>& numbered) : numbered_(numbered) {
         size_t size = 1024;
         while (size < 2 * expected) size *= 2;
         slots_.assign(size, Slot{});
     }
 
-    // The number of key, or `fresh` (which it gets) when it is new.
+    // The number of key, or `fresh` when it is new (the caller then appends it to the list).
     uint32_t Find(const Key& key, uint32_t hash, uint32_t fresh) {
         if (2 * (used_ + 1) > slots_.size()) Grow();
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (slot.id == Unused) {
-                slot = {key, hash, fresh};
+                slot = {hash, fresh};
                 ++used_;
                 return fresh;
             }
-            if (slot.hash == hash && slot.key == key) return slot.id;
+            if (slot.hash == hash && std::memcmp(&numbered_[3 * static_cast<size_t>(slot.id)], &key, sizeof key) == 0)
+                return slot.id;
         }
     }
 
 private:
     struct Slot {
-        Key key{0, 0, 0};
         uint32_t hash = 0;
         uint32_t id = Unused;
     };
@@ -99,6 +101,7 @@ private:
         }
     }
 
+    const std::vector<float>& numbered_;
     std::vector<Slot> slots_;
     size_t used_ = 0;
 };
@@ -125,7 +128,7 @@ void NumberByPosition(const float* positions, size_t vertexCount, std::vector<ui
     };
     std::vector<Recent> recent(RecentSize, Recent{{0, 0, 0}, Unused});
     // Separate triangles (STL) repeat each position about six times.
-    PositionTable table(std::min(vertexCount, indices.size() / 6 + 1));
+    PositionTable table(std::min(vertexCount, indices.size() / 6 + 1), out);
     uint32_t next = 0;
     for (uint32_t& index : indices) {
         const Key key = CleanKey(positions + 3 * static_cast<size_t>(index));
