@@ -55,6 +55,14 @@ TEST(Options, EveryValueMayFollowAnEqualsSign) {
         {{"--glasses=red-blue"}, [](const Options& o) { return o.glasses == Glasses::RedBlue; }},
         {{"--glasses=red-green"}, [](const Options& o) { return o.glasses == Glasses::RedGreen; }},
         {{}, [](const Options& o) { return o.glasses == Glasses::RedGreen && !o.useOutput; }},
+        // Fitting: the reader's default unless asked; the last of the two counts.
+        {{}, [](const Options& o) { return o.fit == FitChoice::Default; }},
+        {{"--fit"}, [](const Options& o) { return o.fit == FitChoice::Fit; }},
+        {{"--fit", "--no-fit"}, [](const Options& o) { return o.fit == FitChoice::NoFit; }},
+        {{"--no-fit", "m.obj", "--fit"}, [](const Options& o) { return o.fit == FitChoice::Fit && o.meshFile == "m.obj"; }},
+        // Plain arguments after the first are kept, to be named as ignored.
+        {{"a.obj", "b.obj", "c.obj"},
+         [](const Options& o) { return o.meshFile == "a.obj" && o.ignoredFiles == std::vector<std::string>{"b.obj", "c.obj"}; }},
     };
     for (const Case& c : cases) {
         const Options o = Parse(c.args);
