@@ -13,6 +13,8 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
+#include "meshio/text.h"
+#include "platform/files.h"
 #include "platform/video.h"
 #include "tests/engine_reset.h"
 #include "tests/recording_backend.h"
@@ -208,6 +210,26 @@ TEST(Formats, AFileWithoutReadPermissionIsNotFound) {
     const Shot shot = FirstFrame(Stereo, {path});
     EXPECT_EQ(shot.run.exitCode, 3);
     EXPECT_NE(shot.run.err.find(path + ": permission denied; "), std::string::npos) << shot.run.err;
+}
+
+// In a process of its own, as a user who may not read the file (root reads every file, so a root
+// run takes the identity of "nobody" first); exits 0 when the file is found unreadable.
+[[noreturn]] void ProblemOfUnreadableFile(const std::string& path) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
+    std::string reason;
+    std::exit(FindOpenProblem(path, reason) == OpenProblem::PermissionDenied && !FileExists(path) ? 0 : 1);
+}
+
+TEST(FormatsInProcess, AFileWithoutReadPermissionIsNotFoundForItsReason) {
+    // A folder anyone may enter, holding a file nobody may read.
+    char pattern[] = "/tmp/velaro-unreadable-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    chmod(dir.c_str(), 0755);
+    const std::string path = WriteFileForTest(dir + "/secret.obj", "v 0 0 0\n");
+    chmod(path.c_str(), 0);
+    EXPECT_EXIT(ProblemOfUnreadableFile(path), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(OpenProblemText(OpenProblem::PermissionDenied, ""), "permission denied");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Formats, OtherErrorsOpeningOrReadingAreInputOutputErrors) {
