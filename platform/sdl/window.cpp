@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,10 @@ private:
 };
 
 bool SdlWindow::Open() {
+    // Xlib converts the window title through the character-type locale, and in the C locale every
+    // character past ASCII (the title's dash, an accented file name) is lost. The viewer's own text
+    // handling uses no locale, so the character type alone is set, to UTF-8.
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Hidden until the renderer is made: a renderer may need to make the window anew, and the
     // desktop should see only the final one appear.
