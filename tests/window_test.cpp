@@ -196,7 +196,12 @@ protected:
         // The title names the program and the scene (the box scene when standard input is empty or
         // the file is not found).
         const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
-        EXPECT_EQ(title.out, std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_ + "\n");
+        const std::string expectedTitle = std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_;
+        EXPECT_EQ(title.out, expectedTitle + "\n");
+        // Desktops read the title from _NET_WM_NAME, which must carry it as UTF-8, dash included.
+        std::string netName;
+        EXPECT_TRUE(x.Utf8Text(window_, "_NET_WM_NAME", netName)) << "no UTF-8 title";
+        EXPECT_EQ(netName, expectedTitle);
         ASSERT_TRUE(WaitFor([&] { return viewer_.Out().find("Recenter") != std::string::npos; }, Patience))
             << "the view loop did not start; stdout: " << viewer_.Out() << "\nstderr: " << viewer_.Err();
         if (windowManager_) {

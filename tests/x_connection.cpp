@@ -175,6 +175,22 @@ XConnection::WindowId XConnection::ActiveWindow() {
     return active.empty() ? 0 : static_cast<WindowId>(active[0]);
 }
 
+bool XConnection::Utf8Text(WindowId window, const char* name, std::string& text) {
+    if (!Ok()) return false;
+    Atom type;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = X()->InternAtom(Connection(display_), name, False);
+    const Atom utf8 = X()->InternAtom(Connection(display_), "UTF8_STRING", False);
+    const bool found = X()->GetWindowProperty(Connection(display_), window, property, 0, 1024, False, utf8, &type,
+                                              &format, &count, &after, &data) == Success &&
+                       data != nullptr && type == utf8 && format == 8;
+    if (found) text.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr) X()->Free(data);
+    return found;
+}
+
 std::vector<long> XConnection::Items(WindowId window, const char* name) {
     std::vector<long> items;
     if (!Ok()) return items;

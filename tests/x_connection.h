@@ -46,6 +46,9 @@ public:
     bool FullScreen(WindowId window);
     // The window that the window manager calls active (_NET_ACTIVE_WINDOW on the root), 0 for none.
     WindowId ActiveWindow();
+    // A text property of type UTF8_STRING (such as _NET_WM_NAME, where desktops read the title);
+    // false when the window has none of that type.
+    bool Utf8Text(WindowId window, const char* name, std::string& text);
 
 private:
     // A property of 32-bit items (cardinals, atoms, windows); empty when the window has none.
