@@ -61,7 +61,10 @@ foreach(program ${VELARO_PROGRAMS})
     list(APPEND velaro_icons ${icon})
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/${program}.desktop
+endforeach()
+# Each program's desktop entry lives in its variant folder, beside the rest of what makes it differ.
+foreach(variant ${VELARO_VARIANTS})
+  install(FILES ${CMAKE_SOURCE_DIR}/variants/${variant}/velaro-${variant}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()
 add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
