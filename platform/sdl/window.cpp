@@ -47,8 +47,13 @@ uint16_t DesktopButtons() {
 int FittingScale(const WindowOptions& options) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options.scale;
+    // The window manager puts a title bar above the window; it must stay on the desktop so that the
+    // window can still be moved and closed, so that much height is kept free above the picture.
+    constexpr int TitleBarAllowance = 48;
     int scale = options.scale;
-    while (scale > 1 && (scale * WindowUnitWidth > usable.w || scale * WindowUnitHeight > usable.h)) --scale;
+    while (scale > 1 && (scale * WindowUnitWidth > usable.w ||
+                         scale * WindowUnitHeight + TitleBarAllowance > usable.h))
+        --scale;
     if (scale != options.scale)
         std::fprintf(stderr, "%s: note: --scale %d does not fit the desktop (%d x %d): using --scale %d (%d x %d)\n",
                      options.programName.c_str(), options.scale, usable.w, usable.h, scale,
