@@ -4,7 +4,7 @@
 #include "app/viewer.h"
 #include "mesh/box_scene.h"
 #include "mesh/store.h"
-#include "meshio/assimp_mesh.h"
+#include "meshio/import/assimp_mesh.h"
 #include "meshio/file_kind.h"
 #include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/script_reader.h"
+#include "platform/script/script_reader.h"
 #include "variants/variant.h"
 
 namespace {

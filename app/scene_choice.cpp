@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/viewer.h"
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 #include "platform/backend_registry.h"
 #include "platform/program_exit.h"
 #include "platform/console.h"

@@ -7,7 +7,7 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 #include "variants/variant.h"
 
 // Tables, engine defaults and a silent headless display, once per benchmark program.

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "meshio/assimp_mesh.h"
-#include "meshio/imported_mesh.h"
-#include "meshio/simplify.h"
-#include "meshio/weld.h"
+#include "meshio/import/assimp_mesh.h"
+#include "meshio/import/imported_mesh.h"
+#include "meshio/import/simplify.h"
+#include "meshio/import/weld.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "mesh/store.h"
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 #include "platform/console.h"
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 #include "platform/video.h"
 #include "tools/asc_writer.h"
 #include "tools/sample_shapes.h"

@@ -14,11 +14,11 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "meshio/imported_store.h"
-#include "meshio/mesh_wire.h"
-#include "meshio/weld.h"
+#include "meshio/import/imported_store.h"
+#include "meshio/import/mesh_wire.h"
+#include "meshio/import/weld.h"
 #include "platform/console.h"
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "mesh/store.h"
-#include "meshio/ascii_mesh.h"
-#include "meshio/decimal.h"
-#include "meshio/text.h"
+#include "meshio/ascii/ascii_mesh.h"
+#include "meshio/ascii/decimal.h"
+#include "meshio/ascii/text.h"
 #include "platform/console.h"
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 #include "platform/video.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Tests of LoadAsciiMesh on broken and hostile input: nothing crashes, hangs or reads outside the
 // tables, and the reader always reaches "Ready.".
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <random>
 
 #include "mesh/store.h"
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 #include "tests/mesh_file_support.h"
 
 namespace {

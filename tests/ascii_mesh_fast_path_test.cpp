@@ -1,6 +1,6 @@
 // Checks that the reader, which skips the work of lines that can change nothing, gives exactly the
 // store and the console output of the plain reading in which every line is folded and split whole.
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "meshio/decimal.h"
-#include "meshio/progress.h"
-#include "meshio/text.h"
+#include "meshio/ascii/decimal.h"
+#include "meshio/ascii/progress.h"
+#include "meshio/ascii/text.h"
 #include "platform/console.h"
 #include "tests/mesh_file_support.h"
 

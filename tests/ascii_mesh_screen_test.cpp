@@ -1,6 +1,6 @@
 // The reader's progress on the graphics screen: with the graphics mode on, its console text is drawn
 // onto the visible frame, one row per line, in palette entry 7.
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Tests of LoadAsciiMesh on well-formed input: line forms, numbering, object lines, progress.
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <gtest/gtest.h>
 
 #include "mesh/store.h"
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 #include "tests/mesh_file_support.h"
 
 namespace {

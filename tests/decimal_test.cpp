@@ -1,5 +1,5 @@
 // Tests of the coordinate conversion: the decimal grammar, correct rounding to single, range.
-#include "meshio/decimal.h"
+#include "meshio/ascii/decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 #include "platform/files.h"
 #include "platform/video.h"
 #include "tests/engine_reset.h"

@@ -2,7 +2,7 @@
 #include "tests/headless_display.h"
 
 #include "display/surface.h"
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 #include "platform/keyboard.h"
 
 void OpenHeadlessDisplayForTest() {

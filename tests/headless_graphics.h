@@ -1,7 +1,7 @@
 // The graphics mode for the platform's and the reader's tests: on, windowless, silent.
 #pragma once
 
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 #include "platform/keyboard.h"
 
 // Selects a headless backend with no script and sets the graphics mode (once); clears the keyboard.

@@ -1,5 +1,5 @@
 // Tests of the line splitting of mesh files: line ends, Ctrl-Z, long lines, block boundaries.
-#include "meshio/line_reader.h"
+#include "meshio/ascii/line_reader.h"
 
 #include <gtest/gtest.h>
 

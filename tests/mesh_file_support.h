@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mesh/store.h"
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 #include "tests/engine_reset.h"
 #include "tests/test_support.h"
 

@@ -1,5 +1,5 @@
 // Tests of the reader's percentage: the factor rounded to single, the value in extended precision.
-#include "meshio/progress.h"
+#include "meshio/ascii/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/script_player.h"
+#include "platform/script/script_player.h"
 #include "platform/video.h"
 #include "variants/variant.h"
 

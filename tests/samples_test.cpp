@@ -1,6 +1,6 @@
 // Loads real 3D Studio ASCII files (../shared/samples/public, when present) and the project's own
 // samples, and checks the objects, counts and coordinates against what the files themselves say.
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/backend_registry.h"
-#include "platform/script_player.h"
+#include "platform/script/script_player.h"
 #include "platform/keyboard.h"
-#include "platform/script_reader.h"
+#include "platform/script/script_reader.h"
 #include "platform/video.h"
 #include "tests/headless_graphics.h"
 #include "tests/test_support.h"

@@ -1,5 +1,5 @@
 // Tests of the text helpers: UpperFold, ParseInt, NextWord, FirstWord and FileExists.
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

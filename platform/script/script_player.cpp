@@ -1,5 +1,5 @@
 // The headless script player: mouse and keyboard come from a script, pictures go to PNG files.
-#include "platform/script_player.h"
+#include "platform/script/script_player.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
 #include "platform/program_exit.h"
-#include "platform/script_reader.h"
+#include "platform/script/script_reader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Script lines: a bounded line stream, the parser of the three commands, and the two ways a checked
 // script is played back (a second pass over a file, or compact commands kept in memory).
-#include "platform/script_reader.h"
+#include "platform/script/script_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

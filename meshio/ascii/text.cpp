@@ -1,7 +1,7 @@
 // Text helpers: the file test, upper-casing with accent folding, blank-delimited words, integers.
-#include "meshio/text.h"
+#include "meshio/ascii/text.h"
 
-#include "meshio/fold.h"
+#include "meshio/ascii/fold.h"
 #include "platform/files.h"
 
 bool FileExists(const std::string& name) {

@@ -1,5 +1,5 @@
 // Packing of imported meshes: counts as 64-bit words, then names, positions and corners as stored.
-#include "meshio/mesh_wire.h"
+#include "meshio/import/mesh_wire.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Coordinate words: the grammar check and the locale-free, correctly rounded conversion.
-#include "meshio/decimal.h"
+#include "meshio/ascii/decimal.h"
 
 #include <charconv>
 #include <cmath>

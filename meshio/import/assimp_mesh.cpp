@@ -1,5 +1,5 @@
 // Import through assimp: progress on the console, the scene's meshes welded, node placements applied.
-#include "meshio/assimp_mesh.h"
+#include "meshio/import/assimp_mesh.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
@@ -10,9 +10,9 @@
 #include <memory>
 #include <new>
 
-#include "meshio/assimp_io.h"
-#include "meshio/text.h"
-#include "meshio/weld.h"
+#include "meshio/import/assimp_io.h"
+#include "meshio/ascii/text.h"
+#include "meshio/import/weld.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
 

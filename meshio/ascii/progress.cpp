@@ -1,5 +1,5 @@
 // The reader's running percentage.
-#include "meshio/progress.h"
+#include "meshio/ascii/progress.h"
 
 float PercentFactor(uint32_t size) {
     const float s = static_cast<float>(size);  // the size as a single (rounded above 2^24)

@@ -1,5 +1,5 @@
 // Line splitting of mesh files, in large blocks.
-#include "meshio/line_reader.h"
+#include "meshio/ascii/line_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Welding and compaction of imported meshes.
-#include "meshio/weld.h"
+#include "meshio/import/weld.h"
 
 #include <algorithm>
 #include <cmath>

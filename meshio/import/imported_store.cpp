@@ -1,14 +1,14 @@
 // Imported meshes into the store, with their console lines.
-#include "meshio/imported_store.h"
+#include "meshio/import/imported_store.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "mesh/store.h"
-#include "meshio/decimal.h"
-#include "meshio/share_room.h"
-#include "meshio/simplify.h"
+#include "meshio/ascii/decimal.h"
+#include "meshio/import/share_room.h"
+#include "meshio/import/simplify.h"
 #include "platform/console.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The fold table behind UpperFold, built from its 48 pairs.
-#include "meshio/fold.h"
+#include "meshio/ascii/fold.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The reader of 3D Studio ASCII mesh files: vertex, face and object lines, with running progress.
-#include "meshio/ascii_mesh.h"
+#include "meshio/ascii/ascii_mesh.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "mesh/store.h"
-#include "meshio/decimal.h"
-#include "meshio/fold.h"
-#include "meshio/line_reader.h"
-#include "meshio/progress.h"
-#include "meshio/text.h"
+#include "meshio/ascii/decimal.h"
+#include "meshio/ascii/fold.h"
+#include "meshio/ascii/line_reader.h"
+#include "meshio/ascii/progress.h"
+#include "meshio/ascii/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/numeric.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "meshio/imported_mesh.h"
+#include "meshio/import/imported_mesh.h"
 
 // Room kept free in the tables for the light marker, which is made after the scene.
 constexpr int MarkerVertices = 2;

@@ -1,5 +1,5 @@
 // Streams of the platform's input files for the importer.
-#include "meshio/assimp_io.h"
+#include "meshio/import/assimp_io.h"
 
 #include <assimp/IOStream.hpp>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meshio/imported_mesh.h"
+#include "meshio/import/imported_mesh.h"
 
 // True when the name ends in an extension, in any case, that the importer reads; .asc and .msh are
 // always the ASCII reader's, and so is a name without an extension.

@@ -1,5 +1,5 @@
 // Proportional shares of the tables' room.
-#include "meshio/share_room.h"
+#include "meshio/import/share_room.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,11 +1,11 @@
 // A display without a window: the script player with nothing to play.
-#include "platform/headless_session.h"
+#include "platform/script/headless_session.h"
 
 #include <string>
 
 #include "platform/backend_registry.h"
 #include "platform/console.h"
-#include "platform/script_player.h"
+#include "platform/script/script_player.h"
 #include "platform/video.h"
 
 void UseHeadlessBackend() {

@@ -1,6 +1,6 @@
 // Simplification with meshoptimizer: a coarse clustering pass for very large meshes, then the
 // edge-collapse simplifier, which keeps the shape; the clustering one only where that cannot go far enough.
-#include "meshio/simplify.h"
+#include "meshio/import/simplify.h"
 
 #include <meshoptimizer.h>
 
@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <vector>
 
-#include "meshio/weld.h"
+#include "meshio/import/weld.h"
 
 namespace {
 
