@@ -47,6 +47,7 @@ foreach(program ${VELARO_PROGRAMS})
   set(dir ${CMAKE_BINARY_DIR}/icons/${program})
   add_custom_command(OUTPUT ${dir}/scene.png
                      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+                             "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
                              -DSCRIPT=${CMAKE_SOURCE_DIR}/desktop/icon.script -DDIR=${dir}
                              -P ${CMAKE_SOURCE_DIR}/cmake/RenderPicture.cmake
                      DEPENDS ${program} ${CMAKE_SOURCE_DIR}/desktop/icon.script
@@ -93,4 +94,8 @@ if(VELARO_TESTS)
   add_test(NAME run_build_configures COMMAND ${CMAKE_SOURCE_DIR}/tests/run_build_test.sh ${CMAKE_SOURCE_DIR}
                    ${VELARO_PROGRAMS})
   set_tests_properties(install_tree debian_package run_build_configures PROPERTIES TIMEOUT 300)
+  # A cross build's package is for its target's architecture.
+  if(VELARO_DEB_ARCHITECTURE)
+    set_tests_properties(debian_package PROPERTIES ENVIRONMENT VELARO_DEB_ARCHITECTURE=${VELARO_DEB_ARCHITECTURE})
+  endif()
 endif()

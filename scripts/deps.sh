@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, when they are missing.
-# Usage: scripts/deps.sh run|package|test
+# Usage: scripts/deps.sh run|package|test|arm64
 #   run: what building and starting the viewer needs; package: that and what building the Debian
-#   package needs; test: everything the tests, benchmarks and fuzzing need.
+#   package needs; test: everything the tests, benchmarks and fuzzing need; arm64: the cross
+#   compilers, qemu-user and the arm64 libraries (Debian's multiarch, the arm64 architecture added
+#   to dpkg when missing).
 set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev)
@@ -11,11 +13,29 @@ test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-d
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
                shared-mime-info)
 
+arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64
+                libgtest-dev:arm64 libgmock-dev:arm64)
+
+# Runs a command as root: directly, through sudo without a password, or not at all (false).
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then sudo "$@"
+  else return 1
+  fi
+}
+
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;
   package) wanted=("${package_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  arm64)
+    wanted=("${arm64_packages[@]}")
+    if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      echo "Adding the arm64 architecture to dpkg (multiarch)"
+      as_root dpkg --add-architecture arm64 || { echo "run: sudo dpkg --add-architecture arm64" >&2; exit 1; }
+    fi
+    ;;
+  *) echo "usage: $0 run|package|test|arm64" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
-# and the reader's fuzz run.
+# the same suite cross-built for ARM64 and run under qemu-user, and the reader's fuzz run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -34,6 +34,9 @@ echo "== build and test the scalar build (plain C++ paths only)"
 cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_SCALAR=ON -DVELARO_TESTS=ON -DVELARO_BENCH=OFF >/dev/null
 cmake --build "$root/build-scalar" -j"$jobs"
 ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
+
+echo "== ARM64: cross-build, the whole suite under qemu-user, the x86-64 reference pictures, the arm64 package"
+"$root/scripts/arm64.sh" "$root/build-arm64"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== fuzz the mesh reader"
