@@ -3,7 +3,8 @@
 # the ones made on x86-64 (pictures.sha256 beside this script). Any target's build must give the
 # same bytes: both programs on the box scene, every sample, the imported formats, a mesh that has to
 # be simplified, --scale, --glasses, --fit, a turntable, a script of every button and key, and a
-# fixed pseudo-random script. What each program prints goes into the list too.
+# fixed pseudo-random script (the runs are listed in cases.txt). What each program prints goes into
+# the list too.
 #   check.sh [--reference FILE] [--write] [--keep DIR] PROGRAM_DIR [RUNNER ...]
 # PROGRAM_DIR holds velaro-stereo, velaro-mono and tools/make_samples; RUNNER (for example
 # qemu-aarch64-static) is put before every command. --write replaces the reference file with what
@@ -60,28 +61,11 @@ run() {
   rm -f "$name.err"
 }
 
-for p in stereo mono; do
-  program="velaro-$p"
-  run "$p-box" "$program" --output box.png
-  run "$p-box-scale2" "$program" --scale 2 --output box.png
-  run "$p-box-scale5" "$program" --scale 5 --output box.png
-  for f in torus.asc icosphere.asc scene.asc torus.obj torus.stl torus-ascii.stl torus.ply torus.3ds; do
-    run "$p-$f" "$program" --output view.png "../$f"
-  done
-  run "$p-torus.asc-fit" "$program" --fit --output view.png ../torus.asc
-  run "$p-torus.obj-no-fit" "$program" --no-fit --output view.png ../torus.obj
-  run "$p-big.stl" "$program" --output view.png ../big.stl
-  run "$p-big.stl-scale2" "$program" --scale 2 --output view.png ../big.stl
-  run "$p-turntable" "$program" --turntable 24 --output turn.png ../torus.asc
-  run "$p-controls" "$program" --script ../controls.script
-  run "$p-controls-icosphere" "$program" --script ../controls.script ../icosphere.asc
-  run "$p-random" "$program" --script ../random.script
-  run "$p-random-torus.obj-scale2" "$program" --scale 2 --script ../random.script ../torus.obj
-done
-for g in red-cyan red-blue; do
-  run "stereo-box-$g" velaro-stereo --glasses "$g" --output box.png
-  run "stereo-torus.asc-$g" velaro-stereo --glasses "$g" --output view.png ../torus.asc
-done
+while read -r name program args; do
+  case "$name" in ''|'#'*) continue ;; esac
+  # shellcheck disable=SC2086  # the arguments are words without blanks
+  run "$name" "$program" $args
+done <"$here/cases.txt"
 
 find . -type f \( -name '*.png' -o -name '*.out' \) -printf '%P\n' | LC_ALL=C sort | xargs sha256sum >"$work/list.sha256"
 count=$(grep -c '\.png$' "$work/list.sha256")
