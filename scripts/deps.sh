@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, when they are missing.
-# Usage: scripts/deps.sh run|package|test|arm64
+# Usage: scripts/deps.sh run|package|test|arm64|web
 #   run: what building and starting the viewer needs; package: that and what building the Debian
 #   package needs; test: everything the tests, benchmarks and fuzzing need; arm64: the cross
 #   compilers, qemu-user and the arm64 libraries (Debian's multiarch, the arm64 architecture added
-#   to dpkg when missing).
+#   to dpkg when missing); web: Debian's emscripten, the headers assimp takes from other packages,
+#   headless Chromium and the DevTools client of the browser tests, and a deb-src line for the
+#   library sources (apt-get source).
 set -euo pipefail
 
 run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev)
@@ -15,6 +17,9 @@ test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-d
 
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64
                 libgtest-dev:arm64 libgmock-dev:arm64)
+
+web_packages=(emscripten nodejs dpkg-dev patch libstb-dev libutfcpp-dev chromium-headless-shell python3-websocket
+              python3)
 
 # Runs a command as root: directly, through sudo without a password, or not at all (false).
 as_root() {
@@ -35,7 +40,25 @@ case "${1:-test}" in
       as_root dpkg --add-architecture arm64 || { echo "run: sudo dpkg --add-architecture arm64" >&2; exit 1; }
     fi
     ;;
-  *) echo "usage: $0 run|package|test|arm64" >&2; exit 2 ;;
+  web)
+    wanted=("${web_packages[@]}")
+    # apt-get source needs the sources' index: a deb-src line for each deb line of the system's list.
+    if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+      echo "Adding deb-src lines to the APT sources (for apt-get source)"
+      if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >/tmp/velaro-deb-src.sources
+      else
+        grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >/tmp/velaro-deb-src.list
+      fi
+      if [ -f /tmp/velaro-deb-src.sources ]; then
+        as_root cp /tmp/velaro-deb-src.sources /etc/apt/sources.list.d/velaro-deb-src.sources
+      else
+        as_root cp /tmp/velaro-deb-src.list /etc/apt/sources.list.d/velaro-deb-src.list
+      fi || { echo "add deb-src lines to the APT sources, then run this again" >&2; exit 1; }
+      as_root apt-get update -qq
+    fi
+    ;;
+  *) echo "usage: $0 run|package|test|arm64|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -2,7 +2,9 @@
 #include "meshio/ascii/decimal.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -81,16 +83,27 @@ bool DecimalToSingle(const std::string& word, float& value) {
     bool negative = false;
     if (*first == '+' || *first == '-') negative = *first++ == '-';  // from_chars takes no '+'
     float magnitude = 0.0f;
+#if defined(__cpp_lib_to_chars)
     // from_chars reads the C grammar whatever the locale and rounds correctly. It reports a value
     // that overflows, and one that underflows to zero, as out of range.
     const std::from_chars_result result = std::from_chars(first, last, magnitude);
     if (result.ptr != last) return false;
-    if (result.ec == std::errc::result_out_of_range) {
+    const bool outOfRange = result.ec == std::errc::result_out_of_range;
+    if (!outOfRange && result.ec != std::errc()) return false;
+#else
+    // A C++ library without from_chars for floats (the browser's): strtof, which rounds correctly
+    // too, and whose C library knows the C locale only. Out of range as from_chars says it:
+    // infinity, or zero from a word that is not zero (a subnormal result is a value).
+    char* end = nullptr;
+    errno = 0;
+    magnitude = std::strtof(first, &end);
+    if (end != last) return false;
+    const bool outOfRange = std::isinf(magnitude) || (magnitude == 0.0f && errno == ERANGE);
+#endif
+    if (outOfRange) {
         // Too small for a single: rounds to a zero of the word's sign. Too large: not a single.
         if (AtLeastOne(first, last)) return false;
         magnitude = 0.0f;
-    } else if (result.ec != std::errc()) {
-        return false;
     }
     value = negative ? -magnitude : magnitude;
     return true;

@@ -1,0 +1,143 @@
+// The page around the viewer: the choices, the file chooser and drop, the frame each run lives in
+// (so that a crash ends that frame only), the console's messages and the pictures' downloads.
+'use strict';
+const $ = (id) => document.getElementById(id);
+const stage = $('stage');
+const consoleView = $('console');
+let frame = $('run');
+let chosenFile = null;  // { name, bytes } or null for the box scene
+let running = false;
+
+// Choices may come in the address: ?program=mono&glasses=red-cyan&fit=--fit
+const query = new URLSearchParams(location.search);
+for (const id of ['program', 'glasses', 'fit']) {
+  if (query.has(id)) $(id).value = query.get(id);
+}
+
+function say(text, kind) {
+  const line = document.createElement('span');
+  if (kind) line.className = kind;
+  line.textContent = text + '\n';
+  consoleView.appendChild(line);
+  // A long session keeps the last few thousand lines.
+  while (consoleView.childNodes.length > 4000) consoleView.removeChild(consoleView.firstChild);
+  consoleView.scrollTop = consoleView.scrollHeight;
+}
+
+function setStatus(text) { $('status').textContent = text; }
+
+// The frame: the largest 4:3 rectangle the stage holds, in whole CSS pixels.
+function layout() {
+  const width = stage.clientWidth, height = stage.clientHeight;
+  const w = Math.max(80, Math.floor(Math.min(width, (height * 4) / 3)));
+  const h = Math.floor((w * 3) / 4);
+  frame.style.width = w + 'px';
+  frame.style.height = h + 'px';
+}
+window.addEventListener('resize', layout);
+
+function argumentsOfRun() {
+  const program = $('program').value;
+  const args = [];
+  if (program === 'stereo' && $('glasses').value !== 'red-green') args.push('--glasses', $('glasses').value);
+  if ($('fit').value) args.push($('fit').value);
+  if (chosenFile) args.push(chosenFile.name);
+  return { program, args };
+}
+
+// A run: a new frame, which loads the program and runs it with the current choices.
+function startRun() {
+  const fresh = document.createElement('iframe');
+  fresh.id = 'run';
+  fresh.title = 'the viewer';
+  frame.replaceWith(fresh);
+  frame = fresh;
+  layout();
+  const { program, args } = argumentsOfRun();
+  $('glasses-choice').style.display = program === 'stereo' ? '' : 'none';
+  say('velaro-' + program + (args.length ? ' ' + args.join(' ') : '') + (chosenFile ? '' : '   (box scene)'), 'command');
+  setStatus('loading…');
+  running = true;
+  frame.dataset.program = program;
+  frame.dataset.args = JSON.stringify(args);
+  frame.src = 'run.html';
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+window.addEventListener('message', (event) => {
+  if (event.origin !== location.origin || event.source !== frame.contentWindow) return;
+  const m = event.data;
+  switch (m.type) {
+    case 'ready': {
+      const files = chosenFile ? [{ name: chosenFile.name, bytes: chosenFile.bytes }] : [];
+      frame.contentWindow.postMessage({ type: 'start', program: frame.dataset.program,
+                                        args: JSON.parse(frame.dataset.args), files }, location.origin);
+      break;
+    }
+    case 'started':
+      setStatus(chosenFile ? chosenFile.name : 'box scene');
+      frame.focus();
+      frame.contentWindow.postMessage({ type: 'focus' }, location.origin);
+      break;
+    case 'print': say(m.text); break;
+    case 'printErr': say(m.text, 'error'); break;
+    case 'picture': download(m.name, m.bytes); break;
+    case 'exit':
+      running = false;
+      setStatus('ended (exit code ' + m.code + '): click the picture to start again');
+      break;
+    case 'crash':
+      if (!running) break;
+      running = false;
+      say('The viewer stopped: ' + m.what, 'error');
+      if (chosenFile) {
+        say(chosenFile.name + ' could not be shown; the box scene instead.', 'error');
+        chosenFile = null;
+        startRun();
+      } else {
+        setStatus('stopped: click the picture to start again');
+      }
+      break;
+  }
+});
+
+async function useFile(file) {
+  chosenFile = { name: file.name.replace(/[\/\s]/g, '_'), bytes: await file.arrayBuffer() };
+  startRun();
+}
+
+$('file').addEventListener('change', (e) => { if (e.target.files.length) useFile(e.target.files[0]); e.target.value = ''; });
+$('box').addEventListener('click', () => { chosenFile = null; startRun(); });
+$('save').addEventListener('click', () => {
+  if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
+});
+for (const id of ['program', 'glasses', 'fit']) $(id).addEventListener('change', startRun);
+stage.addEventListener('click', () => { if (!running) startRun(); });
+// F12 also when the page around the picture has the focus.
+document.addEventListener('keydown', (e) => {
+  if (e.key === 'F12' && running) {
+    e.preventDefault();
+    frame.contentWindow.postMessage({ type: 'save' }, location.origin);
+  }
+});
+
+// Drag and drop anywhere on the page.
+document.addEventListener('dragover', (e) => { e.preventDefault(); stage.classList.add('dragging'); });
+document.addEventListener('dragleave', () => stage.classList.remove('dragging'));
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  stage.classList.remove('dragging');
+  if (e.dataTransfer.files.length) useFile(e.dataTransfer.files[0]);
+});
+
+startRun();

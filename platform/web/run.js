@@ -1,0 +1,78 @@
+// One run of a program in its frame: starts the module with the arguments and files the page sends,
+// and sends back what it prints, the pictures F12 saves, its exit and any crash.
+'use strict';
+const canvas = document.getElementById('canvas');
+canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+let runtime = null;
+
+function post(type, more) {
+  parent.postMessage(Object.assign({ type }, more), location.origin);
+}
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('cannot load ' + src));
+    document.head.appendChild(script);
+  });
+}
+
+// A picture F12 saved: its bytes go to the page, which offers it as a download.
+function sendPicture(path) {
+  try {
+    const bytes = runtime.FS.readFile(path);
+    post('picture', { name: path.slice(path.lastIndexOf('/') + 1), bytes });
+  } catch (e) {
+    post('printErr', { text: 'cannot read ' + path + ': ' + e });
+  }
+}
+
+async function start(message) {
+  try {
+    await loadScript('velaro-' + message.program + '.js');
+  } catch (e) {
+    post('crash', { what: String(e) });
+    return;
+  }
+  const factory = message.program === 'mono' ? window.createVelaroMono : window.createVelaroStereo;
+  factory({
+    canvas,
+    arguments: message.args,
+    // The end of the input: a file prompt without a file name gives the box scene.
+    stdin: () => null,
+    print: (text) => {
+      post('print', { text });
+      const saved = 'Saved the picture as ';
+      if (text.startsWith(saved)) sendPicture(text.slice(saved.length));
+    },
+    printErr: (text) => post('printErr', { text }),
+    preRun: [(module) => {
+      runtime = module;
+      module.FS.mkdir('/work');
+      for (const file of message.files) module.FS.writeFile('/work/' + file.name, new Uint8Array(file.bytes));
+      module.FS.chdir('/work');
+    }],
+    onExit: (code) => post('exit', { code }),
+    onAbort: (what) => post('crash', { what: String(what) }),
+  }).then(() => post('started', {}), (e) => post('crash', { what: String(e) }));
+  canvas.focus();
+}
+
+// F12 from the page's button: the key as the keyboard would send it.
+function pressF12() {
+  for (const type of ['keydown', 'keyup']) {
+    window.dispatchEvent(new KeyboardEvent(type, { key: 'F12', code: 'F12', keyCode: 123, which: 123, bubbles: true }));
+  }
+}
+
+window.addEventListener('error', (e) => post('crash', { what: String(e.message || e) }));
+window.addEventListener('unhandledrejection', (e) => post('crash', { what: String(e.reason) }));
+window.addEventListener('message', (event) => {
+  if (event.source !== parent || event.origin !== location.origin) return;
+  if (event.data.type === 'start') start(event.data);
+  else if (event.data.type === 'save') pressF12();
+  else if (event.data.type === 'focus') canvas.focus();
+});
+post('ready', {});

@@ -1,0 +1,333 @@
+#!/usr/bin/python3
+# The browser build in headless Chromium, driven through the DevTools protocol:
+#  1. the reference runs (cases.txt) through the script backend, compared with pictures.sha256;
+#  2. the page itself: real mouse, key and file-drop events on its canvas, each gesture ended with
+#     F12, whose downloaded picture must be the one the same steps give scripted on this machine.
+#   browser_check.py SITE_DIR NATIVE_BUILD_DIR [--reference FILE] [--screenshot FILE]
+# SITE_DIR is the folder scripts/web.sh --build-only prints; NATIVE_BUILD_DIR holds the native
+# velaro-stereo, velaro-mono and tools/make_samples.
+import argparse
+import base64
+import functools
+import hashlib
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+PATIENCE = 120.0  # seconds for anything that should take well under one
+
+
+class Browser:
+    """One headless Chromium and a DevTools connection to its page."""
+
+    def __init__(self, profile, downloads):
+        for name in ("chromium-headless-shell", "chromium"):
+            path = shutil.which(name)
+            if path:
+                break
+        else:
+            sys.exit("neither chromium-headless-shell nor chromium is installed")
+        args = [path, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-port=0",
+                "--remote-allow-origins=*", "--user-data-dir=" + profile, "--window-size=1024,800",
+                "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "about:blank"]
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        deadline = time.monotonic() + PATIENCE
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                sys.exit("Chromium did not start its DevTools server")
+            time.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+        page = next(t for t in targets if t["type"] == "page")
+        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=PATIENCE)
+        self.next_id = 0
+        self.events = []
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads, eventsEnabled=True)
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self.events.append(message)
+
+    def wait_event(self, method, test=lambda params: True):
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method and test(event.get("params", {})):
+                    return self.events.pop(i)["params"]
+            if time.monotonic() > deadline:
+                raise RuntimeError("no %s within %d s" % (method, PATIENCE))
+            self.events.append(json.loads(self.ws.recv()))
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True,
+                           timeout=int(PATIENCE * 1000 * 10))
+        if "exceptionDetails" in result:
+            details = result["exceptionDetails"]
+            raise RuntimeError(details.get("exception", {}).get("description") or details.get("text"))
+        return result["result"].get("value")
+
+    def navigate(self, url):
+        self.events.clear()
+        self.call("Page.navigate", url=url)
+        self.wait_event("Page.loadEventFired")
+
+    def wait_for(self, expression, what):
+        deadline = time.monotonic() + PATIENCE
+        while not self.evaluate(expression):
+            if time.monotonic() > deadline:
+                raise RuntimeError("waited in vain for " + what)
+            time.sleep(0.05)
+
+    def close(self):
+        try:
+            self.ws.close()
+        finally:
+            self.process.terminate()
+            self.process.wait()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def reference_check(browser, base, reference):
+    browser.navigate(base + "/check.html")
+    started = time.monotonic()
+    listing = browser.evaluate("runAll()")
+    seconds = time.monotonic() - started
+    expected = open(reference).read()
+    if listing == expected:
+        print("browser: all %d reference entries identical (%.1f s)" % (len(expected.splitlines()), seconds))
+        return True
+    want = dict((line[66:], line[:64]) for line in expected.splitlines())
+    got = dict((line[66:], line[:64]) for line in listing.splitlines())
+    differing = sorted(name for name in set(want) | set(got) if want.get(name) != got.get(name))
+    print("browser: %d of %d reference entries differ:" % (len(differing), len(want)))
+    for name in differing[:40]:
+        print("  %s: expected %s, the browser gave %s" % (name, want.get(name), got.get(name)))
+    logs = [name for name in differing if name.endswith(".out")]
+    if logs:
+        print("what the browser printed in %s:" % logs[0])
+        print(browser.evaluate("consoleTexts[%s]" % json.dumps(logs[0][:-4])))
+    return False
+
+
+# The gestures: what the person does on the page, and the same steps as a script. Positions are
+# frame columns and rows; "drop" drops a sample file on the page first.
+GESTURES = [
+    {"name": "left-drag", "steps": [("press", "left", 60, 30), ("move", "left", 40, 20), ("release", "left", 40, 20)],
+     "script": "mouse 60 30 1\nmouse 40 20 1\nmouse 40 20\n"},
+    {"name": "right-button-light", "steps": [("press", "right", 220, 150), ("release", "right", 220, 150)],
+     "script": "mouse 220 150 2\nmouse 220 150\n"},
+    {"name": "middle-button-centre", "steps": [("press", "middle", 120, 90), ("release", "middle", 120, 90)],
+     "script": "mouse 120 90 4\nmouse 120 90\n"},
+    {"name": "keys", "steps": [("move", None, 300, 190)] + [("key", k) for k in
+                               ["ArrowLeft", "ArrowLeft", "ArrowUp", "Delete", "End", "-", "/", "1", "8", "3",
+                                "Home", "PageDown", "+", "*", ".", ","]],
+     "script": "mouse 300 190\nkey left\nkey left\nkey up\nkey del\nkey end\nkey -\nkey /\nkey 1\nkey 8\nkey 3\n"
+               "key home\nkey pgdn\nkey +\nkey *\nkey .\nkey ,\n"},
+    {"name": "wheel", "steps": [("move", None, 160, 100), ("wheel", -120), ("wheel", -120), ("wheel", 120)],
+     "script": "mouse 160 100\nkey +\nkey +\nkey -\n"},
+    {"name": "drop-torus-obj", "drop": "torus.obj", "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
+     "script": "mouse 70 45 1\nmouse 70 45\n", "file": "torus.obj"},
+    {"name": "mono-keys", "program": "mono", "steps": [("move", None, 10, 10), ("key", "ArrowRight"), ("key", "End")],
+     "script": "mouse 10 10\nkey right\nkey end\n"},
+]
+
+KEYS = {  # DOM key -> (code, Windows virtual key code)
+    "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
+    "ArrowDown": ("ArrowDown", 40), "Delete": ("Delete", 46), "End": ("End", 35), "Home": ("Home", 36),
+    "PageDown": ("PageDown", 34), "F12": ("F12", 123),
+    "-": ("Minus", 189), "/": ("Slash", 191), "+": ("Equal", 187), "*": ("Digit8", 56), ".": ("Period", 190),
+    ",": ("Comma", 188), "1": ("Digit1", 49), "8": ("Digit8", 56), "3": ("Digit3", 51),
+}
+
+
+def canvas_point(browser, column, row):
+    """The page coordinates of the middle of frame pixel (column, row)."""
+    rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
+                            " return [f.left, f.top, f.width, f.height]; })()")
+    left, top, width, height = rect
+    return left + (column + 0.5) * width / 320.0, top + (row + 0.5) * height / 200.0
+
+
+BUTTON_BITS = {"left": 1, "right": 2, "middle": 4, None: 0}
+
+
+def settle(browser, clip):
+    """Waits until three screenshots of the picture in a row, 100 ms apart, are the same."""
+    last, same = None, 0
+    deadline = time.monotonic() + PATIENCE
+    while same < 3:
+        shot = browser.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+        same = same + 1 if shot == last else 0
+        last = shot
+        if time.monotonic() > deadline:
+            raise RuntimeError("the picture did not settle")
+        time.sleep(0.1)
+
+
+def run_gesture(browser, base, gesture, native, downloads, work):
+    program = gesture.get("program", "stereo")
+    browser.navigate(base + "/index.html?program=" + program)
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    if "drop" in gesture:
+        data = base64.b64encode(open(os.path.join(ROOT, "samples", gesture["drop"]), "rb").read()).decode()
+        # A drop event carrying the file, as the browser makes one from a file dragged onto the page.
+        browser.evaluate("""(() => {
+            const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
+            const transfer = new DataTransfer();
+            transfer.items.add(new File([bytes], '%s'));
+            document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+        })()""" % (data, gesture["drop"]))
+        browser.wait_for("document.getElementById('status').textContent === '%s'" % gesture["drop"], "the dropped file")
+    rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
+                            " return [f.left, f.top, f.width, f.height]; })()")
+    clip = {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}
+    settle(browser, clip)
+    held = 0
+    for step in gesture["steps"]:
+        kind = step[0]
+        if kind in ("press", "move", "release"):
+            x, y = canvas_point(browser, step[2], step[3])
+            button = step[1] or "none"
+            if kind == "press":
+                held |= BUTTON_BITS[step[1]]
+                browser.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button=button, buttons=held,
+                             clickCount=1)
+            elif kind == "release":
+                held &= ~BUTTON_BITS[step[1]]
+                browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button=button, buttons=held,
+                             clickCount=1)
+            else:
+                browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button=button, buttons=held)
+        elif kind == "wheel":
+            x, y = canvas_point(browser, 160, 100)
+            browser.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=step[1])
+        elif kind == "key":
+            press_key(browser, step[1])
+        settle(browser, clip)
+    before = set(os.listdir(downloads))
+    press_key(browser, "F12")
+    picture = wait_download(browser, downloads, before)
+    expected = scripted_picture(native, program, gesture, work)
+    same = hashlib.sha256(open(picture, "rb").read()).hexdigest() == hashlib.sha256(open(expected, "rb").read()).hexdigest()
+    print("page: %-22s %s" % (gesture["name"], "same picture as scripted" if same else "DIFFERS from the script's picture"))
+    if not same:
+        kept = os.path.join(work, gesture["name"] + "-browser.png")
+        shutil.copy(picture, kept)
+        print("  browser's picture kept as %s, the script's as %s" % (kept, expected))
+    os.remove(picture)
+    return same
+
+
+def press_key(browser, key):
+    code, vk = KEYS.get(key, (key, 0))
+    text = key if len(key) == 1 else ""
+    browser.call("Input.dispatchKeyEvent", type="keyDown", key=key, code=code, windowsVirtualKeyCode=vk,
+                 nativeVirtualKeyCode=vk, text=text, unmodifiedText=text)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code, windowsVirtualKeyCode=vk,
+                 nativeVirtualKeyCode=vk)
+
+
+def wait_download(browser, downloads, before):
+    browser.wait_event("Browser.downloadProgress", lambda p: p.get("state") == "completed")
+    fresh = [n for n in os.listdir(downloads) if n not in before and not n.endswith(".crdownload")]
+    if len(fresh) != 1:
+        raise RuntimeError("expected one downloaded picture, found %s" % fresh)
+    return os.path.join(downloads, fresh[0])
+
+
+def scripted_picture(native, program, gesture, work):
+    folder = os.path.join(work, gesture["name"])
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "steps.script"), "w") as f:
+        f.write(gesture["script"] + "save expected.png\n")
+    args = [os.path.join(native, "velaro-" + program), "--script", "steps.script"]
+    if "file" in gesture:
+        shutil.copy(os.path.join(ROOT, "samples", gesture["file"]), folder)
+        args.append(gesture["file"])
+    subprocess.run(args, cwd=folder, input=b"\n", stdout=subprocess.DEVNULL, check=True)
+    return os.path.join(folder, "expected.png")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("native")
+    parser.add_argument("--reference", default=os.path.join(HERE, "pictures.sha256"))
+    parser.add_argument("--screenshot")
+    options = parser.parse_args()
+    options.native = os.path.abspath(options.native)
+    work = tempfile.mkdtemp(prefix="velaro-browser-")
+    ok = True
+    try:
+        site = os.path.join(work, "site")
+        shutil.copytree(options.site, site)
+        for name in ("check.html", "check.js"):
+            shutil.copy(os.path.join(HERE, "browser", name), site)
+        data = os.path.join(site, "data")
+        os.makedirs(data)
+        for name in os.listdir(os.path.join(ROOT, "samples")):
+            shutil.copy(os.path.join(ROOT, "samples", name), data)
+        for name in ("cases.txt", "controls.script", "random.script"):
+            shutil.copy(os.path.join(HERE, name), data)
+        subprocess.run([os.path.join(options.native, "tools", "make_samples"), "--torus-stl", "250", "200",
+                        os.path.join(data, "big.stl")], check=True, stdout=subprocess.DEVNULL)
+        server = serve(site)
+        base = "http://127.0.0.1:%d" % server.server_address[1]
+        downloads = os.path.join(work, "downloads")
+        os.makedirs(downloads)
+        browser = Browser(os.path.join(work, "profile"), downloads)
+        try:
+            ok = reference_check(browser, base, options.reference) and ok
+            for gesture in GESTURES:
+                ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
+            if options.screenshot:
+                browser.navigate(base + "/index.html")
+                browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+                shot = browser.call("Page.captureScreenshot", format="png")["data"]
+                with open(options.screenshot, "wb") as f:
+                    f.write(base64.b64decode(shot))
+        finally:
+            browser.close()
+            server.shutdown()
+    finally:
+        if ok:
+            shutil.rmtree(work, ignore_errors=True)
+    print("browser checks passed" if ok else "browser checks FAILED (files kept in %s)" % work)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
