@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
-# the same suite cross-built for ARM64 and run under qemu-user, and the reader's fuzz run.
+# the same suite cross-built for ARM64 and run under qemu-user, the web page in headless Chromium,
+# and the reader's fuzz run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -37,6 +38,9 @@ ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
 
 echo "== ARM64: cross-build, the whole suite under qemu-user, the x86-64 reference pictures, the arm64 package"
 "$root/scripts/arm64.sh" "$root/build-arm64"
+
+echo "== the web page: built with emscripten, checked in headless Chromium against the reference pictures"
+"$root/scripts/web_check.sh" "$root/build"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   echo "== fuzz the mesh reader"

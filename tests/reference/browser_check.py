@@ -3,7 +3,7 @@
 #  1. the reference runs (cases.txt) through the script backend, compared with pictures.sha256;
 #  2. the page itself: real mouse, key and file-drop events on its canvas, each gesture ended with
 #     F12, whose downloaded picture must be the one the same steps give scripted on this machine.
-#   browser_check.py SITE_DIR NATIVE_BUILD_DIR [--reference FILE] [--screenshot FILE]
+#   browser_check.py SITE_DIR NATIVE_BUILD_DIR [--reference FILE] [--reference-only] [--screenshots DIR]
 # SITE_DIR is the folder scripts/web.sh --build-only prints; NATIVE_BUILD_DIR holds the native
 # velaro-stereo, velaro-mono and tools/make_samples.
 import argparse
@@ -160,6 +160,10 @@ GESTURES = [
      "script": "mouse 160 100\nkey +\nkey +\nkey -\n"},
     {"name": "drop-torus-obj", "drop": "torus.obj", "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
      "script": "mouse 70 45 1\nmouse 70 45\n", "file": "torus.obj"},
+    # The module traps (as on a crash in the importer) while it shows the dropped file: the page says
+    # so, shows the box scene in a fresh frame, and that run answers as a new one does.
+    {"name": "crash-then-box-scene", "drop": "torus.obj", "crash": True,
+     "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
     {"name": "mono-keys", "program": "mono", "steps": [("move", None, 10, 10), ("key", "ArrowRight"), ("key", "End")],
      "script": "mouse 10 10\nkey right\nkey end\n"},
 ]
@@ -202,15 +206,18 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     browser.navigate(base + "/index.html?program=" + program)
     browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
     if "drop" in gesture:
-        data = base64.b64encode(open(os.path.join(ROOT, "samples", gesture["drop"]), "rb").read()).decode()
-        # A drop event carrying the file, as the browser makes one from a file dragged onto the page.
+        drop_file(browser, gesture["drop"])
+    if gesture.get("crash"):
         browser.evaluate("""(() => {
-            const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
-            const transfer = new DataTransfer();
-            transfer.items.add(new File([bytes], '%s'));
-            document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-        })()""" % (data, gesture["drop"]))
-        browser.wait_for("document.getElementById('status').textContent === '%s'" % gesture["drop"], "the dropped file")
+            const frame = document.getElementById('run');
+            frame.dataset.old = '1';
+            // A call through a null function pointer inside the module: a trap, as a crash would be.
+            frame.contentWindow.eval("setTimeout(() => runtime.dynCall_v(0), 0)");
+        })()""")
+        browser.wait_for("!document.getElementById('run').dataset.old && "
+                         "document.getElementById('status').textContent === 'box scene' && "
+                         "document.getElementById('console').textContent.includes('could not be shown')",
+                         "the box scene after the crash")
     rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
                             " return [f.left, f.top, f.width, f.height]; })()")
     clip = {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}
@@ -274,11 +281,39 @@ def scripted_picture(native, program, gesture, work):
     with open(os.path.join(folder, "steps.script"), "w") as f:
         f.write(gesture["script"] + "save expected.png\n")
     args = [os.path.join(native, "velaro-" + program), "--script", "steps.script"]
-    if "file" in gesture:
+    if "file" in gesture and not gesture.get("crash"):
         shutil.copy(os.path.join(ROOT, "samples", gesture["file"]), folder)
         args.append(gesture["file"])
     subprocess.run(args, cwd=folder, input=b"\n", stdout=subprocess.DEVNULL, check=True)
     return os.path.join(folder, "expected.png")
+
+
+def drop_file(browser, name):
+    """Drops a sample file on the page as the browser does with a file dragged onto it."""
+    data = base64.b64encode(open(os.path.join(ROOT, "samples", name), "rb").read()).decode()
+    browser.evaluate("""(() => {
+        const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], '%s'));
+        document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    })()""" % (data, name))
+    browser.wait_for("document.getElementById('status').textContent === '%s'" % name, "the dropped file")
+
+
+def take_screenshots(browser, base, folder):
+    os.makedirs(folder, exist_ok=True)
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    shots = [("page-box-scene.png", None), ("page-dropped-torus-obj.png", "torus.obj")]
+    for name, dropped in shots:
+        if dropped:
+            drop_file(browser, dropped)
+        rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
+                                " return [f.left, f.top, f.width, f.height]; })()")
+        settle(browser, {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1})
+        shot = browser.call("Page.captureScreenshot", format="png")["data"]
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(base64.b64decode(shot))
 
 
 def main():
@@ -286,7 +321,8 @@ def main():
     parser.add_argument("site")
     parser.add_argument("native")
     parser.add_argument("--reference", default=os.path.join(HERE, "pictures.sha256"))
-    parser.add_argument("--screenshot")
+    parser.add_argument("--screenshots", metavar="DIR", help="keep screenshots of the page in DIR")
+    parser.add_argument("--reference-only", action="store_true", help="leave out the page's gestures")
     options = parser.parse_args()
     options.native = os.path.abspath(options.native)
     work = tempfile.mkdtemp(prefix="velaro-browser-")
@@ -311,14 +347,10 @@ def main():
         browser = Browser(os.path.join(work, "profile"), downloads)
         try:
             ok = reference_check(browser, base, options.reference) and ok
-            for gesture in GESTURES:
+            for gesture in [] if options.reference_only else GESTURES:
                 ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
-            if options.screenshot:
-                browser.navigate(base + "/index.html")
-                browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
-                shot = browser.call("Page.captureScreenshot", format="png")["data"]
-                with open(options.screenshot, "wb") as f:
-                    f.write(base64.b64decode(shot))
+            if options.screenshots:
+                take_screenshots(browser, base, options.screenshots)
         finally:
             browser.close()
             server.shutdown()
