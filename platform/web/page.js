@@ -85,6 +85,8 @@ window.addEventListener('message', (event) => {
       break;
     }
     case 'started':
+      // Since the page began to load: what the load-time benchmark reads.
+      if (window.velaroFirstStart === undefined) window.velaroFirstStart = performance.now();
       setStatus(chosenFile ? chosenFile.name : 'box scene');
       frame.focus();
       frame.contentWindow.postMessage({ type: 'focus' }, location.origin);

@@ -98,3 +98,14 @@ async function runAll() {
   log('done in ' + Math.round(performance.now() - started) + ' ms');
   return entries.map(([name, hash]) => hash + '  ' + name).join('\n') + '\n';
 }
+
+// The time of one run in milliseconds, from the module's start to its end (for the benchmarks).
+async function timeRun(program, args, names) {
+  const data = [];
+  for (const name of names) data.push([name, await fetchBytes('data/' + name)]);
+  await compiledModule(program);
+  const started = performance.now();
+  const result = await runOnce(program, args, data, 'bench');
+  if (result.status !== 0) throw new Error(program + ' ended with ' + result.status);
+  return performance.now() - started;
+}
