@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
-# and the reader's fuzz run.
+# and the fuzz targets' reproducible run (kept corpus, fixed seed and run count).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
@@ -35,8 +35,6 @@ cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL
 cmake --build "$root/build-scalar" -j"$jobs"
 ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzz the mesh reader"
-  "$root/scripts/fuzz.sh" 60
-fi
+echo "== fuzz targets: the kept corpus, then a fixed seed and run count"
+"$root/scripts/fuzz.sh"
 echo "All tests passed."
