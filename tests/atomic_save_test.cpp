@@ -19,8 +19,8 @@
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "platform/video.h"
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/program_under_test.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
-#include "tests/engine_reset.h"
-#include "tests/mesh_file_support.h"
-#include "tests/test_support.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/mesh_file_support.h"
+#include "tests/support/test_support.h"
 #include "tools/sample_shapes.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/keyboard.h"
 #include "platform/script/script_reader.h"
 #include "platform/video.h"
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

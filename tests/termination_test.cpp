@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/program_under_test.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/test_support.h"
-#include "tests/virtual_display.h"
-#include "tests/x_connection.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_connection.h"
 
 namespace {
 

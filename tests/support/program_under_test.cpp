@@ -1,5 +1,5 @@
 // Child processes for the tests: pipes, limits and signals.
-#include "tests/program_under_test.h"
+#include "tests/support/program_under_test.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <iterator>
 #include <memory>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 std::string ReadWhole(const std::string& path) {

@@ -1,5 +1,5 @@
 // The tests' own helpers that need no part of the engine: temporary files, child processes, PNG files.
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,11 +1,11 @@
 // A virtual X server of its own for each window test.
-#include "tests/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include "tests/x_connection.h"
+#include "tests/support/x_connection.h"
 
 bool VirtualDisplay::Start(const std::string& dir) {
     int fds[2];

@@ -1,5 +1,5 @@
 // Child processes for the window tests.
-#include "tests/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 using std::chrono::milliseconds;
 
