@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/batch_pictures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The command line of both programs end to end: help, usage errors, each program's own texts.
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {

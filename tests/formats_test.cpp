@@ -16,6 +16,7 @@
 #include "meshio/ascii/text.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/recording_backend.h"
 #include "tests/support/test_support.h"

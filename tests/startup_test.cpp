@@ -11,6 +11,7 @@
 #include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/heap.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 
 namespace {

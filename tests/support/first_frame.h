@@ -10,6 +10,7 @@
 
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/reference_render.h"
 #include "tests/support/test_support.h"
