@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearMesh();
     const int before = static_cast<int>(in.Take(2) % (MaxItems + 1));  // room taken by earlier objects
     for (int i = 0; i < before; ++i) AddVertex(1, 2, 3);
-    FitMeshesToRoom(meshes, FaceRoom(), VertexRoom());
+    SimplifyToRoom(meshes, FaceRoom(), VertexRoom());
     size_t faces = 0, vertices = 0;
     for (const ImportedMesh& mesh : meshes) {
         faces += mesh.FaceTotal();

@@ -263,7 +263,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
