@@ -6,14 +6,9 @@
 #include "mesh/store.h"
 #include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
-#include "platform/program_exit.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
-
-std::string ProgramName = "velaro";
-FitChoice MeshFit = FitChoice::Default;
-int SceneExitCode = 0;
-bool FitHintWanted = false;
+#include "platform/program_exit.h"
+#include "platform/termination_signals.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "platform/isolated.h"
-#include "platform/keyboard.h"
+#include "platform/termination_signals.h"
 
 namespace {
 

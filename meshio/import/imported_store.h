@@ -7,11 +7,8 @@
 
 #include "meshio/import/imported_mesh.h"
 
-// Room kept free in the tables for the light marker, which is made after the scene.
-constexpr int MarkerVertices = 2;
-constexpr int MarkerFaces = 1;
-
-// The room the store has left for a scene, keeping the light marker's.
+// The room the store has left for a scene, keeping the light marker's (MarkerVertices and MarkerFaces
+// of mesh/store.h).
 size_t FaceRoom();
 size_t VertexRoom();
 
