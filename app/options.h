@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
-// through the importer are, 3D Studio ASCII files are not.
-enum class FitChoice { Default, Fit, NoFit };
+#include "meshio/load_mesh.h"  // FitChoice
 
 #include "view/glasses.h"
 

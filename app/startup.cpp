@@ -10,21 +10,15 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "platform/backend_registry.h"
-#include "platform/broken_pipe.h"
 #include "platform/console.h"
-#include "platform/script/headless_session.h"
-#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/script/headless_session.h"
 #include "platform/script/script_player.h"
+#include "platform/termination_signals.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
 #include "view/glasses.h"
 #include "view/shade.h"
-
-std::string MeshFileName;
-int16_t UseBoxScene = 0;
-uint8_t QuitRequested = 0;
-float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
 

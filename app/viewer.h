@@ -1,4 +1,5 @@
-// The main program's own state and its two phases: start-up with shutdown, and the view loop.
+// The main program's own state (defined in app/state.cpp) and its two phases: start-up with
+// shutdown, and the view loop.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ extern std::string ProgramName;
 extern FitChoice MeshFit;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
+// Set when the file was read and not fitted: CheckFirstFrame then looks at the first frame.
+extern bool FitHintWanted;
 
 // The whole program: command line, scene choice, start-up, view loop, shutdown. Returns the exit code.
 int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow);

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix: both programs, a manual page, a desktop entry and icons
-# for each, the MIME type of 3D Studio ASCII meshes, and the README; and the tests of the installed tree.
+# for each, the MIME type of 3D Studio ASCII meshes, and the README (tests/ tests the installed tree).
 include(GNUInstallDirs)
 
 set(VELARO_PROGRAMS)
@@ -83,14 +83,3 @@ add_custom_command(OUTPUT ${velaro_changelog}.gz
 add_custom_target(velaro_changelog ALL DEPENDS ${velaro_changelog}.gz)
 install(FILES ${velaro_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(VELARO_TESTS)
-  add_test(NAME install_tree
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
-                   ${VELARO_PROGRAMS})
-  add_test(NAME debian_package
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
-                   ${CMAKE_SOURCE_DIR} ${VELARO_PROGRAMS})
-  add_test(NAME run_build_configures COMMAND ${CMAKE_SOURCE_DIR}/tests/run_build_test.sh ${CMAKE_SOURCE_DIR}
-                   ${VELARO_PROGRAMS})
-  set_tests_properties(install_tree debian_package run_build_configures PROPERTIES TIMEOUT 300)
-endif()

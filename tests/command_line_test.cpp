@@ -1,7 +1,8 @@
 // The command line of both programs end to end: help, usage errors, each program's own texts.
 #include <gtest/gtest.h>
 
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/program_reset.h"
-#include "tests/reference_render.h"
-#include "tests/variant_checks.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/program_reset.h"
+#include "tests/support/reference_render.h"
+#include "tests/support/variant_checks.h"
 #include "variants/mono/solid_fill.h"
 #include "variants/variant.h"
 

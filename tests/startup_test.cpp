@@ -11,7 +11,8 @@
 #include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/heap.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/program_reset.h"
-#include "tests/variant_checks.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/program_reset.h"
+#include "tests/support/variant_checks.h"
 #include "variants/two_eye/checkerboard_fill.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"

@@ -1,4 +1,4 @@
-// The tests' own helpers that need no part of the engine: temporary files, child processes, PNG files.
+// The tests' own helpers that need no part of the engine: temporary files, PNG files.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +14,6 @@ std::string WriteFileForTest(const std::string& path, const std::string& bytes);
 std::string ReadFileForTest(const std::string& path);
 // True when something exists at the path.
 bool FileExistsForTest(const std::string& path);
-
-// Result of running a program to its end.
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs a program with arguments, standard input from the given bytes, in directory cwd ("" = current).
-RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& input,
-                     const std::string& cwd = "");
 
 // An indexed PNG read back: pixel indices and the palette (8-bit levels, 3 per entry).
 struct IndexedPng {

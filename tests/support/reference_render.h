@@ -9,7 +9,7 @@
 
 #include "mesh/store.h"
 #include "platform/numeric.h"
-#include "tests/scan_reference.h"
+#include "tests/support/scan_reference.h"
 
 // The shade byte of every face and the marker's place, for the light (lx, ly, lz) and top shade T.
 inline void ReferenceShade(float lx, float ly, float lz, int top) {

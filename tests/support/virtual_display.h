@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/child_process.h"
+#include "tests/support/child_process.h"
 
 // A virtual X server on a display number it picks itself (the first free one).
 class VirtualDisplay {

@@ -1,7 +1,7 @@
 // A program's state between its tests: the engine's, then the program's own defaults on top.
 #pragma once
 
-#include "tests/engine_reset.h"
+#include "tests/support/engine_reset.h"
 #include "variants/variant.h"
 
 // ResetEngineForTest, then what the program itself adds to the defaults and to ClearMesh, as its

@@ -10,9 +10,10 @@
 
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "tests/engine_reset.h"
-#include "tests/reference_render.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/reference_render.h"
+#include "tests/support/test_support.h"
 
 // The mouse stands here while the frame is saved; the view loop may draw its cross around it, so the
 // pixels within 4 of it are left out of the comparisons.

@@ -1,5 +1,5 @@
 // The display for the drawing tests.
-#include "tests/headless_display.h"
+#include "tests/support/headless_display.h"
 
 #include "display/surface.h"
 #include "platform/script/headless_session.h"

@@ -1,18 +1,20 @@
 // A virtual X server of its own for each window test.
-#include "tests/virtual_display.h"
+#include "tests/support/virtual_display.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include "tests/x_connection.h"
+#include "tests/support/x_connection.h"
 
 bool VirtualDisplay::Start(const std::string& dir) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    ChildOptions xvfb = InFolder(dir, "xvfb");
+    xvfb.keepFd = fds[1];
     const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                                       "", dir, "xvfb", fds[1]);
+                                       xvfb);
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -29,7 +31,7 @@ bool VirtualDisplay::Start(const std::string& dir) {
 
 bool VirtualDisplay::StartWindowManager(const std::string& dir) {
     if (!OnPath("openbox")) return false;
-    if (!manager_.Start({"openbox", "--sm-disable"}, name_, dir, "openbox")) return false;
+    if (!manager_.Start({"openbox", "--sm-disable"}, InFolder(dir, "openbox", name_))) return false;
     XConnection x(name_);
     return WaitFor([&] { return x.WindowManagerRunning(); }, Patience);
 }

@@ -10,10 +10,10 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/headless_display.h"
-#include "tests/program_reset.h"
-#include "tests/scan_reference.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/headless_display.h"
+#include "tests/support/program_reset.h"
+#include "tests/support/scan_reference.h"
 #include "variants/variant.h"
 #include "view/shade.h"
 

@@ -7,8 +7,8 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii/ascii_mesh.h"
-#include "tests/engine_reset.h"
-#include "tests/test_support.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/test_support.h"
 
 // What LoadAsciiMesh wrote on the terminal: the two title lines, and everything after them.
 struct LoadOutput {

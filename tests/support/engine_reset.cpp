@@ -1,5 +1,5 @@
 // The engine's state between tests.
-#include "tests/engine_reset.h"
+#include "tests/support/engine_reset.h"
 
 #include "mesh/store.h"
 

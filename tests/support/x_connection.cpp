@@ -1,5 +1,5 @@
 // A connection to an X display for the window tests, libX11 loaded at run time.
-#include "tests/x_connection.h"
+#include "tests/support/x_connection.h"
 
 #include <dlfcn.h>
 

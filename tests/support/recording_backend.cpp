@@ -1,5 +1,5 @@
 // The view loop under test, recorded (linked with the main program and one variant).
-#include "tests/recording_backend.h"
+#include "tests/support/recording_backend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-// The tests' own helpers that need no part of the engine: temporary files, child processes, PNG files.
-#include "tests/test_support.h"
+// The tests' own helpers that need no part of the engine: temporary files, PNG files.
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -56,36 +55,6 @@ std::string ReadFileForTest(const std::string& path) {
 bool FileExistsForTest(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args, const std::string& input,
-                     const std::string& cwd) {
-    const std::string dir = TempDirForTest();
-    const std::string inPath = WriteFileForTest(dir + "/stdin", input);
-    const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-    RunResult result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-        if (!freopen(inPath.c_str(), "rb", stdin) || !freopen(outPath.c_str(), "wb", stdout) ||
-            !freopen(errPath.c_str(), "wb", stderr))
-            _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream o(outPath, std::ios::binary), e(errPath, std::ios::binary);
-    result.out.assign(std::istreambuf_iterator<char>(o), {});
-    result.err.assign(std::istreambuf_iterator<char>(e), {});
-    return result;
 }
 
 bool ReadIndexedPng(const std::string& path, IndexedPng& out) {
