@@ -8,7 +8,7 @@
 #include "tests/program_reset.h"
 #include "tests/reference_render.h"
 #include "tests/variant_checks.h"
-#include "variants/mono/solid_fill.h"
+#include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 
 namespace {
