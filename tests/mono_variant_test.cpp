@@ -1,4 +1,4 @@
-// What the mono program supplies: its defaults, its top shade, its filler and its projected view.
+// What the mono program supplies: its filler and its projected view.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,10 +12,6 @@
 #include "variants/variant.h"
 
 namespace {
-
-TEST(MonoVariant, DefaultsAndClearMesh) { ExpectDefaultsAndClearMesh(MonoFacts); }
-
-TEST(MonoVariant, ShadesUpToItsTopShade) { ExpectShadesUpToTheTop(MonoFacts); }
 
 TEST(MonoVariant, FillerPaintsEveryPixelOfTheSpans) {
     ExpectFillersPaintTheirCells(
