@@ -34,10 +34,13 @@ foreach(program ${VELARO_PROGRAMS})
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 endforeach()
-# Each program's desktop entry lives in its variant folder, beside the rest of what makes it differ.
+# Each program's desktop entry lives in its variant folder, beside the rest of what makes it differ:
+# variants/<name>/desktop.in, where @PROGRAM@ is the program's name.
 foreach(variant ${VELARO_VARIANTS})
-  install(FILES ${CMAKE_SOURCE_DIR}/variants/${variant}/velaro-${variant}.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(PROGRAM velaro-${variant})
+  configure_file(${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop
+                 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()
 add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
 
@@ -66,3 +69,8 @@ if(VELARO_TESTS)
                    ${VELARO_PROGRAMS})
   set_tests_properties(install_tree debian_package run_build_configures PROPERTIES TIMEOUT 300)
 endif()
+
+# Everything that `cmake --install` takes from the build, for a build of only what installing needs
+# (tests/new_program_test.sh): a built file added to the install adds its target here.
+add_custom_target(velaro_installed)
+add_dependencies(velaro_installed ${VELARO_PROGRAMS} velaro_man_pages velaro_icons velaro_changelog)
