@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/help_wrap.h"
 #include "app/options.h"
 #include "variants/two_eye/glasses.h"
 
@@ -121,6 +122,33 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         EXPECT_EQ(o.action, Options::Error) << c.args[0];
         EXPECT_EQ(o.error, c.message);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Options, HelpWrapsItsParagraphsWithinEightyColumns) {
+    struct Case {
+        std::string lead, text;
+        size_t indent;
+        std::string want;
+    } cases[] = {
+        {"  --fit", "short", 20, "  --fit             short\n"},
+        // Words move to the next line, indented, before a line would pass column 79.
+        {"  --x N", std::string(55, 'a') + " bb cc", 20,
+         "  --x N             " + std::string(55, 'a') + " bb\n" + std::string(20, ' ') + "cc\n"},
+        // A lead with no room for two blanks before the text stands on a line of its own.
+        {"  --a-long-option VALUE", "text", 20, "  --a-long-option VALUE\n" + std::string(20, ' ') + "text\n"},
+        // A word wider than the line is kept whole, on a line of its own.
+        {"", "a " + std::string(90, 'w') + " b", 0, "a\n" + std::string(90, 'w') + "\nb\n"},
+        // Runs of blanks count as one.
+        {"", "one  two   three", 0, "one two three\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrappedHelp(c.lead, c.text, c.indent), c.want) << c.lead << "|" << c.text;
+    EXPECT_EQ(std::string(79, 'x') + "\n", WrappedHelp("", std::string(79, 'x'), 0));
+    EXPECT_EQ("x " + std::string(77, 'y') + "\n", WrappedHelp("", "x " + std::string(77, 'y'), 0));
+    EXPECT_EQ("x\n" + std::string(78, 'y') + "\n", WrappedHelp("", "x " + std::string(78, 'y'), 0));
 }
 
 }  // namespace
