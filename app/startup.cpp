@@ -17,7 +17,6 @@
 #include "platform/termination_signals.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
-#include "view/glasses.h"
 #include "view/shade.h"
 
 namespace {
@@ -101,7 +100,8 @@ void StartViewer() {
     TranslateMesh(GravityX, GravityY, GravityZ);
     if (fitted) {
         FitMesh(BoxSceneRadius);
-        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f);  // the first view, set below
+        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f,  // the first view, set below
+                        ThisVariant().fitHalfWidth, ThisVariant().fitHalfHeight);
     }
     CreateLightMarker();
     ViewAzimuth = 1.0f;
@@ -137,11 +137,11 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
             return InformationWritten(programName);
         case Options::Error:
             ConsoleWriteError(std::string(programName) + ": " + options.error);
+            ConsoleWriteError(UsageHint(programName));
             return 2;
         case Options::Run:
             break;
     }
-    ChosenGlasses = options.glasses;
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;

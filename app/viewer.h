@@ -49,8 +49,10 @@ void ChooseSceneFromName(const std::string& name);
 bool BuildChosenScene();
 
 // After FitMesh: shrinks the scene further, when needed, until every vertex of it lies inside the
-// screen (a few pixels from its edges, both eyes' views) in the view given, which is the first one.
-void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength);
+// room around the screen centre (HALF_WIDTH and HALF_HEIGHT pixels each way, which the program gives
+// so that all its views fit) in the view given, which is the first one.
+void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength, float halfWidth,
+                     float halfHeight);
 
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();

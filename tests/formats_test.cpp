@@ -311,7 +311,8 @@ TEST(Formats, ASecondFileArgumentIsIgnoredAloud) {
 }
 
 TEST(Formats, HelpTellsTheOptionsAndTheExitCodes) {
-    const RunResult r = RunProgram(Mono, {"--help"}, "");
+    RunResult r = RunProgram(Mono, {"--help"}, "");
+    std::replace(r.out.begin(), r.out.end(), '\n', ' ');  // wherever the help wraps its lines
     for (const char* text : {"--fit", "--no-fit", "Exit codes: 0", "1 an input/output error", "2 a usage error",
                              "3 the named mesh file"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;

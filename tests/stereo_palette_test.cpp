@@ -8,7 +8,7 @@
 #include "platform/video.h"
 #include "tests/support/headless_display.h"
 #include "variants/variant.h"
-#include "view/glasses.h"
+#include "variants/two_eye/glasses.h"
 
 namespace {
 

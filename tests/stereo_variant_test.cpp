@@ -1,4 +1,4 @@
-// What the stereo program supplies: its defaults, its top shade, its fillers and its recorded view.
+// What the stereo program supplies: its fillers and its recorded view.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,10 +13,6 @@
 #include "view/project.h"
 
 namespace {
-
-TEST(StereoVariant, DefaultsAndClearMesh) { ExpectDefaultsAndClearMesh(StereoFacts); }
-
-TEST(StereoVariant, ShadesUpToItsTopShade) { ExpectShadesUpToTheTop(StereoFacts); }
 
 TEST(StereoVariant, LeftViewOnTheEvenCellsRightViewOnTheOdd) {
     ExpectFillersPaintTheirCells(

@@ -1,5 +1,5 @@
-// What every program's own parts must do, as one table of the facts that differ between the
-// programs; each program's variant test checks its own row against the hooks it links.
+// What every program's own parts must do, checked against the facts it declares
+// (variants/<name>/facts.h) and the hooks it links.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,15 +15,8 @@
 #include "tests/support/program_reset.h"
 #include "tests/support/scan_reference.h"
 #include "variants/variant.h"
+#include "variants/variant_facts.h"
 #include "view/shade.h"
-
-struct VariantFacts {
-    bool setsEyeStep;            // VariantDefaults sets EyeStep to 1 (else leaves it)
-    bool clearResetsObjectBase;  // VariantClearMesh sets ObjectBase to 0 (else leaves it)
-    int topShade;                // ShadeFaces shades 1..topShade
-};
-constexpr VariantFacts StereoFacts{true, false, 127};
-constexpr VariantFacts MonoFacts{false, true, 255};
 
 // The program's own engine defaults and its ClearMesh, on top of the shared ones.
 inline void ExpectDefaultsAndClearMesh(const VariantFacts& facts) {
@@ -32,7 +25,7 @@ inline void ExpectDefaultsAndClearMesh(const VariantFacts& facts) {
     EngineDefaults();
     EXPECT_EQ(9, EyeStep);  // the shared defaults leave it to the program
     VariantDefaults();
-    EXPECT_EQ(facts.setsEyeStep ? 1 : 9, EyeStep);
+    EXPECT_EQ(facts.startEyeStep != 0 ? facts.startEyeStep : 9, EyeStep);
     AddVertex(1, 2, 3);
     ObjectBase = 17;
     ClearMesh();

@@ -1,4 +1,4 @@
-// The mono viewer projects the view around the screen centre before drawing it.
+// A one-view program projects the view around the screen centre before drawing it.
 #include "mesh/store.h"
 #include "variants/variant.h"
 #include "view/project.h"

@@ -1,5 +1,5 @@
-// The mono viewer's filler: every pixel of every span of the triangle.
-#include "variants/mono/solid_fill.h"
+// The one-view filler: every pixel of every span of the triangle.
+#include "variants/one_eye/solid_fill.h"
 
 #include "display/fill_cells.h"
 

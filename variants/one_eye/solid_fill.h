@@ -1,4 +1,4 @@
-// The mono filler: every pixel of every span.
+// The one-view filler: every pixel of every span.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The mono viewer's frame: the view that the loop has just projected, every face in its shade.
+// The one-view frame: the view that the loop has just projected, every face in its shade.
 #include "display/draw_faces.h"
 #include "display/surface.h"
-#include "variants/mono/solid_fill.h"
+#include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 
 void RenderFrame(uint8_t background) {

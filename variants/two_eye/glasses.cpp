@@ -1,5 +1,5 @@
-// The glasses choice and its names on the command line.
-#include "view/glasses.h"
+// The glasses choice and its names on the command line (the two-eye programs).
+#include "variants/two_eye/glasses.h"
 
 Glasses ChosenGlasses = Glasses::RedGreen;
 
