@@ -22,12 +22,6 @@ void WriteObjectLine(const std::string& name, int base) {
     ConsoleWriteLine(")");
 }
 
-void WritePercentage(long double left) {
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWriteReal(left, 4, 1);
-    ConsoleWrite(" %");
-}
-
 void EndPercentage() { ConsoleGotoXY(1, ConsoleRow()); }
 
 void WriteReady() { ConsoleWriteLine("Ready."); }

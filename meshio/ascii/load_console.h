@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/console.h"
+
 // "Loading : NAME" (upper-cased and folded) and the rule under it; the text goes over the graphics
 // screen whenever that is on, else to the terminal.
 void WriteLoadingLines(const std::string& name);
@@ -11,8 +13,12 @@ void WriteLoadingLines(const std::string& name);
 void WriteObjectLine(const std::string& name, int base);
 
 // The running percentage (the share of the work not yet done, one decimal) from the start of the
-// current line, which it leaves open.
-void WritePercentage(long double left);
+// current line, which it leaves open. Inline: the ASCII reader writes it after every few lines.
+inline void WritePercentage(long double left) {
+    ConsoleGotoXY(1, ConsoleRow());
+    ConsoleWriteReal(left, 4, 1);
+    ConsoleWrite(" %");
+}
 
 // Back to the start of the current line, over the percentage, once the reading is over.
 void EndPercentage();
