@@ -3,10 +3,12 @@
 # variants/mono/ to variants/sepia/ there and adds the word sepia to VELARO_VARIANTS, nothing else;
 # then configures, builds what the new program's tests and the installed tree need, and runs the
 # tests every program runs (sepia.*) and install_tree.
-# Usage: tests/new_program_test.sh SOURCE_DIR [JOBS]   (needs no display)
+# Usage: tests/new_program_test.sh SOURCE_DIR [JOBS [CMAKE_OPTION...]]   (needs no display); the
+# options configure the copy as the build that runs the test is configured (build type, sanitizers).
 set -euo pipefail
 source="$(cd "$1" && pwd)"
 jobs="${2:-4}"
+shift $(($# < 2 ? $# : 2))
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 tree="$tmp/source"
@@ -25,7 +27,7 @@ if [ "$changed" != 2 ] || ! grep -qE '^set\(VELARO_VARIANTS .* sepia\)$' "$tree/
 fi
 
 build="$tmp/build"
-if ! cmake -S "$tree" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_BENCH=OFF >"$tmp/configure.log" 2>&1; then
+if ! cmake -S "$tree" -B "$build" -DVELARO_BENCH=OFF "$@" >"$tmp/configure.log" 2>&1; then
   cat "$tmp/configure.log" >&2
   echo "FAIL: the tree with velaro-sepia does not configure" >&2
   exit 1
