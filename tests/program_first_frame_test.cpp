@@ -8,8 +8,8 @@
 
 #include VELARO_VARIANT_FACTS
 #include "platform/video.h"
-#include "tests/first_frame.h"
-#include "tests/recording_backend.h"
+#include "tests/support/first_frame.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 
