@@ -33,7 +33,9 @@ struct OptionRule {
     bool (*take)(Options& options, const std::string& value);
 };
 
-// The places of the shared rows leave room between them for the programs' own (--glasses is at 50).
+// The options every program has. A new shared option is one row here; a program's own option is a
+// VariantOption in its folder or in one of its parts, listed by its ThisVariant(). The places of the
+// shared rows leave room between them for the programs' own (--glasses is at 50).
 const OptionRule Rules[] = {
     {{"--script", "FILE", "a script file",
       "run without a window: mouse and keyboard come from FILE (standard input for -), pictures are saved "
