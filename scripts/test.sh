@@ -8,16 +8,8 @@ jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
-echo "== only platform/ may name SDL, and only platform/sdl/ may use it"
-if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display,variants} --include='*.h' --include='*.cpp' \
-     --include='*.in' --include='CMakeLists.txt'; then
-  echo "SDL is named outside platform/ (files above)" >&2
-  exit 1
-fi
-if grep -rIlE '<SDL|SDL_' "$root"/platform --include='*.h' --include='*.cpp' | grep -v "^$root/platform/sdl/"; then
-  echo "SDL headers or types are used outside platform/sdl/ (files above)" >&2
-  exit 1
-fi
+echo "== the house rules: includes down the layers, no cycle, SDL only in platform/sdl/, no extern in a .cpp"
+python3 "$root/scripts/check_layers.py" "$root"
 
 echo "== build and test (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_TESTS=ON -DVELARO_BENCH=ON >/dev/null
