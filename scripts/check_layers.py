@@ -36,7 +36,7 @@ SKIP_DIRS = {".git", "out"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SDL_NAME = re.compile(r"\bSDL")
-SDL_USE = re.compile(r"<SDL|\bSDL_")
+SDL_USE = re.compile(r'[<"]SDL|\bSDL_')
 
 
 def source_files(root, top):

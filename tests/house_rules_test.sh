@@ -91,6 +91,7 @@ if python3 "$checker" "$work/cycle" >"$out" 2>&1 || ! grep -qF -- \
 fi
 breaks sdl_outside_platform app/startup.cpp 'app/startup.cpp:1: names SDL: sdl:' '// Starts SDL before the window opens.'
 breaks sdl_in_platform platform/video.cpp 'platform/video.cpp:1: uses SDL: sdl:' '#include <SDL.h>'
+breaks sdl_quoted_in_platform platform/picture_scale.cpp 'platform/picture_scale.cpp:1: uses SDL: sdl:' '#include "SDL2/SDL.h"'
 breaks sdl_name_in_platform platform/mouse.cpp 'platform/mouse.cpp:2: uses SDL: sdl:' '// The mouse.' 'int b = SDL_BUTTON_LEFT;'
 breaks os_header_outside_platform view/project.cpp \
   'view/project.cpp:1: includes <unistd.h>: headers: outside platform/ only the standard C++ headers' '#include <unistd.h>'
