@@ -2,23 +2,15 @@
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
 # the same suite cross-built for ARM64 and run under qemu-user, the web page in headless Chromium,
-# and the reader's fuzz run.
+# and the fuzz targets' reproducible run (kept corpus, fixed seed and run count).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
-echo "== only platform/ may name SDL, and only platform/sdl/ may use it"
-if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display,variants} --include='*.h' --include='*.cpp' \
-     --include='*.in' --include='CMakeLists.txt'; then
-  echo "SDL is named outside platform/ (files above)" >&2
-  exit 1
-fi
-if grep -rIlE '<SDL|SDL_' "$root"/platform --include='*.h' --include='*.cpp' | grep -v "^$root/platform/sdl/"; then
-  echo "SDL headers or types are used outside platform/sdl/ (files above)" >&2
-  exit 1
-fi
+echo "== the house rules: includes down the layers, no cycle, SDL only in platform/sdl/, no extern in a .cpp"
+python3 "$root/scripts/check_layers.py" "$root"
 
 echo "== build and test (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_TESTS=ON -DVELARO_BENCH=ON >/dev/null
@@ -42,8 +34,6 @@ echo "== ARM64: cross-build, the whole suite under qemu-user, the x86-64 referen
 echo "== the web page: built with emscripten, checked in headless Chromium against the reference pictures"
 "$root/scripts/web_check.sh" "$root/build"
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzz the mesh reader"
-  "$root/scripts/fuzz.sh" 60
-fi
+echo "== fuzz targets: the kept corpus, then a fixed seed and run count"
+"$root/scripts/fuzz.sh"
 echo "All tests passed."
