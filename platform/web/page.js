@@ -94,6 +94,8 @@ window.addEventListener('message', (event) => {
     case 'print': say(m.text); break;
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;
+    case 'dragging': stage.classList.add('dragging'); break;
+    case 'dropped': stage.classList.remove('dragging'); useFile(m.file); break;
     case 'exit':
       running = false;
       setStatus('ended (exit code ' + m.code + '): click the picture to start again');

@@ -67,6 +67,13 @@ function pressF12() {
   }
 }
 
+// A file dropped on the picture goes to the page, which starts a run with it.
+document.addEventListener('dragover', (e) => { e.preventDefault(); post('dragging', {}); });
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  if (e.dataTransfer.files.length) post('dropped', { file: e.dataTransfer.files[0] });
+});
+
 window.addEventListener('error', (e) => post('crash', { what: String(e.message || e) }));
 window.addEventListener('unhandledrejection', (e) => post('crash', { what: String(e.reason) }));
 window.addEventListener('message', (event) => {

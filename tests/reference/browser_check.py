@@ -289,14 +289,12 @@ def scripted_picture(native, program, gesture, work):
 
 
 def drop_file(browser, name):
-    """Drops a sample file on the page as the browser does with a file dragged onto it."""
-    data = base64.b64encode(open(os.path.join(ROOT, "samples", name), "rb").read()).decode()
-    browser.evaluate("""(() => {
-        const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([bytes], '%s'));
-        document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    })()""" % (data, name))
+    """Drags a sample file onto the middle of the picture and drops it there, as a person does."""
+    path = os.path.join(ROOT, "samples", name)
+    x, y = canvas_point(browser, 160, 100)
+    data = {"items": [], "files": [path], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
     browser.wait_for("document.getElementById('status').textContent === '%s'" % name, "the dropped file")
 
 
