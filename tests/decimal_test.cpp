@@ -121,6 +121,11 @@ bool UseDecimalCommaLocale() {
 }
 
 TEST(DecimalToSingle, DoesNotDependOnTheLocale) {
+#ifdef VELARO_DECIMAL_STRTOF
+    // strtof reads the locale's decimal point; the one C library that takes this path (the
+    // browser's) has the C locale only.
+    GTEST_SKIP() << "the strtof path: its C library knows no other locale";
+#endif
     if (!UseDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma can be had";
     const bool commaLocale = std::strtof("1,5", nullptr) == 1.5f;  // the C library now reads commas
     float point = 0.0f, comma = 0.0f;

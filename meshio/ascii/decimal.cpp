@@ -83,7 +83,7 @@ bool DecimalToSingle(const std::string& word, float& value) {
     bool negative = false;
     if (*first == '+' || *first == '-') negative = *first++ == '-';  // from_chars takes no '+'
     float magnitude = 0.0f;
-#if defined(__cpp_lib_to_chars)
+#if defined(__cpp_lib_to_chars) && !defined(VELARO_DECIMAL_STRTOF)
     // from_chars reads the C grammar whatever the locale and rounds correctly. It reports a value
     // that overflows, and one that underflows to zero, as out of range.
     const std::from_chars_result result = std::from_chars(first, last, magnitude);
@@ -91,7 +91,8 @@ bool DecimalToSingle(const std::string& word, float& value) {
     const bool outOfRange = result.ec == std::errc::result_out_of_range;
     if (!outOfRange && result.ec != std::errc()) return false;
 #else
-    // A C++ library without from_chars for floats (the browser's): strtof, which rounds correctly
+    // A C++ library without from_chars for floats (the browser's; VELARO_DECIMAL_STRTOF chooses this
+    // path elsewhere, for its tests): strtof, which rounds correctly
     // too, and whose C library knows the C locale only. Out of range as from_chars says it:
     // infinity, or zero from a word that is not zero (a subnormal result is a value).
     char* end = nullptr;
