@@ -8,6 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 native="$(cd "${1:?usage: $0 NATIVE_BUILD_DIR}" && pwd)"
 site="$("$root/scripts/web.sh" --build-only | tail -1)"
 /usr/bin/python3 "$root/tests/reference/browser_check.py" "$site" "$native"
+echo "== the same on a high-density screen (two device pixels per CSS pixel)"
+/usr/bin/python3 "$root/tests/reference/browser_check.py" "$site" "$native" --device-scale 2
 
 echo "== the browser check fails on a change of one reference picture"
 altered="$(mktemp)"

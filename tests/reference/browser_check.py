@@ -31,7 +31,7 @@ PATIENCE = 120.0  # seconds for anything that should take well under one
 class Browser:
     """One headless Chromium and a DevTools connection to its page."""
 
-    def __init__(self, profile, downloads):
+    def __init__(self, profile, downloads, device_scale=1):
         for name in ("chromium-headless-shell", "chromium"):
             path = shutil.which(name)
             if path:
@@ -41,7 +41,8 @@ class Browser:
         args = [path, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-port=0",
                 "--remote-allow-origins=*", "--user-data-dir=" + profile, "--window-size=1024,800",
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
-                "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "about:blank"]
+                "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+                "--force-device-scale-factor=%g" % device_scale, "about:blank"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(profile, "DevToolsActivePort")
         deadline = time.monotonic() + PATIENCE
@@ -321,6 +322,8 @@ def main():
     parser.add_argument("--reference", default=os.path.join(HERE, "pictures.sha256"))
     parser.add_argument("--screenshots", metavar="DIR", help="keep screenshots of the page in DIR")
     parser.add_argument("--reference-only", action="store_true", help="leave out the page's gestures")
+    parser.add_argument("--device-scale", type=float, default=1,
+                        help="device pixels per CSS pixel (2 for a high-density screen)")
     options = parser.parse_args()
     options.native = os.path.abspath(options.native)
     work = tempfile.mkdtemp(prefix="velaro-browser-")
@@ -342,7 +345,7 @@ def main():
         base = "http://127.0.0.1:%d" % server.server_address[1]
         downloads = os.path.join(work, "downloads")
         os.makedirs(downloads)
-        browser = Browser(os.path.join(work, "profile"), downloads)
+        browser = Browser(os.path.join(work, "profile"), downloads, options.device_scale)
         try:
             ok = reference_check(browser, base, options.reference) and ok
             for gesture in [] if options.reference_only else GESTURES:
