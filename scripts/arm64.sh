@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-arm64}"
-jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+jobs=${VELARO_JOBS:-$(nproc)}; [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" arm64
 

@@ -41,6 +41,7 @@ class Browser:
         args = [path, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-port=0",
                 "--remote-allow-origins=*", "--user-data-dir=" + profile, "--window-size=1024,800",
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                "--disable-dev-shm-usage",
                 "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--force-device-scale-factor=%g" % device_scale, "about:blank"]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
