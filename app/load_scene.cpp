@@ -14,6 +14,7 @@
 
 std::string ProgramName = "velaro";
 FitChoice MeshFit = FitChoice::Default;
+UpAxis MeshUp = UpAxis::File;
 int SceneExitCode = 0;
 bool FitHintWanted = false;
 
@@ -85,7 +86,7 @@ bool BuildChosenScene() {
     }
     const bool imported = IsImportedFormat(MeshFileName);
     const bool fit = MeshFit == FitChoice::Fit || (MeshFit == FitChoice::Default && imported);
-    const MeshLoad load = LoadMeshFile(MeshFileName, fit, 0);
+    const MeshLoad load = LoadMeshFile(MeshFileName, fit, 0, MeshUp);
     ReportDrops(load);
     switch (load.outcome) {
         case MeshLoad::Failed:
@@ -98,7 +99,10 @@ bool BuildChosenScene() {
         case MeshLoad::NothingRead:
             // A reading cut short by a termination request has not shown what the file holds.
             if (CloseRequested()) return false;
-            ReportNoMesh();
+            if (load.holds.empty())
+                ReportNoMesh();
+            else
+                Say(load.holds);
             // The ASCII reader's empty scene stays as it always was; an imported file gets the boxes.
             if (load.imported) FallBackToBoxes();
             return false;

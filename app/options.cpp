@@ -70,6 +70,8 @@ const OptionRule Rules[] = {
          o.fullscreen = true;
          return true;
      }},
+    {"--up", "AXIS", "+X, -X, +Y, -Y, +Z or -Z", false,
+     [](Options& o, const std::string& v) { return UpAxisFromName(v, o.up); }},
 };
 
 Options Fail(const std::string& message) {
@@ -193,6 +195,9 @@ std::string UsageText(const std::string& programName) {
         "                    (the default for files read through the importer)\n"
         "  --no-fit          keep the file's own units, scaled by 0.1 (the default for\n"
         "                    3D Studio ASCII files)\n"
+        "  --up AXIS         the file's up axis, +X -X +Y -Y +Z or -Z, turned to stand up\n"
+        "                    (default: the format's; 3D Studio, STL, 3MF, AMF and 3D Studio\n"
+        "                    ASCII files are +Z, the other imported formats +Y)\n"
         "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"

@@ -8,6 +8,7 @@
 // through the importer are, 3D Studio ASCII files are not.
 enum class FitChoice { Default, Fit, NoFit };
 
+#include "meshio/load_mesh.h"
 #include "view/glasses.h"
 
 struct Options {
@@ -26,6 +27,7 @@ struct Options {
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
     FitChoice fit = FitChoice::Default;     // the last of --fit and --no-fit given
+    UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
 };
 
 // Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).

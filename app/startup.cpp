@@ -152,6 +152,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;
+    MeshUp = options.up;
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 

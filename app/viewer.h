@@ -21,6 +21,8 @@ using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& re
 extern std::string ProgramName;
 // Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
 extern FitChoice MeshFit;
+// The file's up axis: asked for by --up, else its format's.
+extern UpAxis MeshUp;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
 

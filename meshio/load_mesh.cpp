@@ -10,6 +10,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
+#include "meshio/import/up_axis.h"
 #include "meshio/ascii/text.h"
 #include "platform/console.h"
 #include "platform/isolated.h"
@@ -37,8 +38,8 @@ private:
 
 // The import, the welding and the simplification run in a process of their own: a library that
 // crashes on a hostile file then costs only that process, and the viewer says so.
-bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    std::string& reason, bool& ioFailed) {
+bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
+                    OtherPrimitives& others, std::string& reason, bool& ioFailed) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -50,7 +51,10 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
             const auto report = [&send](float done) {
                 send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
             };
-            if (!ReadImportedFile(name, read, bad, why, ioError, report)) {
+            OtherPrimitives met;
+            const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met);
+            send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+            if (!imported) {
                 if (!ioError.empty())
                     send('X', ioError);
                 else
@@ -69,6 +73,8 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                 failed = true;
                 ioFailed = kind == 'X';
                 reason = bytes;
+            } else if (kind == 'O' && bytes.size() == sizeof others) {
+                std::memcpy(&others, bytes.data(), sizeof others);
             } else if (kind == 'M') {
                 packed = UnpackMeshes(bytes, meshes, outside);
             }
@@ -86,7 +92,34 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
     return true;
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
+// "70,051": thousands set apart, as a person reads a count.
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// What a file without faces held: "only points (N) and no faces", "only lines (N) ...", both.
+std::string WhatItHolds(const OtherPrimitives& others) {
+    if (others.points == 0 && others.lines == 0) return "";
+    std::string text = "only ";
+    if (others.points > 0) text += "points (" + Grouped(others.points) + ")";
+    if (others.points > 0 && others.lines > 0) text += " and ";
+    if (others.lines > 0) text += "lines (" + Grouped(others.lines) + ")";
+    return text + " and no faces";
+}
+
+// Turns the vertices first..VertexCount of the store (1-based) as the up axis says.
+void TurnStoredVertices(int first, UpAxis up) {
+    for (int v = first; v <= VertexCount; ++v) {
+        Vertex& vertex = VertexTable[v - 1];
+        float p[3] = {vertex.x, vertex.y, vertex.z};
+        TurnUp(up, p, 1);
+        vertex = Vertex{p[0], p[1], p[2]};
+    }
+}
+
+MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
     MeshLoad load;
     load.imported = true;
     if (GraphicsModeOn()) ConsoleRouteToGraphics();
@@ -96,7 +129,8 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     bool ioFailed = false;
-    if (!ImportIsolated(name, meshes, outside, load.reason, ioFailed)) {
+    OtherPrimitives others;
+    if (!ImportIsolated(name, up, meshes, outside, others, load.reason, ioFailed)) {
         ConsoleGotoXY(1, ConsoleRow());
         load.outcome = ioFailed ? MeshLoad::InputOutputError : MeshLoad::Failed;
         return load;
@@ -108,17 +142,21 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     const size_t stored = AppendImportedMeshes(meshes, scale, colour);
     ConsoleGotoXY(1, ConsoleRow());
     ConsoleWriteLine("Ready.");
-    if (stored == 0) load.outcome = MeshLoad::NothingRead;
+    if (stored == 0) {
+        load.outcome = MeshLoad::NothingRead;
+        load.holds = WhatItHolds(others);
+    }
     return load;
 }
 
 }  // namespace
 
-MeshLoad LoadMeshFile(const std::string& name, bool sized, uint8_t colour) {
-    if (IsImportedFormat(name)) return LoadImported(name, sized, colour);
+MeshLoad LoadMeshFile(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
+    if (IsImportedFormat(name)) return LoadImported(name, sized, colour, up);
     MeshLoad load;
     const int vertices = VertexCount, faces = FaceCount;
     LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+    TurnStoredVertices(vertices + 1, up);
     if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
     load.outsideFaces = LastAsciiMeshDrops.outside;
     load.droppedVertices = LastAsciiMeshDrops.vertices;

@@ -105,7 +105,7 @@ TEST(Formats, TheSameTorusInEveryFormatGivesTheSameFirstFrame) {
 
 TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     const std::string dir = TempDirForTest();
-    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", OnGrid(FineTorus(250, 200))));
+    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", InZUpAxes(OnGrid(FineTorus(250, 200)))));
     const Shot fine = FirstFrame(Stereo, {path});
     ASSERT_EQ(fine.run.exitCode, 0) << fine.run.err;
     const size_t at = fine.run.out.find("100000 faces simplified to ");

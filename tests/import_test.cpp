@@ -24,6 +24,8 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
+#include "meshio/import/winding.h"
+#include "meshio/import/up_axis.h"
 #include "tests/engine_reset.h"
 #include "tests/mesh_file_support.h"
 #include "tests/test_support.h"
@@ -342,6 +344,87 @@ TEST(FileKind, FirstBytesTellTheFormat) {
         EXPECT_EQ(kind.what, c.what) << c.head;
         EXPECT_EQ(kind.extension, c.extension) << c.head;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpAxis, EachAxisTurnsToZByAProperQuarterTurn) {
+    struct Case {
+        const char* name;
+        float up[3];
+    };
+    for (const Case& c : {Case{"+X", {1, 0, 0}}, Case{"-x", {-1, 0, 0}}, Case{"+Y", {0, 1, 0}},
+                          Case{"-Y", {0, -1, 0}}, Case{"+z", {0, 0, 1}}, Case{"-Z", {0, 0, -1}}}) {
+        SCOPED_TRACE(c.name);
+        UpAxis up = UpAxis::File;
+        ASSERT_TRUE(UpAxisFromName(c.name, up));
+        // The three unit axes turned: the file's up lands on -z (up in the first view), and they stay
+        // a right-handed frame.
+        float axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        float turnedUp[3] = {c.up[0], c.up[1], c.up[2]};
+        TurnUp(up, turnedUp, 1);
+        EXPECT_EQ(std::vector<float>(turnedUp, turnedUp + 3), (std::vector<float>{0, 0, -1}));
+        TurnUp(up, axes, 3);
+        const float* x = axes;
+        const float* y = axes + 3;
+        const float* z = axes + 6;
+        const float det = x[0] * (y[1] * z[2] - y[2] * z[1]) - x[1] * (y[0] * z[2] - y[2] * z[0]) +
+                          x[2] * (y[0] * z[1] - y[1] * z[0]);
+        EXPECT_EQ(det, 1.0f);
+    }
+    // A y-up file's front (+z) and a z-up file's (-y) face the first view's eye (+x); -Z is as read.
+    float front[3] = {0, 0, 1}, zUpFront[3] = {0, -1, 0}, asRead[3] = {1, 2, 3};
+    TurnUp(UpAxis::PlusY, front, 1);
+    TurnUp(UpAxis::PlusZ, zUpFront, 1);
+    TurnUp(UpAxis::MinusZ, asRead, 1);
+    EXPECT_EQ(std::vector<float>(front, front + 3), (std::vector<float>{1, 0, 0}));
+    EXPECT_EQ(std::vector<float>(zUpFront, zUpFront + 3), (std::vector<float>{1, 0, 0}));
+    EXPECT_EQ(std::vector<float>(asRead, asRead + 3), (std::vector<float>{1, 2, 3}));
+    UpAxis up = UpAxis::File;
+    for (const char* bad : {"", "Y", "+W", "++Y", "+Y "}) EXPECT_FALSE(UpAxisFromName(bad, up)) << bad;
+    EXPECT_EQ(FormatUpAxis("a/b.STL"), UpAxis::PlusZ);
+    EXPECT_EQ(FormatUpAxis("b.3ds"), UpAxis::PlusZ);
+    EXPECT_EQ(FormatUpAxis("b.obj"), UpAxis::PlusY);
+    EXPECT_EQ(FormatUpAxis("b.glb"), UpAxis::PlusY);
+    EXPECT_EQ(FormatUpAxis("dir.stl/b"), UpAxis::PlusY);
+}
+
+ImportedMesh MeshOf(const AscMesh& shape) {
+    ImportedMesh mesh;
+    for (const AscPoint& v : shape.vertices) mesh.positions.insert(mesh.positions.end(), {float(v.x), float(v.y), float(v.z)});
+    for (const AscTriangle& f : shape.faces)
+        mesh.indices.insert(mesh.indices.end(), {uint32_t(f.a), uint32_t(f.b), uint32_t(f.c)});
+    return mesh;
+}
+
+// Appends the shape to mesh, its vertex numbers after the ones mesh has.
+void Add(ImportedMesh& mesh, const AscMesh& shape, bool reversed) {
+    ImportedMesh part = MeshOf(shape);
+    if (reversed) ReverseWinding(part);
+    const uint32_t base = static_cast<uint32_t>(mesh.VertexTotal());
+    mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+    for (uint32_t index : part.indices) mesh.indices.push_back(base + index);
+}
+
+TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
+    // Outward: a box far from the origin, a torus; inward: a sphere, a box; flat: a ground plane.
+    ImportedMesh scene;
+    Add(scene, Box({100, 100, 100}, {140, 120, 180}), false);
+    Add(scene, Torus(190, 65, 16, 8), false);
+    Add(scene, Icosphere(50, 2), true);
+    Add(scene, Box({-300, -10, -10}, {-280, 10, 10}), true);
+    Add(scene, Ground(220, 4, -200), true);
+    ImportedMesh expected;
+    Add(expected, Box({100, 100, 100}, {140, 120, 180}), false);
+    Add(expected, Torus(190, 65, 16, 8), false);
+    Add(expected, Icosphere(50, 2), false);
+    Add(expected, Box({-300, -10, -10}, {-280, 10, 10}), false);
+    Add(expected, Ground(220, 4, -200), true);
+    EXPECT_EQ(TurnPartsOutward(scene), 2u);
+    EXPECT_EQ(scene.indices, expected.indices);
+    EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
 }
 
 }  // namespace
