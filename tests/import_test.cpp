@@ -104,22 +104,30 @@ TEST(Weld, BadCornersDegenerateFacesAndOddCoordinates) {
     EXPECT_EQ(minusZero, 0u) << "-0 is written as 0";
 }
 
-TEST(ShareRoom, ProportionalSharesThatUseTheRoomExactly) {
+TEST(ShareRoom, SmallPartsStayWholeAndEveryOtherKeepsAFew) {
     struct Case {
         std::vector<size_t> sizes;
         size_t room;
         std::vector<size_t> shares;
     };
+    std::vector<size_t> sixtyCubes(60, 12), sixtyShares(60, 12);
+    sixtyCubes.insert(sixtyCubes.begin(), 19800);
+    sixtyShares.insert(sixtyShares.begin(), 3198 - 720);
     for (const Case& c : std::vector<Case>{
              {{10, 20}, 100, {10, 20}},          // everything fits
-             {{100, 300}, 100, {25, 75}},
-             {{1, 1, 1}, 2, {1, 1, 0}},          // the rounding's remainder goes to the first largest
-             {{100000, 12}, 3199, {3199, 0}},    // a small mesh beside a huge one gets its share: none
-             {{5, 0, 5}, 4, {2, 0, 2}},
+             {{100, 300}, 100, {30, 70}},        // neither fits its even share: 12 each, then in proportion
+             {{1, 1, 1}, 2, {1, 1, 0}},          // less room than parts: the first largest get one
+             {{100000, 12}, 3199, {3187, 12}},   // a small mesh beside a huge one stays whole
+             {sixtyCubes, 3198, sixtyShares},    // sixty cubes beside a sphere keep their twelve faces
+             {{5, 0, 5}, 4, {2, 0, 2}},          // an even share below the minimum
+             {{40, 30, 2000, 1000}, 1000, {40, 30, 617, 313}},  // whole, whole, then in proportion
              {{}, 10, {}},
          }) {
         const std::vector<size_t> shares = ShareRoom(c.sizes, c.room);
-        EXPECT_EQ(shares, c.shares);
+        if (c.sizes.size() < 10)
+            EXPECT_EQ(shares, c.shares);
+        else
+            EXPECT_TRUE(shares == c.shares);
         size_t total = 0, wanted = 0;
         for (size_t i = 0; i < shares.size(); ++i) {
             EXPECT_LE(shares[i], c.sizes[i]);
@@ -128,6 +136,12 @@ TEST(ShareRoom, ProportionalSharesThatUseTheRoomExactly) {
         }
         EXPECT_EQ(total, std::min(wanted, c.room));
     }
+    // Many parts of many sizes, too many for twelve faces each: every part keeps all of itself or at
+    // least an even share of the room (ten faces).
+    std::vector<size_t> house;
+    for (size_t i = 0; i < 294; ++i) house.push_back(4 + (i * 7919) % 400);
+    const std::vector<size_t> shares = ShareRoom(house, 3198);
+    for (size_t i = 0; i < house.size(); ++i) EXPECT_GE(shares[i], std::min<size_t>(house[i], 10)) << i;
 }
 
 // The bounding box of a mesh's vertices.
@@ -425,6 +439,56 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 2u);
     EXPECT_EQ(scene.indices, expected.indices);
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
+    std::vector<ImportedMesh> meshes;
+    meshes.push_back(Weld(SoupOf(Icosphere(300, 4))));  // 5120 faces
+    meshes.push_back(Weld(SoupOf(Torus(190, 65, 110, 90))));  // 19800 faces
+    for (int i = 0; i < 60; ++i)
+        meshes.push_back(Weld(SoupOf(Box({i * 20.0, 0, 0}, {i * 20.0 + 10, 10, 10}))));
+    FitMeshesToRoom(meshes, 3198, 3198);
+    ASSERT_EQ(meshes.size(), 62u);
+    size_t faces = 0, vertices = 0;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        faces += meshes[i].FaceTotal();
+        vertices += meshes[i].VertexTotal();
+        if (i >= 2) {
+            EXPECT_EQ(meshes[i].FaceTotal(), 12u) << i;
+            EXPECT_EQ(meshes[i].simplifiedFrom, 0u) << i;
+        }
+    }
+    EXPECT_LE(faces, 3198u);
+    EXPECT_LE(vertices, 3198u);
+    EXPECT_GT(faces, 3198u * 9 / 10) << "the room is used";
+    EXPECT_EQ(meshes[1].simplifiedFrom, 19800u);
+    EXPECT_GT(meshes[1].FaceTotal(), 3 * meshes[0].FaceTotal()) << "the larger one keeps more";
+}
+
+TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
+    std::vector<ImportedMesh> meshes;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
+        meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
+        meshes.back().name = i == 0 ? "FIRST" : "OTHER";
+    }
+    FitMeshesToRoom(meshes, 3198, 3198);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].name, "FIRST");
+    EXPECT_EQ(meshes[0].joinedFrom, 5000u);
+    EXPECT_EQ(meshes[0].simplifiedFrom, 60000u);
+    EXPECT_LE(meshes[0].FaceTotal(), 3198u);
+    EXPECT_GT(meshes[0].FaceTotal(), 1000u);
+    // What is kept spans the whole block of cubes, not the first of them only.
+    const std::vector<float> b = Bounds(meshes[0]);
+    EXPECT_LT(b[0], 100);
+    EXPECT_GT(b[3], 900);
+    EXPECT_GT(b[4], 150);
+    EXPECT_GT(b[5], 150);
 }
 
 }  // namespace

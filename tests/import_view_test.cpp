@@ -174,4 +174,57 @@ TEST(ImportView, MirroredAndInwardWoundCubesShowTheirLitSide) {
     EXPECT_LT(Differing(twice.png, plain.png), 0.005);
 }
 
+// An OBJ file of many objects, each "o NAME" and its vertices and faces.
+struct ObjScene {
+    std::string text;
+    size_t vertices = 0;
+    void Add(const std::string& name, const AscMesh& mesh) {
+        if (!name.empty()) text += "o " + name + "\n";
+        for (const AscPoint& v : mesh.vertices)
+            text += "v " + mesh_formats::Decimal(v.x) + " " + mesh_formats::Decimal(v.y) + " " + mesh_formats::Decimal(v.z) + "\n";
+        for (const AscTriangle& f : mesh.faces)
+            text += "f " + std::to_string(vertices + f.a + 1) + " " + std::to_string(vertices + f.b + 1) + " " +
+                    std::to_string(vertices + f.c + 1) + "\n";
+        vertices += mesh.vertices.size();
+    }
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+size_t ObjectPixels(const IndexedPng& png) {
+    size_t n = 0;
+    for (uint8_t p : png.pixels) n += p != 0 && p != 255;
+    return n;
+}
+
+TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow) {
+    ObjScene sixty;
+    sixty.Add("Sphere", Torus(100, 60, 110, 90));  // 19,800 faces
+    for (int i = 0; i < 60; ++i) {
+        const double x = -200 + (i % 10) * 40, y = 150 + (i / 10) * 30;
+        sixty.Add("Cube" + std::to_string(i), Box({x, y, 0}, {x + 10, y + 10, 10}));
+    }
+    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text);
+    EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
+    EXPECT_EQ(Count(shot.run.out, "CUBE"), 60u) << shot.run.out;
+    EXPECT_EQ(Count(shot.run.out, "faces simplified to"), 1u) << shot.run.out;
+    EXPECT_NE(shot.run.out.find("SPHERE (0)\n19800 faces simplified to 2478\n"), std::string::npos) << shot.run.out;
+    // Five thousand cubes, in one object and in as many objects.
+    for (bool objects : {false, true}) {
+        ObjScene cubes;
+        for (int i = 0; i < 5000; ++i) {
+            const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
+            cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + 8, y + 8, z + 8}));
+        }
+        const Shot many = FirstView(Mono, "cubes.obj", cubes.text);
+        EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
+        EXPECT_EQ(Count(many.run.out, objects ? "5000 meshes joined into one to fit\n" : "joined"), objects ? 1u : 0u);
+        EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 20) << objects;
+    }
+}
+
 }  // namespace

@@ -45,19 +45,81 @@ void Append(const ImportedMesh& mesh, long double scale, uint8_t colour) {
 size_t FaceRoom() { return Room(FaceCount, MarkerFaces); }
 size_t VertexRoom() { return Room(VertexCount, MarkerVertices); }
 
+namespace {
+
+// All the meshes as one, named after the first: for a scene of more parts than the room can give a
+// face each, whose shape simplification then keeps as a whole.
+void JoinAll(std::vector<ImportedMesh>& meshes) {
+    ImportedMesh joined;
+    joined.name = meshes.front().name;
+    joined.joinedFrom = meshes.size();
+    for (ImportedMesh& mesh : meshes) {
+        const uint32_t base = static_cast<uint32_t>(joined.VertexTotal());
+        joined.positions.insert(joined.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        for (uint32_t index : mesh.indices) joined.indices.push_back(base + index);
+        mesh = ImportedMesh();
+    }
+    meshes.assign(1, std::move(joined));
+}
+
+}  // namespace
+
 void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
     meshes.erase(std::remove_if(meshes.begin(), meshes.end(), [](const ImportedMesh& m) { return m.FaceTotal() == 0; }),
                  meshes.end());
+    size_t allFaces = 0, allVertices = 0;
+    for (const ImportedMesh& mesh : meshes) {
+        allFaces += mesh.FaceTotal();
+        allVertices += mesh.VertexTotal();
+    }
+    if (meshes.size() > 1 && (allFaces > faceRoom || allVertices > vertexRoom) &&
+        (meshes.size() > faceRoom || 3 * meshes.size() > vertexRoom))
+        JoinAll(meshes);
     std::vector<size_t> faces, vertices;
     for (const ImportedMesh& mesh : meshes) {
         faces.push_back(mesh.FaceTotal());
         vertices.push_back(mesh.VertexTotal());
     }
-    const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom);
-    const std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom);
+    const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom, FewFaces);
+    const std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom, FewVertices);
+    // The meshes to simplify keep their whole form for a second try with the room others left.
+    std::vector<ImportedMesh> originals(meshes.size());
+    size_t usedFaces = 0, usedVertices = 0;
     for (size_t i = 0; i < meshes.size(); ++i) {
-        const size_t before = meshes[i].FaceTotal();
-        if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = before;
+        if (faceShare[i] < faces[i] || vertexShare[i] < vertices[i]) {
+            originals[i] = meshes[i];
+            if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = faces[i];
+        }
+        usedFaces += meshes[i].FaceTotal();
+        usedVertices += meshes[i].VertexTotal();
+    }
+    // Room a simplified mesh did not use goes to those that used (nearly) all of theirs, in
+    // proportion to their sizes: each is simplified again from its whole form, and the larger result kept.
+    const size_t freeFaces = faceRoom - std::min(faceRoom, usedFaces);
+    const size_t freeVertices = vertexRoom - std::min(vertexRoom, usedVertices);
+    std::vector<size_t> hungry;
+    std::vector<size_t> wantFaces(meshes.size(), 0), wantVertices(meshes.size(), 0);
+    for (size_t i = 0; i < meshes.size(); ++i)
+        if (meshes[i].simplifiedFrom != 0 && (20 * meshes[i].FaceTotal() >= 19 * faceShare[i] ||
+                                              20 * meshes[i].VertexTotal() >= 19 * vertexShare[i])) {
+            hungry.push_back(i);
+            wantFaces[i] = faces[i] - meshes[i].FaceTotal();
+            wantVertices[i] = vertices[i] - meshes[i].VertexTotal();
+        }
+    if (hungry.empty() || 50 * freeFaces < faceRoom || 50 * freeVertices < vertexRoom) return;
+    std::vector<size_t> wantedFaces(meshes.size(), 0), wantedVertices(meshes.size(), 0);
+    for (size_t i : hungry) {
+        wantedFaces[i] = wantFaces[i];
+        wantedVertices[i] = wantVertices[i];
+    }
+    const std::vector<size_t> moreFaces = ShareRoom(wantedFaces, freeFaces, 0);
+    const std::vector<size_t> moreVertices = ShareRoom(wantedVertices, freeVertices, 0);
+    for (size_t i : hungry) {
+        ImportedMesh again = originals[i];
+        SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
+        if (again.FaceTotal() <= meshes[i].FaceTotal()) continue;
+        again.simplifiedFrom = faces[i];
+        meshes[i] = std::move(again);
     }
 }
 
@@ -70,6 +132,7 @@ size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double
         BeginObject();
         WriteObjectLine(mesh.name);
         Append(mesh, scale, colour);
+        if (mesh.joinedFrom != 0) ConsoleWriteLine(std::to_string(mesh.joinedFrom) + " meshes joined into one to fit");
         if (mesh.simplifiedFrom != 0)
             ConsoleWriteLine(std::to_string(mesh.simplifiedFrom) + " faces simplified to " +
                              std::to_string(mesh.FaceTotal()));
