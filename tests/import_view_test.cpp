@@ -227,4 +227,44 @@ TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow)
     }
 }
 
+TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre) {
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    AscMesh cube = Box({-1, -1, -1}, {1, 1, 1});
+    AscMesh infinite = cube;
+    infinite.vertices[3].y = 1.0 / 0.0;
+    AscMesh cloud;
+    for (int i = 0; i < 70051; ++i) cloud.vertices.push_back({i % 100 * 1.0, i / 100 % 100 * 1.0, i / 10000 * 1.0});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        std::string says;
+    };
+    const std::string unsound = "cannot import it: it holds coordinates that are not finite numbers or lie beyond 1e18";
+    for (const Case& c : std::vector<Case>{
+             {"inf.obj", triangle + "v 0 inf 0\nf 1 2 4\n", {}, unsound},
+             {"nan.obj", triangle + "v nan 0 0\nf 4 2 3\n", {}, unsound},
+             {"far.obj", triangle + "v 0 0 1e30\nf 1 2 4\n", {}, unsound},
+             {"inf.gltf", GltfText("Cube", infinite), {}, unsound},
+             {"far-placed.gltf", GltfText("Cube", cube, {1e20, 1, 1}), {}, unsound},
+             {"cloud.ply", BinaryPly("Cloud", cloud), {}, "only points (70,051) and no faces"},
+             {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n", {}, "only points (3) and no faces"},
+             {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nl 2 3\nl 3 1\np 1\n", {},
+              "only points (1) and lines (3) and no faces"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = TempDirForTest();
+        const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--script", "/dev/null", path});
+        const RunResult r = RunProgram(Mono, args, "");
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_EQ(r.err, "velaro-mono: " + path + ": " + c.says + "\n");
+        EXPECT_NE(r.out.find("Cannot read the file"), std::string::npos);
+    }
+    // A coordinate that is not finite in a vertex that no face names is of no harm.
+    const Shot spare = FirstView(Mono, "spare.obj", triangle + "v inf 0 0\n");
+    EXPECT_EQ(spare.run.exitCode, 0) << spare.run.err;
+}
+
 }  // namespace

@@ -190,7 +190,9 @@ inline std::string GltfText(const std::string& name, const AscMesh& mesh, AscPoi
            "},{\"buffer\":0,\"byteOffset\":" + std::to_string(positionBytes) + ",\"byteLength\":" +
            std::to_string(buffer.size() - positionBytes) + "}],"
            "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":" + std::to_string(mesh.vertices.size()) +
-           ",\"type\":\"VEC3\",\"min\":" + list(lo) + ",\"max\":" + list(hi) + "},"
+           ",\"type\":\"VEC3\"" +
+           (std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]) ? ",\"min\":" + list(lo) + ",\"max\":" + list(hi) : "") +
+           "},"
            "{\"bufferView\":1,\"componentType\":5125,\"count\":" + std::to_string(3 * mesh.faces.size()) +
            ",\"type\":\"SCALAR\"}]}\n";
 }

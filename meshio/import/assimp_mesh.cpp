@@ -90,6 +90,8 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
         if (face.mNumIndices != 3) continue;
         indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
     }
+    // A point cloud may come as vertices without any face.
+    if (mesh->mNumFaces == 0 && mesh->mVertices != nullptr) findings.others.points += mesh->mNumVertices;
     ImportedMesh out;
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
