@@ -22,6 +22,17 @@ bool ParseWholeNumber(const std::string& text, long first, long last, int& resul
 }
 
 constexpr int MostTurntableFrames = 3600;
+constexpr int MostEyeStep = 99;
+
+// A whole number from -last to last, with an optional sign.
+bool ParseSignedNumber(const std::string& text, int last, int& result) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const size_t skip = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    int magnitude = 0;
+    if (!ParseWholeNumber(text.substr(skip), 0, last, magnitude)) return false;
+    result = negative ? -magnitude : magnitude;
+    return true;
+}
 
 struct OptionRule {
     const char* name;      // with its dashes
@@ -72,6 +83,14 @@ const OptionRule Rules[] = {
      }},
     {"--up", "AXIS", "+X, -X, +Y, -Y, +Z or -Z", false,
      [](Options& o, const std::string& v) { return UpAxisFromName(v, o.up); }},
+    {"--turntable-light", "KIND", "viewer or object", false,
+     [](Options& o, const std::string& v) {
+         if (v != "viewer" && v != "object") return false;
+         o.lightOnObject = v == "object";
+         return true;
+     }},
+    {"--eye-step", "N", "a whole number from -99 to 99", true,
+     [](Options& o, const std::string& v) { return ParseSignedNumber(v, MostEyeStep, o.eyeStep); }},
 };
 
 Options Fail(const std::string& message) {
@@ -182,14 +201,19 @@ std::string UsageText(const std::string& programName) {
         "                    without a window\n"
         "  --turntable N     with --output: save N pictures, the azimuth growing by 360/N\n"
         "                    degrees from one to the next, named FILE with -000, -001, ...\n"
-        "                    before its extension\n"
+        "                    before its extension; the light turns with the view\n"
+        "  --turntable-light KIND\n"
+        "                    viewer (default): the light stays where the viewer sees it;\n"
+        "                    object: it stays on the object, which turns away from it\n"
         "  --scale N         window of N x (320 x 240) pixels (1 to 16, default 3; reduced to\n"
         "                    the largest that fits the desktop); pictures that --output and\n"
         "                    scripts save are then N x (320 x 240) too, as the window shows\n"
         "                    them (320 x 200 without --scale)\n";
     if (twoEyes)
         text += "  --glasses KIND    red-green (default), red-cyan or red-blue: the colour of the\n"
-                "                    right eye's view (the left one is red)\n";
+                "                    right eye's view (the left one is red)\n"
+                "  --eye-step N      the stereo strength at start, in quarter degrees (-99 to 99,\n"
+                "                    default 1; the , and . keys change it)\n";
     text +=
         "  --fit             scale the scene so that it fills the first view as the boxes do\n"
         "                    (the default for files read through the importer)\n"

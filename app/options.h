@@ -28,6 +28,8 @@ struct Options {
     std::vector<std::string> ignoredFiles;  // further plain arguments
     FitChoice fit = FitChoice::Default;     // the last of --fit and --no-fit given
     UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
+    bool lightOnObject = false;             // --turntable-light object: the light turns with the object
+    int eyeStep = 1;                        // --eye-step N (velaro-stereo): the stereo strength at start
 };
 
 // Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).

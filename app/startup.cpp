@@ -25,6 +25,7 @@ std::string MeshFileName;
 int16_t UseBoxScene = 0;
 uint8_t QuitRequested = 0;
 float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
+int16_t StartEyeStep = 1;
 
 namespace {
 
@@ -100,7 +101,7 @@ void StartViewer() {
 
     ConsoleWriteLine("Build the palette");
     BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
-    EyeStep = 1;
+    EyeStep = StartEyeStep;
     ConsoleWriteLine("Get gravity center");
     GravityCenter(GravityX, GravityY, GravityZ);
     ConsoleWriteLine("Recenter");
@@ -112,7 +113,7 @@ void StartViewer() {
     CreateLightMarker();
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
-    ShadeFaces(40.0f, 40.0f, 40.0f);
+    ShadeFaces(StartLight, StartLight, StartLight);
     ScreenCenterX = 160;
     ScreenCenterY = 100;
     ViewDistance = 60.0f;
@@ -153,6 +154,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;
     MeshUp = options.up;
+    StartEyeStep = static_cast<int16_t>(options.eyeStep);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
@@ -168,8 +170,12 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {
+    } else if (options.useOutput && SceneExitCode == 3) {
+        // A picture of the boxes in place of the file would look like a valid one.
+        ConsoleWriteError(std::string(programName) + ": " + (options.hasMeshFile ? options.meshFile : MeshFileName) +
+                          ": no picture was written (the file was not shown)");
     } else if (options.useOutput) {
-        exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
+        exitCode = SaveBatchPictures(options.outputPath, options.turntable, options.lightOnObject, programName);
     } else {
         RunViewLoop();
     }

@@ -23,6 +23,10 @@ extern std::string ProgramName;
 extern FitChoice MeshFit;
 // The file's up axis: asked for by --up, else its format's.
 extern UpAxis MeshUp;
+// Each coordinate of the light direction the start-up shades with.
+constexpr float StartLight = 40.0f;
+// The eye step the start-up sets (--eye-step; 1 by default).
+extern int16_t StartEyeStep;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
 
