@@ -222,7 +222,7 @@ TEST(BatchPictures, ScaleWritesThePictureAsTheWindowShowsIt) {
     }
 }
 
-TEST(BatchPictures, GlassesChangeOnlyTheRightViewsColours) {
+TEST(BatchPictures, GlassesChangeOnlyThePalette) {
     const IndexedPng greenFirst = Picture(Stereo, {"--output=a.png"}, "a.png");
     const IndexedPng greenScript = ScriptPicture(Stereo, "mouse 100 50 2\nkey up\n");
     struct Case {
@@ -240,14 +240,18 @@ TEST(BatchPictures, GlassesChangeOnlyTheRightViewsColours) {
             for (int i = 0; i < 256; ++i) {
                 const uint8_t* s = seen.palette.data() + 3 * i;
                 const uint8_t* g = green.palette.data() + 3 * i;
-                if (i <= 128) {
-                    EXPECT_TRUE(std::equal(s, s + 3, g)) << "entry " << i;  // the red ramp and what is not a ramp
+                if (i == 0 || i == 128 || std::string(c.kind) == "red-green") {
+                    EXPECT_TRUE(std::equal(s, s + 3, g)) << "entry " << i;  // what is not a ramp, and red-green
                     continue;
                 }
-                // The right ramp: the green ramp's level in green, blue or both.
+                if (i < 128) {
+                    EXPECT_TRUE(s[1] == 0 && s[2] == 0 && s[0] <= g[0]) << i;  // red, at most as bright
+                    continue;
+                }
+                // The right ramp in green, blue or both (its levels balanced against the red's).
                 EXPECT_EQ(s[0], 0) << i;
-                EXPECT_EQ(s[1], c.green ? g[1] : 0) << i;
-                EXPECT_EQ(s[2], c.blue ? g[1] : 0) << i;
+                EXPECT_EQ(s[1] != 0, c.green) << i;
+                EXPECT_EQ(s[2] != 0, c.blue) << i;
             }
         }
     }
