@@ -29,7 +29,7 @@ std::string Plural(long long n, const char* one, const char* many) {
 void ReportDrops(const MeshLoad& load) {
     if (load.droppedVertices > 0 || load.droppedFaces > 0)
         Say(Plural(load.droppedVertices, "vertex", "vertices") + " and " + Plural(load.droppedFaces, "face", "faces") +
-            " did not fit in the tables (" + std::to_string(MaxItems) + " each) and were dropped");
+            " did not fit in the tables (" + std::to_string(TableCapacity) + " each) and were dropped");
     if (load.outsideFaces > 0)
         Say(Plural(load.outsideFaces, "face", "faces") + " named vertices outside " +
             (load.imported ? "their mesh" : "their object") + " and were dropped");

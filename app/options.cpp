@@ -89,6 +89,8 @@ const OptionRule Rules[] = {
          o.lightOnObject = v == "object";
          return true;
      }},
+    {"--faces", "N", "a whole number from 100 to 65535", false,
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
     {"--eye-step", "N", "a whole number from -99 to 99", true,
      [](Options& o, const std::string& v) { return ParseSignedNumber(v, MostEyeStep, o.eyeStep); }},
 };
@@ -222,6 +224,8 @@ std::string UsageText(const std::string& programName) {
         "  --up AXIS         the file's up axis, +X -X +Y -Y +Z or -Z, turned to stand up\n"
         "                    (default: the format's; 3D Studio, STL, 3MF, AMF and 3D Studio\n"
         "                    ASCII files are +Z, the other imported formats +Y)\n"
+        "  --faces N         tables of N faces and N vertices (100 to 65535, default 3200):\n"
+        "                    larger meshes keep more of their detail\n"
         "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"

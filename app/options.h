@@ -30,6 +30,7 @@ struct Options {
     UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
     bool lightOnObject = false;             // --turntable-light object: the light turns with the object
     int eyeStep = 1;                        // --eye-step N (velaro-stereo): the stereo strength at start
+    int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
 };
 
 // Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).

@@ -155,6 +155,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     MeshFit = options.fit;
     MeshUp = options.up;
     StartEyeStep = static_cast<int16_t>(options.eyeStep);
+    TableCapacity = options.faces;
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-size_t Room(int used, int kept) { return static_cast<size_t>(std::max(0, MaxItems - used - kept)); }
+size_t Room(int used, int kept) { return static_cast<size_t>(std::max(0, TableCapacity - used - kept)); }
 
 float Scaled(float value, long double scale) {
     const long double scaled = static_cast<long double>(value) * scale;
