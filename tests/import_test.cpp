@@ -124,6 +124,7 @@ TEST(ShareRoom, SmallPartsStayWholeAndEveryOtherKeepsAFew) {
              {{}, 10, {}},
          }) {
         const std::vector<size_t> shares = ShareRoom(c.sizes, c.room);
+        SCOPED_TRACE(c.room);
         if (c.sizes.size() < 10)
             EXPECT_EQ(shares, c.shares);
         else
@@ -136,6 +137,8 @@ TEST(ShareRoom, SmallPartsStayWholeAndEveryOtherKeepsAFew) {
         }
         EXPECT_EQ(total, std::min(wanted, c.room));
     }
+    // Without a minimum, in proportion only: 300 left after the whole one.
+    EXPECT_EQ(ShareRoom({1000, 500, 100}, 400, 0), (std::vector<size_t>{200, 100, 100}));
     // Many parts of many sizes, too many for twelve faces each: every part keeps all of itself or at
     // least an even share of the room (ten faces).
     std::vector<size_t> house;
@@ -489,6 +492,30 @@ TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
     EXPECT_GT(b[3], 900);
     EXPECT_GT(b[4], 150);
     EXPECT_GT(b[5], 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FitToRoom, LooseTrianglesAndAClosedSurfaceShareTheVerticesByWhatTheirFacesNeed) {
+    // 3000 separate triangles need three vertices a face; a torus of 6000 faces about half of one.
+    ImportedMesh loose;
+    for (uint32_t t = 0; t < 3000; ++t) {
+        const float x = static_cast<float>(t % 60) * 3, y = static_cast<float>(t / 60) * 3;
+        loose.positions.insert(loose.positions.end(), {x, y, 0, x + 1, y, 0, x, y + 1, 0});
+        loose.indices.insert(loose.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+    }
+    std::vector<ImportedMesh> meshes = {loose, Weld(SoupOf(Torus(190, 65, 100, 30)))};
+    FitMeshesToRoom(meshes, 3198, 3198);
+    const size_t faces = meshes[0].FaceTotal() + meshes[1].FaceTotal();
+    const size_t vertices = meshes[0].VertexTotal() + meshes[1].VertexTotal();
+    EXPECT_LE(faces, 3198u);
+    EXPECT_LE(vertices, 3198u);
+    // In proportion to their faces' needs, the room is used (shared in proportion to the vertex
+    // counts, the loose triangles took most of the vertices and 2282 faces were kept).
+    EXPECT_GT(faces, 2800u) << meshes[0].FaceTotal() << " + " << meshes[1].FaceTotal();
+    EXPECT_GT(meshes[1].FaceTotal(), 2 * meshes[0].FaceTotal());
 }
 
 }  // namespace

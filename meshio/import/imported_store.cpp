@@ -81,7 +81,23 @@ void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t 
         vertices.push_back(mesh.VertexTotal());
     }
     const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom, FewFaces);
-    const std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom, FewVertices);
+    // The vertices each mesh needs for its share of faces, at its own vertices per face (loose
+    // triangles need three a face, a closed surface about half of one), shared out the same way.
+    std::vector<size_t> vertexNeed(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i)
+        vertexNeed[i] = faces[i] == 0 ? 0
+                                      : std::min(vertices[i], static_cast<size_t>(std::ceil(static_cast<long double>(
+                                                                  faceShare[i]) * vertices[i] / faces[i])) + 2);
+    std::vector<size_t> vertexShare = ShareRoom(vertexNeed, vertexRoom, FewVertices);
+    // Vertex room no need takes goes to the meshes in proportion to the vertices they have beyond it.
+    size_t given = 0;
+    std::vector<size_t> beyond(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        given += vertexShare[i];
+        beyond[i] = vertices[i] - vertexShare[i];
+    }
+    const std::vector<size_t> moreRoom = ShareRoom(beyond, vertexRoom - std::min(vertexRoom, given), 0);
+    for (size_t i = 0; i < meshes.size(); ++i) vertexShare[i] += moreRoom[i];
     // The meshes to simplify keep their whole form for a second try with the room others left.
     std::vector<ImportedMesh> originals(meshes.size());
     size_t usedFaces = 0, usedVertices = 0;
@@ -116,9 +132,10 @@ void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t 
     const std::vector<size_t> moreVertices = ShareRoom(wantedVertices, freeVertices, 0);
     for (size_t i : hungry) {
         ImportedMesh again = originals[i];
-        SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
+        const bool simplified =
+            SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
         if (again.FaceTotal() <= meshes[i].FaceTotal()) continue;
-        again.simplifiedFrom = faces[i];
+        again.simplifiedFrom = simplified ? faces[i] : 0;
         meshes[i] = std::move(again);
     }
 }

@@ -59,8 +59,8 @@ std::vector<size_t> ShareRoom(const std::vector<size_t>& sizes, size_t room, siz
         beyond[i] = sizes[i] - least;
     }
     left -= least * rest.size();
-    // When the room does not reach a face for each, the largest parts get the last ones.
-    if (least == 0) {
+    // When the room does not reach one for each, the largest parts get the last ones.
+    if (least == 0 && few > 0) {
         std::vector<size_t> largest(rest);
         std::stable_sort(largest.begin(), largest.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
         for (size_t j = 0; j < largest.size() && left > 0; ++j, --left) ++share[largest[j]];

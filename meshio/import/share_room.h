@@ -14,5 +14,5 @@ constexpr size_t FewVertices = 8;
 // keep at least `few` each (or an even share of what is left, when that is less) and share the
 // remaining room in proportion to what they need beyond it, rounded down, with what the rounding
 // leaves given one each to the largest remainders. No share exceeds its size, and the shares add
-// up to room exactly.
+// up to room exactly. With few 0 the parts that are not whole share the room in proportion only.
 std::vector<size_t> ShareRoom(const std::vector<size_t>& sizes, size_t room, size_t few = FewFaces);
