@@ -1,6 +1,9 @@
 // The import path between the importer and the store: welding, room sharing, simplification, the
 // hand-over packing, the store's objects, fitting, and what a file's first bytes look like.
+#include <assimp/Exporter.hpp>
 #include <assimp/IOStream.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -29,6 +34,7 @@
 #include "tests/engine_reset.h"
 #include "tests/mesh_file_support.h"
 #include "tests/test_support.h"
+#include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
 namespace {
@@ -516,6 +522,47 @@ TEST(FitToRoom, LooseTrianglesAndAClosedSurfaceShareTheVerticesByWhatTheirFacesN
     // counts, the loose triangles took most of the vertices and 2282 faces were kept).
     EXPECT_GT(faces, 2800u) << meshes[0].FaceTotal() << " + " << meshes[1].FaceTotal();
     EXPECT_GT(meshes[1].FaceTotal(), 2 * meshes[0].FaceTotal());
+}
+
+}  // namespace
+
+namespace {
+
+// The box's extent along each axis once read.
+std::vector<float> Extent(const std::vector<ImportedMesh>& meshes) {
+    std::vector<float> b = Bounds(meshes.at(0));
+    return {b[3] - b[0], b[4] - b[1], b[5] - b[2]};
+}
+
+TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
+    // A box tall along y, as OBJ, and as an FBX file written by the importer's own exporter, once as
+    // it writes it (y up) and once saying that z is up.
+    const std::string dir = TempDirForTest();
+    const std::string obj = WriteFileForTest(dir + "/tall.obj", ObjText("Tall", Box({-1, -4, -1}, {1, 4, 1})));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(obj, 0);
+    ASSERT_NE(scene, nullptr);
+    Assimp::Exporter exporter;
+    ASSERT_EQ(exporter.Export(scene, "fbxa", dir + "/y.fbx"), AI_SUCCESS) << exporter.GetErrorString();
+    std::ifstream in(dir + "/y.fbx", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string yUp = "\"UpAxis\", \"int\", \"Integer\", \"\", 1";
+    const size_t at = text.find(yUp);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + yUp.size() - 1, 1, "2");
+    WriteFileForTest(dir + "/z.fbx", text);
+    struct Case {
+        std::string file;
+        std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
+    };
+    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
+        std::vector<ImportedMesh> meshes;
+        size_t bad = 0;
+        std::string reason, ioError;
+        ASSERT_TRUE(ReadImportedFile(c.file, meshes, bad, reason, ioError, [](float) {})) << reason;
+        const std::vector<float> e = Extent(meshes);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
+    }
 }
 
 }  // namespace
