@@ -111,6 +111,7 @@ std::string WhatItHolds(const OtherPrimitives& others) {
 
 // Turns the vertices first..VertexCount of the store (1-based) as the up axis says.
 void TurnStoredVertices(int first, UpAxis up) {
+    if (up == UpAxis::File || up == UpAxis::MinusZ) return;  // as read, to the bit
     for (int v = first; v <= VertexCount; ++v) {
         Vertex& vertex = VertexTable[v - 1];
         float p[3] = {vertex.x, vertex.y, vertex.z};
