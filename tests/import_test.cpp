@@ -518,9 +518,10 @@ TEST(FitToRoom, LooseTrianglesAndAClosedSurfaceShareTheVerticesByWhatTheirFacesN
     const size_t vertices = meshes[0].VertexTotal() + meshes[1].VertexTotal();
     EXPECT_LE(faces, 3198u);
     EXPECT_LE(vertices, 3198u);
-    // In proportion to their faces' needs, the room is used (shared in proportion to the vertex
-    // counts, the loose triangles took most of the vertices and 2282 faces were kept).
-    EXPECT_GT(faces, 2800u) << meshes[0].FaceTotal() << " + " << meshes[1].FaceTotal();
+    // Shared by their faces' needs, the room is used: the vertices the torus's simplification left
+    // (with the faces the triangles' vertices left) go back to it in a second simplification, which
+    // keeps about a hundred faces more (2908 in all, 2802 without it).
+    EXPECT_GT(faces, 2850u) << meshes[0].FaceTotal() << " + " << meshes[1].FaceTotal();
     EXPECT_GT(meshes[1].FaceTotal(), 2 * meshes[0].FaceTotal());
 }
 

@@ -62,6 +62,65 @@ void JoinAll(std::vector<ImportedMesh>& meshes) {
     meshes.assign(1, std::move(joined));
 }
 
+// The vertices each mesh needs for its share of faces, at its own vertices per face (loose triangles
+// need three a face, a closed surface about half of one), shared out as the faces are; the room no
+// need takes goes to the meshes in proportion to the vertices they have beyond it.
+std::vector<size_t> ShareVertices(const std::vector<size_t>& faces, const std::vector<size_t>& vertices,
+                                  const std::vector<size_t>& faceShare, size_t vertexRoom) {
+    std::vector<size_t> need(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        need[i] = faces[i] == 0 ? 0
+                                : std::min(vertices[i], static_cast<size_t>(std::ceil(
+                                                            static_cast<long double>(faceShare[i]) * vertices[i] / faces[i])) + 2);
+    std::vector<size_t> share = ShareRoom(need, vertexRoom, FewVertices);
+    size_t given = 0;
+    std::vector<size_t> beyond(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        given += share[i];
+        beyond[i] = vertices[i] - share[i];
+    }
+    const std::vector<size_t> more = ShareRoom(beyond, vertexRoom - std::min(vertexRoom, given), 0);
+    for (size_t i = 0; i < faces.size(); ++i) share[i] += more[i];
+    return share;
+}
+
+// Room the simplified meshes left unused goes to those that used (nearly) all of theirs, in
+// proportion to what they still lack: each is simplified again from its whole form (originals),
+// and the larger result kept. Nothing is done when either kind of room is nearly all used.
+void GiveBackRoom(std::vector<ImportedMesh>& meshes, const std::vector<ImportedMesh>& originals,
+                  const std::vector<size_t>& faceShare, const std::vector<size_t>& vertexShare, size_t faceRoom,
+                  size_t vertexRoom) {
+    size_t usedFaces = 0, usedVertices = 0;
+    for (const ImportedMesh& mesh : meshes) {
+        usedFaces += mesh.FaceTotal();
+        usedVertices += mesh.VertexTotal();
+    }
+    const size_t freeFaces = faceRoom - std::min(faceRoom, usedFaces);
+    const size_t freeVertices = vertexRoom - std::min(vertexRoom, usedVertices);
+    if (50 * freeFaces < faceRoom || 50 * freeVertices < vertexRoom) return;
+    std::vector<size_t> hungry, lackFaces(meshes.size(), 0), lackVertices(meshes.size(), 0);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const ImportedMesh& mesh = meshes[i];
+        if (mesh.simplifiedFrom == 0 ||
+            (20 * mesh.FaceTotal() < 19 * faceShare[i] && 20 * mesh.VertexTotal() < 19 * vertexShare[i]))
+            continue;
+        hungry.push_back(i);
+        lackFaces[i] = originals[i].FaceTotal() - mesh.FaceTotal();
+        lackVertices[i] = originals[i].VertexTotal() - mesh.VertexTotal();
+    }
+    if (hungry.empty()) return;
+    const std::vector<size_t> moreFaces = ShareRoom(lackFaces, freeFaces, 0);
+    const std::vector<size_t> moreVertices = ShareRoom(lackVertices, freeVertices, 0);
+    for (size_t i : hungry) {
+        ImportedMesh again = originals[i];
+        const bool simplified =
+            SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
+        if (again.FaceTotal() <= meshes[i].FaceTotal()) continue;
+        again.simplifiedFrom = simplified ? originals[i].FaceTotal() : 0;
+        meshes[i] = std::move(again);
+    }
+}
+
 }  // namespace
 
 void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
@@ -72,72 +131,24 @@ void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t 
         allFaces += mesh.FaceTotal();
         allVertices += mesh.VertexTotal();
     }
-    if (meshes.size() > 1 && (allFaces > faceRoom || allVertices > vertexRoom) &&
-        (meshes.size() > faceRoom || 3 * meshes.size() > vertexRoom))
-        JoinAll(meshes);
+    if (allFaces <= faceRoom && allVertices <= vertexRoom) return;
+    if (meshes.size() > faceRoom || 3 * meshes.size() > vertexRoom) JoinAll(meshes);
     std::vector<size_t> faces, vertices;
     for (const ImportedMesh& mesh : meshes) {
         faces.push_back(mesh.FaceTotal());
         vertices.push_back(mesh.VertexTotal());
     }
     const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom, FewFaces);
-    // The vertices each mesh needs for its share of faces, at its own vertices per face (loose
-    // triangles need three a face, a closed surface about half of one), shared out the same way.
-    std::vector<size_t> vertexNeed(meshes.size());
-    for (size_t i = 0; i < meshes.size(); ++i)
-        vertexNeed[i] = faces[i] == 0 ? 0
-                                      : std::min(vertices[i], static_cast<size_t>(std::ceil(static_cast<long double>(
-                                                                  faceShare[i]) * vertices[i] / faces[i])) + 2);
-    std::vector<size_t> vertexShare = ShareRoom(vertexNeed, vertexRoom, FewVertices);
-    // Vertex room no need takes goes to the meshes in proportion to the vertices they have beyond it.
-    size_t given = 0;
-    std::vector<size_t> beyond(meshes.size());
+    const std::vector<size_t> vertexShare = ShareVertices(faces, vertices, faceShare, vertexRoom);
+    // With other meshes beside it, a mesh to simplify keeps its whole form for a second try with
+    // the room they leave (a lone mesh has no one to get room from: no copy of it is made).
+    std::vector<ImportedMesh> originals(meshes.size() > 1 ? meshes.size() : 0);
     for (size_t i = 0; i < meshes.size(); ++i) {
-        given += vertexShare[i];
-        beyond[i] = vertices[i] - vertexShare[i];
+        if (faceShare[i] >= faces[i] && vertexShare[i] >= vertices[i]) continue;
+        if (!originals.empty()) originals[i] = meshes[i];
+        if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = faces[i];
     }
-    const std::vector<size_t> moreRoom = ShareRoom(beyond, vertexRoom - std::min(vertexRoom, given), 0);
-    for (size_t i = 0; i < meshes.size(); ++i) vertexShare[i] += moreRoom[i];
-    // The meshes to simplify keep their whole form for a second try with the room others left.
-    std::vector<ImportedMesh> originals(meshes.size());
-    size_t usedFaces = 0, usedVertices = 0;
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        if (faceShare[i] < faces[i] || vertexShare[i] < vertices[i]) {
-            originals[i] = meshes[i];
-            if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = faces[i];
-        }
-        usedFaces += meshes[i].FaceTotal();
-        usedVertices += meshes[i].VertexTotal();
-    }
-    // Room a simplified mesh did not use goes to those that used (nearly) all of theirs, in
-    // proportion to their sizes: each is simplified again from its whole form, and the larger result kept.
-    const size_t freeFaces = faceRoom - std::min(faceRoom, usedFaces);
-    const size_t freeVertices = vertexRoom - std::min(vertexRoom, usedVertices);
-    std::vector<size_t> hungry;
-    std::vector<size_t> wantFaces(meshes.size(), 0), wantVertices(meshes.size(), 0);
-    for (size_t i = 0; i < meshes.size(); ++i)
-        if (meshes[i].simplifiedFrom != 0 && (20 * meshes[i].FaceTotal() >= 19 * faceShare[i] ||
-                                              20 * meshes[i].VertexTotal() >= 19 * vertexShare[i])) {
-            hungry.push_back(i);
-            wantFaces[i] = faces[i] - meshes[i].FaceTotal();
-            wantVertices[i] = vertices[i] - meshes[i].VertexTotal();
-        }
-    if (hungry.empty() || 50 * freeFaces < faceRoom || 50 * freeVertices < vertexRoom) return;
-    std::vector<size_t> wantedFaces(meshes.size(), 0), wantedVertices(meshes.size(), 0);
-    for (size_t i : hungry) {
-        wantedFaces[i] = wantFaces[i];
-        wantedVertices[i] = wantVertices[i];
-    }
-    const std::vector<size_t> moreFaces = ShareRoom(wantedFaces, freeFaces, 0);
-    const std::vector<size_t> moreVertices = ShareRoom(wantedVertices, freeVertices, 0);
-    for (size_t i : hungry) {
-        ImportedMesh again = originals[i];
-        const bool simplified =
-            SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
-        if (again.FaceTotal() <= meshes[i].FaceTotal()) continue;
-        again.simplifiedFrom = simplified ? faces[i] : 0;
-        meshes[i] = std::move(again);
-    }
+    if (!originals.empty()) GiveBackRoom(meshes, originals, faceShare, vertexShare, faceRoom, vertexRoom);
 }
 
 size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour) {
