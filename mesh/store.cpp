@@ -22,6 +22,7 @@ int32_t ObjectBase = 0;
 int16_t ScreenCenterX = 0;
 int16_t ScreenCenterY = 0;
 int16_t EyeStep = 0;
+int16_t StartEyeStep = 1;
 float ViewOffsetX = 0.0f, ViewOffsetY = 0.0f, ViewOffsetZ = 0.0f;
 int32_t LightMarkerVertexA = 0;
 int32_t LightMarkerVertexB = 0;

@@ -54,12 +54,17 @@ extern int32_t ObjectBase;   // added to every vertex number that AddFace and Ad
 extern int16_t ScreenCenterX;  // 160: column of the projection centre
 extern int16_t ScreenCenterY;  // 100: row of the projection centre
 extern int16_t EyeStep;        // stereo eye separation in quarter degrees; 1 in the stereo viewer
+extern int16_t StartEyeStep;   // the EyeStep the start-up sets: 1, or velaro-stereo's --eye-step
 extern float ViewOffsetX, ViewOffsetY, ViewOffsetZ;  // 0.0 each
 extern int32_t LightMarkerVertexA;  // -1: no light marker
 extern int32_t LightMarkerVertexB;
 extern int32_t LightMarkerFace;     // -1
 extern uint8_t LightMarkerColour;   // 255
 extern float LightMarkerLength;     // 50.0
+// The light marker's room in the tables: two vertices and one face, made after the scene, so that a
+// scene read from a file leaves them free.
+constexpr int MarkerVertices = 2;
+constexpr int MarkerFaces = 1;
 extern float ShadeDivisor;          // 1.0
 extern uint8_t ShadeOffset;         // 0
 

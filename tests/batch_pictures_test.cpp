@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/batch_pictures.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
-#include "tests/test_support.h"
 
 namespace {
 

@@ -29,11 +29,11 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
-#include "meshio/import/winding.h"
 #include "meshio/import/up_axis.h"
-#include "tests/engine_reset.h"
-#include "tests/mesh_file_support.h"
-#include "tests/test_support.h"
+#include "meshio/import/winding.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/mesh_file_support.h"
+#include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -288,7 +288,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
@@ -460,7 +460,7 @@ TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
     meshes.push_back(Weld(SoupOf(Torus(190, 65, 110, 90))));  // 19800 faces
     for (int i = 0; i < 60; ++i)
         meshes.push_back(Weld(SoupOf(Box({i * 20.0, 0, 0}, {i * 20.0 + 10, 10, 10}))));
-    FitMeshesToRoom(meshes, 3198, 3198);
+    SimplifyToRoom(meshes, 3198, 3198);
     ASSERT_EQ(meshes.size(), 62u);
     size_t faces = 0, vertices = 0;
     for (size_t i = 0; i < meshes.size(); ++i) {
@@ -485,7 +485,7 @@ TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
         meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
         meshes.back().name = i == 0 ? "FIRST" : "OTHER";
     }
-    FitMeshesToRoom(meshes, 3198, 3198);
+    SimplifyToRoom(meshes, 3198, 3198);
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0].name, "FIRST");
     EXPECT_EQ(meshes[0].joinedFrom, 5000u);
@@ -513,7 +513,7 @@ TEST(FitToRoom, LooseTrianglesAndAClosedSurfaceShareTheVerticesByWhatTheirFacesN
         loose.indices.insert(loose.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
     }
     std::vector<ImportedMesh> meshes = {loose, Weld(SoupOf(Torus(190, 65, 100, 30)))};
-    FitMeshesToRoom(meshes, 3198, 3198);
+    SimplifyToRoom(meshes, 3198, 3198);
     const size_t faces = meshes[0].FaceTotal() + meshes[1].FaceTotal();
     const size_t vertices = meshes[0].VertexTotal() + meshes[1].VertexTotal();
     EXPECT_LE(faces, 3198u);

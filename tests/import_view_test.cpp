@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 

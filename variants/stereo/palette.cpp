@@ -2,8 +2,8 @@
 // 129..255 for the right view (cyan or blue for other glasses). The blue arguments are not used.
 #include "platform/video.h"
 #include "variants/variant.h"
-#include "view/glasses.h"
-#include "view/glasses_balance.h"
+#include "variants/two_eye/glasses.h"
+#include "variants/two_eye/glasses_balance.h"
 #include "view/ramp.h"
 
 namespace {
