@@ -6,7 +6,6 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -65,13 +64,6 @@ aiMatrix4x4 StartPlacement(const aiScene* scene) {
     return aiMatrix4x4(zUpToYUp).Transpose();  // a rotation: its inverse
 }
 
-// Whether every coordinate is finite and within LargestCoordinate.
-bool Sound(const float* p) {
-    for (int k = 0; k < 3; ++k)
-        if (!(std::fabs(p[k]) <= LargestCoordinate)) return false;
-    return true;
-}
-
 // What the walk over a file met besides its triangles.
 struct Findings {
     OtherPrimitives others;
@@ -95,9 +87,7 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     ImportedMesh out;
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
-    if (positions != nullptr)
-        for (uint32_t index : indices)
-            if (index < mesh->mNumVertices && !Sound(positions + 3 * static_cast<size_t>(index))) findings.unsound = true;
+    if (!SoundCorners(positions, mesh->mNumVertices, indices)) findings.unsound = true;
     badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
     return out;
 }
@@ -111,7 +101,7 @@ bool Place(ImportedMesh& mesh, const aiMatrix4x4& m) {
         p[0] = placed.x;
         p[1] = placed.y;
         p[2] = placed.z;
-        sound = sound && Sound(p);
+        sound = sound && SoundPoint(p);
     }
     return sound;
 }

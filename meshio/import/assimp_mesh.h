@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "meshio/import/imported_mesh.h"
+#include "meshio/import/sound_coordinates.h"
 #include "meshio/import/up_axis.h"
 
 // True when the name ends in an extension, in any case, that the importer reads; .asc and .msh are
@@ -17,10 +18,6 @@ bool IsImportedFormat(const std::string& name);
 struct OtherPrimitives {
     size_t points = 0, lines = 0;
 };
-
-// The largest coordinate magnitude taken from a file: past it the numbers mean nothing a view can
-// show (and their squares no longer fit a single).
-constexpr float LargestCoordinate = 1e18f;
 
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a
