@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "platform/viewer_requests.h"
 #include "variants/variant.h"
 
 float ViewAzimuth = 0.0f, ViewElevation = 0.0f, ViewDistance = 0.0f, FocalLength = 0.0f;
@@ -30,7 +31,7 @@ void HorizontalArm() {
     for (int i = -2; i <= 2; ++i) InvertPixel(MouseX + static_cast<uint32_t>(i), MouseY);
 }
 
-// Polls until a button is down or a key waits, flashing the cross at the mouse position.
+// Polls until a button is down, a key or a request waits, flashing the cross at the mouse position.
 void WaitForEvent() {
     for (;;) {
         ReadMouse(MouseButtons, MouseX, MouseY);
@@ -39,7 +40,7 @@ void WaitForEvent() {
         CrossShown();
         VerticalArm();
         HorizontalArm();
-        if (MouseButtons != 0 || KeyPressed()) return;
+        if (MouseButtons != 0 || KeyPressed() || ViewerRequestWaiting()) return;
     }
 }
 
@@ -106,6 +107,19 @@ void ApplyKey(uint8_t key) {
     }
 }
 
+void ApplyRequest(const ViewerRequest& request) {
+    switch (request.kind) {
+        case ViewerRequest::SetView:
+            ViewAzimuth = request.azimuth;
+            ViewElevation = request.elevation;
+            ViewDistance = request.distance;
+            if (request.focalGiven) FocalLength = request.focal;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 void RunViewLoop() {
@@ -115,6 +129,7 @@ void RunViewLoop() {
         if (first) CheckFirstFrame();
         WaitForEvent();
         ApplyButtons();
+        for (ViewerRequest request; TakeViewerRequest(request);) ApplyRequest(request);
         if (KeyPressed()) ApplyKey(ReadKey());
         // A closed window or a termination signal ends the loop like Escape.
         if (CloseRequested()) QuitRequested = 1;
