@@ -70,6 +70,11 @@ const OptionRule Rules[] = {
          o.fullscreen = true;
          return true;
      }},
+    {"--watch", nullptr, nullptr, false,
+     [](Options& o, const std::string&) {
+         o.watch = true;
+         return true;
+     }},
 };
 
 Options Fail(const std::string& message) {
@@ -194,6 +199,7 @@ std::string UsageText(const std::string& programName) {
         "  --no-fit          keep the file's own units, scaled by 0.1 (the default for\n"
         "                    3D Studio ASCII files)\n"
         "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
+        "  --watch           read the file again whenever it changes (the window only)\n"
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"
         "  --                end of options\n"

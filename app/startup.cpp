@@ -94,6 +94,10 @@ void StartViewer() {
     OpenDisplay();
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
+    PrepareScene();
+}
+
+void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
     const bool fitted = BuildChosenScene();
@@ -110,6 +114,11 @@ void StartViewer() {
         KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f);  // the first view, set below
     }
     CreateLightMarker();
+    SetFirstView();
+}
+
+void SetFirstView() {
+    EyeStep = 1;
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
     ShadeFaces(40.0f, 40.0f, 40.0f);
@@ -170,6 +179,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     } else if (options.useOutput) {
         exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
     } else {
+        WatchSceneFile = options.watch && !options.useScript;
+        StartWatchingScene();
         RunViewLoop();
     }
     ShutDownViewer();

@@ -4,6 +4,7 @@
 #include "app/viewer.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "platform/file_watch.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -40,6 +41,12 @@ void WaitForEvent() {
         CrossShown();
         VerticalArm();
         HorizontalArm();
+        // A change of the watched file (--watch) asks for the file again, as F5 does.
+        if (WatchedFileChanged()) {
+            ViewerRequest reload;
+            reload.kind = ViewerRequest::Reload;
+            PostViewerRequest(reload);
+        }
         if (MouseButtons != 0 || KeyPressed() || ViewerRequestWaiting()) return;
     }
 }
@@ -107,29 +114,28 @@ void ApplyKey(uint8_t key) {
     }
 }
 
-void ApplyRequest(const ViewerRequest& request) {
-    switch (request.kind) {
-        case ViewerRequest::SetView:
-            ViewAzimuth = request.azimuth;
-            ViewElevation = request.elevation;
-            ViewDistance = request.distance;
-            if (request.focalGiven) FocalLength = request.focal;
-            break;
-        default:
-            break;
-    }
+// True when a scene was built anew.
+bool ApplyRequest(const ViewerRequest& request) {
+    if (request.kind != ViewerRequest::SetView) return HandleWindowRequest(request);
+    ViewAzimuth = request.azimuth;
+    ViewElevation = request.elevation;
+    ViewDistance = request.distance;
+    if (request.focalGiven) FocalLength = request.focal;
+    return false;
 }
 
 }  // namespace
 
 void RunViewLoop() {
-    for (bool first = true;; first = false) {
+    for (bool first = true;;) {
         PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
         if (first) CheckFirstFrame();
+        first = false;
         WaitForEvent();
         ApplyButtons();
-        for (ViewerRequest request; TakeViewerRequest(request);) ApplyRequest(request);
+        // A new scene starts at its first view: the buttons of this turn no longer apply to it.
+        for (ViewerRequest request; TakeViewerRequest(request);) first = ApplyRequest(request) || first;
         if (KeyPressed()) ApplyKey(ReadKey());
         // A closed window or a termination signal ends the loop like Escape.
         if (CloseRequested()) QuitRequested = 1;

@@ -70,7 +70,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --fullscreen, --)\n");
+                            "--fit, --no-fit, --fullscreen, --watch, --)\n");
     }
 }
 

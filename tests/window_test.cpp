@@ -392,6 +392,24 @@ void ExpectSamePicture(const IndexedPng& seen, const IndexedPng& expected) {
     EXPECT_EQ(seen.palette, expected.palette);
 }
 
+// The frame a picture saved as the window shows it holds: the picture at the middle of each frame
+// pixel's display pixels (nearest neighbour in a 4:3 area), its palette as it is.
+IndexedPng FrameOfShownPicture(const IndexedPng& shown) {
+    IndexedPng frame;
+    frame.width = 320;
+    frame.height = 200;
+    frame.palette = shown.palette;
+    frame.pixels.resize(320 * 200);
+    const PictureArea a = AreaIn(shown.width, shown.height);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 320; ++c) {
+            int x, y;
+            WindowPointOf(a, c, r, x, y);
+            frame.pixels[r * 320 + c] = shown.pixels[static_cast<size_t>(y) * shown.width + x];
+        }
+    return frame;
+}
+
 // ---- tests --------------------------------------------------------------------------------------
 
 // One program.
@@ -628,7 +646,7 @@ TEST_P(WindowTest, HeldKeyRepeatsAsTheDesktopRepeatsIt) {
 
 TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     WriteFileForTest(dir_ + "/velaro-0001.png", "kept");
-    StartViewer();
+    StartViewer({});  // the default scale, 3
     const IndexedPng first = SaveWithKey("Print", "velaro-0002.png");
     const IndexedPng second = SaveWithKey("F12", "velaro-0003.png");
     EXPECT_EQ(ReadFileForTest(dir_ + "/velaro-0001.png"), "kept");
@@ -636,9 +654,14 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     EXPECT_EQ(first.bitDepth, 8);
     EXPECT_EQ(first.palette.size(), 256u * 3);
     // Both show the first view, without the cross: what the script player saves before any input.
+    // Print Screen saves the frame, 320 x 200; F12 the picture as the window shows it, 960 x 720
+    // at the default scale, indexed alike.
     const IndexedPng expected = ScriptPicture("");
     ExpectSamePicture(first, expected);
-    ExpectSamePicture(second, expected);
+    EXPECT_EQ(second.width, 960);
+    EXPECT_EQ(second.height, 720);
+    EXPECT_EQ(second.colourType, PNG_COLOR_TYPE_PALETTE);
+    ExpectSamePicture(FrameOfShownPicture(second), expected);
     // Each is announced with its full path.
     char* real = realpath(dir_.c_str(), nullptr);
     ASSERT_NE(real, nullptr);
@@ -704,8 +727,11 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
     Settle();
     // F12: the window manager keeps Print Screen for itself, as desktops often do.
-    const IndexedPng seen = SaveWithKey("F12", "velaro-0001.png");
-    ASSERT_EQ(seen.width, 320);
+    // It saves at the window's scale (2 here), whatever the size of the full screen.
+    const IndexedPng shown = SaveWithKey("F12", "velaro-0001.png");
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    const IndexedPng seen = FrameOfShownPicture(shown);
     const Shot full = ScreenshotShowing("fullscreen", seen, 175, 199);
     ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
     EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
@@ -715,6 +741,114 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     int width = 0, height = 0;
     ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640 && height == 480; }, Patience))
         << "still " << width << " x " << height;
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+// ---- the window as a desktop viewer: drops, reading again, the window's own keys -----------------
+
+// Drops files on the window as a file manager does (tests/xdnd_drop.py, through XDND); false when
+// the window does not finish the drop.
+bool DropOnWindow(const std::string& display, unsigned long window, const std::string& path) {
+    const ToolResult r = RunTool({"/usr/bin/python3", std::string(VELARO_SOURCE_DIR) + "/tests/xdnd_drop.py",
+                                  std::to_string(window), path},
+                                 display);
+    return r.exitCode == 0;
+}
+
+bool DropSourceAvailable() {
+    return RunTool({"/usr/bin/python3", "-c", "import Xlib"}, "").exitCode == 0;
+}
+
+// A small mesh in the 3D Studio ASCII format: one triangle, as large as `size`.
+std::string TriangleMesh(int size) {
+    const std::string s = std::to_string(size), m = std::to_string(-size);
+    return "Named object: \"TRI\"\nTri-mesh, Vertices: 3     Faces: 1\nVertex list:\n"
+           "Vertex 0: X: " + m + " Y: " + m + " Z: 0\nVertex 1: X: " + s + " Y: " + m + " Z: 0\n"
+           "Vertex 2: X: 0 Y: " + s + " Z: " + s + "\nFace list:\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\n";
+}
+
+TEST_P(WindowTest, ADroppedFileOpensInPlaceOfTheScene) {
+    if (!DropSourceAvailable()) GTEST_SKIP() << "python3-xlib is not installed: no drop source";
+    StartViewer();  // the box scene
+    const IndexedPng boxes = SaveWithKey("Print", "velaro-0001.png");
+    const std::string file = std::string(VELARO_SOURCE_DIR) + "/samples/icosphere.asc";
+    ASSERT_TRUE(DropOnWindow(display_.Name(), window_, file)) << viewer_.Err();
+    const std::string title = std::string("velaro-") + TheProgram().name + " \u2014 icosphere.asc\n";
+    EXPECT_TRUE(WaitFor([&] { return RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out == title; },
+                        Patience))
+        << "the title does not name the dropped file";
+    Settle();
+    meshFile_ = file;
+    const IndexedPng seen = SaveWithKey("Print", "velaro-0002.png");
+    ExpectSamePicture(seen, ScriptPicture(""));  // the file's first view, as on the command line
+    EXPECT_NE(seen.pixels, boxes.pixels);
+    Screenshot("dropped");
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
+    if (!DropSourceAvailable()) GTEST_SKIP() << "python3-xlib is not installed: no drop source";
+    meshFile_ = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    titleScene_ = "torus.obj";
+    StartViewer();
+    Xdo({"key", "Left"});  // a view of its own, which the failed drops keep
+    Settle();
+    const IndexedPng before = SaveWithKey("Print", "velaro-0001.png");
+    const std::string missing = dir_ + "/missing.asc";
+    const std::string empty = WriteFileForTest(dir_ + "/empty.obj", "");
+    const std::pair<std::string, std::string> drops[] = {
+        {missing, missing + ": cannot open it: no such file; still showing " + meshFile_ + "\n"},
+        {dir_, dir_ + ": cannot open it: a directory; still showing " + meshFile_ + "\n"},
+        {empty, empty + ": nothing to show; back to " + meshFile_ + "\n"},
+    };
+    for (const auto& [path, said] : drops) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Err().find(said) != std::string::npos; }, Patience))
+            << viewer_.Err();
+    }
+    Settle();
+    EXPECT_EQ(RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out,
+              std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
+    // The empty file brought the scene back at its first view; the two others changed nothing.
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), ScriptPicture(""));
+    ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
+    Xdo({"key", "Left"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), before);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, F5AndWatchReadTheFileAgain) {
+    meshFile_ = WriteFileForTest(dir_ + "/model.asc", TriangleMesh(40));
+    titleScene_ = "model.asc";
+    StartViewer({"--scale", "2", "--watch"});
+    Xdo({"key", "Left"});
+    Settle();
+    const IndexedPng small = ScriptPicture("");
+    // F5 after the file changed: the new mesh at its first view.
+    WriteFileForTest(meshFile_, TriangleMesh(100));
+    const IndexedPng large = ScriptPicture("");
+    ASSERT_NE(large.pixels, small.pixels);
+    Xdo({"key", "F5"});
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("reading again " + meshFile_) != std::string::npos; },
+                        Patience))
+        << viewer_.Err();
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), large);
+    // --watch: a change of the file alone reads it again, also one written under another name and
+    // renamed over it, as editors save.
+    const size_t before = viewer_.Err().size();
+    WriteFileForTest(dir_ + "/model.asc.new", TriangleMesh(60));
+    ASSERT_EQ(std::rename((dir_ + "/model.asc.new").c_str(), meshFile_.c_str()), 0);
+    const IndexedPng middle = ScriptPicture("");
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("reading again", before) != std::string::npos; }, Patience))
+        << viewer_.Err();
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), middle);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }

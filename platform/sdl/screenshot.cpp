@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/console.h"
+#include "platform/picture_scale.h"
 #include "platform/png_file.h"
 #include "platform/utf8_text.h"
 
@@ -21,16 +23,23 @@ std::string FullPath(const char* name) {
 }
 }  // namespace
 
-void SaveNumberedScreenshot() {
+void SaveNumberedScreenshot(int scale) {
     uint8_t levels[256 * 3];
-    const IndexedImage image = VisibleFrameImage(levels);
+    IndexedImage image = VisibleFrameImage(levels);
+    std::vector<uint8_t> scaled;
+    if (scale > 0) {
+        image.width = scale * 320;
+        image.height = scale * 240;
+        scaled = ScaleFrame(image.pixels, image.width, image.height);
+        image.pixels = scaled.data();
+    }
     // The picture is written whole into a temporary file of its own (created exclusively, written
     // through that descriptor), then takes the first free name; a name that some file (or link) has
     // is never written through or replaced.
     AtomicFile file;
     std::string reason;
     if (!file.Begin("velaro-0000.png", reason) || !WriteIndexedPngData(file, image, reason)) {
-        ConsoleWriteError("Cannot save the picture: " + reason);
+        ConsoleWriteError("Cannot save the picture in " + FullPath(".") + ": " + reason);
         return;
     }
     char name[32];

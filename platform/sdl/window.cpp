@@ -16,6 +16,7 @@
 #include "platform/sdl/refresh.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/video.h"
+#include "platform/viewer_requests.h"
 #include "platform/window_backend.h"
 
 namespace {
@@ -90,8 +91,14 @@ private:
     bool FrameDiffersFromShown() const;
     void Present();
     void ToggleFullscreen();
+    static void Ask(ViewerRequest::Kind kind) {
+        ViewerRequest request;
+        request.kind = kind;
+        PostViewerRequest(request);
+    }
 
     WindowOptions options_;
+    int scale_ = 3;  // the scale the window opened at (after fitting the desktop)
     std::string title_ = WindowTitle;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -126,6 +133,7 @@ bool SdlWindow::Open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int scale = FittingScale(options_);
+    scale_ = scale;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * WindowUnitWidth, scale * WindowUnitHeight, flags);
     if (window_ == nullptr) return false;
@@ -293,6 +301,19 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEWHEEL:
             HandleWheel(event.wheel);
             break;
+        case SDL_DROPFILE:
+            // A file dropped on the window is shown in place of the scene.
+            if (event.drop.file != nullptr) {
+                ViewerRequest request;
+                request.kind = ViewerRequest::Open;
+                request.path = event.drop.file;
+                PostViewerRequest(request);
+                SDL_free(event.drop.file);
+            }
+            break;
+        case SDL_DROPTEXT:
+            if (event.drop.file != nullptr) SDL_free(event.drop.file);
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             presentNeeded_ = true;
@@ -312,7 +333,21 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
             ToggleFullscreen();
             break;
         case PcKeyPress::SaveScreenshot:
-            SaveNumberedScreenshot();
+            SaveNumberedScreenshot(0);
+            break;
+        case PcKeyPress::SaveShownPicture:
+            SaveNumberedScreenshot(scale_);
+            break;
+        case PcKeyPress::FirstView:
+            Ask(ViewerRequest::FirstView);
+            break;
+        case PcKeyPress::FitScene:
+            Ask(ViewerRequest::Fit);
+            break;
+        case PcKeyPress::Reload:
+            Ask(ViewerRequest::Reload);
+            break;
+        case PcKeyPress::ShowHelp:
             break;
         case PcKeyPress::None:
             break;
