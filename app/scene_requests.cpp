@@ -46,7 +46,7 @@ void WatchShownFile() {
 // Builds the scene named by UseBoxScene and MeshFileName anew, as the start-up does.
 void Rebuild() {
     SceneExitCode = 0;
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
     PrepareScene();
     WatchShownFile();
 }

@@ -15,6 +15,7 @@
 #include "platform/script/headless_session.h"
 #include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/standard_input.h"
 #include "platform/script/script_player.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
@@ -90,7 +91,7 @@ int InformationWritten(const std::string& programName) {
 void StartViewer() {
     QuitRequested = 0;
     velaroINIT();
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
     OpenDisplay();
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
@@ -164,8 +165,14 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
+    const bool window = !options.useScript && !options.useOutput;
     if (options.hasMeshFile) {
         ChooseSceneFromName(options.meshFile);
+    } else if (window && !StandardInputCanAnswer()) {
+        // Started from the desktop without a file: nobody could answer the prompt. The box scene,
+        // and the window says how to open a file.
+        UseBoxScene = 1;
+        ActiveBackend()->ShowNotice("No file given: drop a mesh file on the window to open it (F1: help)");
     } else {
         ShowPrompt();
         const std::string line = ConsoleReadLine();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window_backend.h"
 #include "app/options.h"
@@ -66,6 +67,10 @@ void KeepInFirstView(float azimuth, float elevation, float distance, float focal
 
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();
+// The help page of the window (F1): controls, the window's own keys, the light marker, the file.
+std::vector<std::string> WindowHelpLines();
+// Gives the window the title and the help page of the scene chosen.
+void NameTheScene();
 
 // Called once the first frame is shown: for a file that was not fitted, suggests --fit on standard
 // error when the frame shows almost nothing or the eye stands inside the object.

@@ -330,6 +330,8 @@ void ConsoleWriteError(const std::string& line) {
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    // The window shows it too: a desktop user sees no standard error.
+    if (Backend* backend = ActiveBackend()) backend->ShowNotice(line);
 }
 
 void ConsoleSetNoWait(bool skip) { noWait = skip; }

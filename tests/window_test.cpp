@@ -756,6 +756,14 @@ bool DropOnWindow(const std::string& display, unsigned long window, const std::s
     return r.exitCode == 0;
 }
 
+// Pixels of the notices' text colour (8-bit 255, 255, 85) in the lower quarter of the window.
+long NoticeTextPixels(const Shot& shot) {
+    long count = 0;
+    for (int y = shot.height * 3 / 4; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == 0xFFFF55u;
+    return count;
+}
+
 bool DropSourceAvailable() {
     return RunTool({"/usr/bin/python3", "-c", "import Xlib"}, "").exitCode == 0;
 }
@@ -808,16 +816,32 @@ TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
         ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
         EXPECT_TRUE(WaitFor([&] { return viewer_.Err().find(said) != std::string::npos; }, Patience))
             << viewer_.Err();
+        if (path == missing) {
+            // The reason stands in the window, over the picture, as a notice of text in a colour the
+            // frame's palette does not hold, at the bottom of the picture; the frame is untouched.
+            Shot shot;
+            XConnection x(display_.Name());
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    x.Capture(window_, shot);
+                    return NoticeTextPixels(shot) > 200;
+                },
+                Patience))
+                << "no notice in the window";
+            KeepShot(shot, "notice");
+            EXPECT_EQ(CompareWithFrame(shot, before).barNotBlack, 0);
+            ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), before);
+        }
     }
     Settle();
     EXPECT_EQ(RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out,
               std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
     // The empty file brought the scene back at its first view; the two others changed nothing.
-    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), ScriptPicture(""));
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), ScriptPicture(""));
     ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
     Xdo({"key", "Left"});
     Settle();
-    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), before);
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0004.png"), before);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -849,6 +873,83 @@ TEST_P(WindowTest, F5AndWatchReadTheFileAgain) {
         << viewer_.Err();
     Settle();
     ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), middle);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, F1ShowsTheHelpOverThePictureAndTakesItAwayAgain) {
+    StartViewer({});  // the default scale, 3
+    Xdo({"mousemove", "--window", Id(), "480", "360"});
+    Settle();
+    // Once the start's notice (no file given) has gone.
+    const IndexedPng frame = ScriptPicture("");
+    const Shot before = ScreenshotShowing("before", frame, 160, 100);
+    ASSERT_EQ(CompareWithFrame(before, WithCross(frame, 160, 100)).wrong, 0) << "a notice or the help is shown";
+    for (const char* closing : {"F1", "Left", "a"}) {
+        SCOPED_TRACE(closing);
+        Xdo({"key", "F1"});
+        Settle();
+        const Shot help = Screenshot(std::string("help-") + closing);
+        // A page of white text on a dark band over the top of the picture.
+        long white = 0, changed = 0;
+        for (size_t i = 0; i < help.pixels.size(); ++i) {
+            white += help.pixels[i] == 0xFFFFFFu;
+            changed += help.pixels[i] != before.pixels[i];
+        }
+        EXPECT_GT(white, 5000) << "no help text";
+        EXPECT_GT(changed, 20000);
+        // F1, or any key, takes it away: the window is exactly as it was; the key does nothing else.
+        Xdo({"key", closing});
+        Settle();
+        EXPECT_EQ(Screenshot(std::string("after-") + closing).pixels, before.pixels);
+    }
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), frame);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, TheWindowsOwnKeysBringBackTheFirstViewAndFit) {
+    // A 3D Studio ASCII file in its own units is not fitted; F3 fits it as --fit does, F2 brings
+    // back the first view.
+    meshFile_ = WriteFileForTest(dir_ + "/big.asc", TriangleMesh(900));
+    titleScene_ = "big.asc";
+    StartViewer();
+    const IndexedPng first = ScriptPicture("");
+    Xdo({"key", "--delay", "60", "Left", "Up", "minus"});
+    Settle();
+    const IndexedPng moved = SaveWithKey("Print", "velaro-0001.png");
+    EXPECT_NE(moved.pixels, first.pixels);
+    Xdo({"key", "F2"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), first);
+    Xdo({"key", "F3"});
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("fitting " + meshFile_) != std::string::npos; }, Patience));
+    Settle();
+    const std::string dir = TempDirForTest();
+    WriteFileForTest(dir + "/s.txt", "save fitted.png\n");
+    ASSERT_EQ(RunProgram(TheProgram().exe, {"--fit", "--script", dir + "/s.txt", meshFile_}, "", dir).exitCode, 0);
+    IndexedPng fitted;
+    ASSERT_TRUE(ReadIndexedPng(dir + "/fitted.png", fitted));
+    EXPECT_NE(fitted.pixels, first.pixels);
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), fitted);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, ADesktopStartWithoutAFileShowsTheBoxesAndSaysAFileCanBeDropped) {
+    StartViewer();  // standard input is /dev/null, as from a desktop menu
+    Shot shot;
+    XConnection x(display_.Name());
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            x.Capture(window_, shot);
+            return NoticeTextPixels(shot) > 200;
+        },
+        Patience))
+        << "no notice in the window";
+    KeepShot(shot, "notice");
+    EXPECT_EQ(viewer_.Out().find("Type ENTER"), std::string::npos) << "the prompt was shown";
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), ScriptPicture(""));  // the box scene
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }

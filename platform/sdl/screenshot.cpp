@@ -23,7 +23,7 @@ std::string FullPath(const char* name) {
 }
 }  // namespace
 
-void SaveNumberedScreenshot(int scale) {
+std::string SaveNumberedScreenshot(int scale) {
     uint8_t levels[256 * 3];
     IndexedImage image = VisibleFrameImage(levels);
     std::vector<uint8_t> scaled;
@@ -40,7 +40,7 @@ void SaveNumberedScreenshot(int scale) {
     std::string reason;
     if (!file.Begin("velaro-0000.png", reason) || !WriteIndexedPngData(file, image, reason)) {
         ConsoleWriteError("Cannot save the picture in " + FullPath(".") + ": " + reason);
-        return;
+        return "";
     }
     char name[32];
     for (int number = 1; number <= MaxScreenshots; ++number) {
@@ -48,14 +48,16 @@ void SaveNumberedScreenshot(int scale) {
         bool taken = false;
         if (file.CommitAsNew(name, taken, reason)) {
             ConsoleFlush();
-            std::fprintf(stdout, "Saved the picture as %s\n", TerminalSafeUtf8(FullPath(name)).c_str());
+            const std::string said = "Saved the picture as " + FullPath(name);
+            std::fprintf(stdout, "%s\n", TerminalSafeUtf8(said).c_str());
             std::fflush(stdout);
-            return;
+            return said;
         }
         if (!taken) {
             ConsoleWriteError("Cannot save the picture as " + FullPath(name) + ": " + reason);
-            return;
+            return "";
         }
     }
-    ConsoleWriteError("Cannot save the picture: no free name left");
+    ConsoleWriteError("Cannot save the picture in " + FullPath(".") + ": no free name left");
+    return "";
 }

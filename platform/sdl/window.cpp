@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture_layout.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/overlay.h"
 #include "platform/sdl/refresh.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/video.h"
@@ -79,6 +80,15 @@ public:
         title_ = title;
         if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
     }
+    void ShowNotice(const std::string& text) override {
+        overlay_.AddNotice(text);
+        presentNeeded_ = true;
+    }
+    void SetHelp(const std::vector<std::string>& lines) override {
+        helpLines_ = lines;
+        if (overlay_.HelpShown()) overlay_.SetHelp(helpLines_);
+        presentNeeded_ = true;
+    }
 
 private:
     void TakeEvents();
@@ -98,6 +108,9 @@ private:
     }
 
     WindowOptions options_;
+    WindowOverlay overlay_;               // notices and help over the picture, never in the frame
+    std::vector<std::string> helpLines_;  // the help page F1 shows
+    bool dropText_ = false;               // the text of the key that took the help away is dropped
     int scale_ = 3;  // the scale the window opened at (after fitting the desktop)
     std::string title_ = WindowTitle;
     SDL_Window* window_ = nullptr;
@@ -190,11 +203,13 @@ void SdlWindow::FrameChanged(bool whole) {
     // keeps the window answering (close, resize) while the start-up writes its progress.
     if (!refresh_.Due(Clock::now())) return;
     TakeEvents();
+    if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     if (presentNeeded_ || FrameDiffersFromShown()) Present();
 }
 
 void SdlWindow::CrossShown() {
     if (window_ == nullptr) return;
+    if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
     if (presentNeeded_ || FrameDiffersFromShown()) {
         const auto wait = refresh_.UntilDue(Clock::now());
@@ -284,6 +299,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_TEXTINPUT:
+            if (dropText_) {
+                dropText_ = false;
+                break;
+            }
             for (char c : TranslateText(event.text.text)) PushKey(static_cast<uint8_t>(c), false);
             break;
         case SDL_MOUSEMOTION:
@@ -323,7 +342,25 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
 }
 
+// Keys that only change the ones pressed with them: they do not take the help away.
+bool ModifierOnly(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
+    // While the help is shown, any key takes it away and does nothing else.
+    if (overlay_.HelpShown() && key.repeat == 0 && !ModifierOnly(key.keysym.sym)) {
+        overlay_.SetHelp({});
+        presentNeeded_ = true;
+        dropText_ = textFollows;
+        return;
+    }
     const PcKeyPress press = TranslateKeyDown(key, textFollows);
     switch (press.kind) {
         case PcKeyPress::Key:
@@ -333,11 +370,11 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
             ToggleFullscreen();
             break;
         case PcKeyPress::SaveScreenshot:
-            SaveNumberedScreenshot(0);
+        case PcKeyPress::SaveShownPicture: {
+            const std::string said = SaveNumberedScreenshot(press.kind == PcKeyPress::SaveScreenshot ? 0 : scale_);
+            if (!said.empty()) ShowNotice(said);
             break;
-        case PcKeyPress::SaveShownPicture:
-            SaveNumberedScreenshot(scale_);
-            break;
+        }
         case PcKeyPress::FirstView:
             Ask(ViewerRequest::FirstView);
             break;
@@ -348,6 +385,8 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
             Ask(ViewerRequest::Reload);
             break;
         case PcKeyPress::ShowHelp:
+            overlay_.SetHelp(helpLines_);
+            presentNeeded_ = true;
             break;
         case PcKeyPress::None:
             break;
@@ -426,6 +465,7 @@ void SdlWindow::Present() {
     SDL_RenderClear(renderer_);
     const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, &target);
+    overlay_.Draw(renderer_, picture_, Clock::now());
     SDL_RenderPresent(renderer_);
 
     std::memcpy(shownFrame_, frame, ScreenBytes);
