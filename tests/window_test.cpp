@@ -954,6 +954,29 @@ TEST_P(WindowTest, ADesktopStartWithoutAFileShowsTheBoxesAndSaysAFileCanBeDroppe
     ExpectEndsWithZero();
 }
 
+TEST_P(WindowTest, TheDesktopFindsTheWindowByNameAndShowsItsIcon) {
+    StartViewer();
+    // Tools that read WM_NAME (xdotool search and getwindowname, window lists) find it by name.
+    const ToolResult found = RunTool({"xdotool", "search", "--name", "velaro"}, display_.Name());
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_NE(("\n" + found.out).find("\n" + Id() + "\n"), std::string::npos) << found.out;
+    std::string wmName;
+    XConnection x(display_.Name());
+    EXPECT_TRUE(x.Utf8Text(window_, "WM_NAME", wmName)) << "WM_NAME is not UTF8_STRING";
+    EXPECT_EQ(wmName, std::string("velaro-") + TheProgram().name + " \u2014 box scene");
+    // The program's own icon: 64 x 64, not blank, with the box scene's colours in it.
+    int width = 0, height = 0;
+    std::vector<uint32_t> icon;
+    ASSERT_TRUE(x.Icon(window_, width, height, icon)) << "no icon";
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);
+    long opaqueColour = 0;
+    for (uint32_t p : icon) opaqueColour += (p >> 24) == 0xFF && (p & 0xFFFFFF) != 0;
+    EXPECT_GT(opaqueColour, 64 * 64 / 10);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, WindowTest, ::testing::ValuesIn(Programs), ProgramName);
 INSTANTIATE_TEST_SUITE_P(Programs, WindowGestureTest,
                          ::testing::Combine(::testing::ValuesIn(Programs),

@@ -12,6 +12,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/picture_layout.h"
+#include "platform/sdl/desktop_identity.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/overlay.h"
 #include "platform/sdl/refresh.h"
@@ -78,7 +79,9 @@ public:
     bool SkipsWaits() const override { return false; }
     void SetTitle(const std::string& title) override {
         title_ = title;
-        if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+        if (window_ == nullptr) return;
+        SDL_SetWindowTitle(window_, title_.c_str());
+        NameWindowForTools(window_, title_);
     }
     void ShowNotice(const std::string& text) override {
         overlay_.AddNotice(text);
@@ -171,6 +174,9 @@ bool SdlWindow::Open() {
     // in size, but every display pixel shows exactly one frame pixel's colour: the stereo
     // checkerboard never mixes a red and a green pixel into one, which glasses could not separate.
     SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    // Once the renderer has its final window: the name tools read, and the program's icon.
+    NameWindowForTools(window_, title_);
+    SetWindowIconFromFile(window_, options_.programName);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
