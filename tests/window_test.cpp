@@ -452,7 +452,30 @@ TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
     ExpectEndsWithZero();
 }
 
-TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
+// Whether the window shows the cross's arm pixels at (column, row) inverted: the window pixels in the
+// middle of the arm's frame pixels that lie on the picture, compared with the frame's colours there.
+// 1: every one inverted, 0: none, -1: mixed or not to be told (a pixel whose inverse looks alike).
+int CrossShownAt(const Shot& shot, const IndexedPng& frame, int column, int row) {
+    const PictureArea a = AreaIn(shot.width, shot.height);
+    int inverted = 0, plain = 0;
+    for (int i = -2; i <= 2; ++i)
+        for (const auto& [c, r] : {std::pair<int, int>{column, row + i}, std::pair<int, int>{column + i, row}}) {
+            if (i == 0 || c < 0 || c >= 320 || r < 0 || r >= 200) continue;  // the centre is inverted twice
+            const uint8_t v = frame.pixels[r * 320 + c];
+            const uint32_t normal = PaletteColour(frame, v), swapped = PaletteColour(frame, 255 - v);
+            if (normal == swapped) continue;
+            int x, y;
+            WindowPointOf(a, c, r, x, y);
+            const uint32_t seen = shot.At(x, y);
+            inverted += seen == swapped;
+            plain += seen == normal;
+        }
+    if (inverted > 0 && plain == 0) return 1;
+    if (plain > 0 && inverted == 0) return 0;
+    return -1;
+}
+
+TEST_P(WindowTest, CrossFollowsThePointerAndHidesOutsideTheWindow) {
     StartViewer();  // 640 x 480 at (320, 272) of the 1280 x 1024 screen: nothing moves it
     const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
     ASSERT_EQ(frame.width, 320);
@@ -463,9 +486,9 @@ TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
         int column, row;
     } places[] = {
         {"inside", true, 401, 121, 200, 50},  // column (2 x 401 + 1) x 320 / 1280, row (2 x 121 + 1) x 200 / 960
+        {"corner", true, 0, 0, 0, 0},
         {"above-left", false, 2, 2, 0, 0},
         {"below-right", false, 1277, 1021, 319, 199},
-        // Left of the window at its row 228: the cross's left arm wraps to the end of row 94.
         {"left", false, 2, 500, 0, 95},
         {"right", false, 1277, 300, 319, 11},
     };
@@ -479,8 +502,28 @@ TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
         else
             Xdo({"mousemove", std::to_string(p.x), std::to_string(p.y)});
         Settle();
-        ExpectWindowShows(ScreenshotShowing(p.label, frame, p.column, p.row), frame, p.column, p.row);
+        if (p.inWindow) {
+            const Shot shot = ScreenshotShowing(p.label, frame, p.column, p.row);
+            ExpectWindowShows(shot, frame, p.column, p.row);
+            EXPECT_EQ(CrossShownAt(shot, frame, p.column, p.row), 1);
+        } else {
+            // Away from the window, with no button held, the window shows the frame without the cross
+            // (the mouse service still reports the nearest edge, where the cross would stand still).
+            const Shot shot = Screenshot(p.label);
+            ExpectWindowShows(shot, frame, p.column, p.row);
+            EXPECT_EQ(CrossShownAt(shot, frame, p.column, p.row), 0);
+        }
     }
+    // A drag past the window keeps the cross, held at the edge.
+    Xdo({"mousemove", "--window", Id(), "320", "240", "mousedown", "1"});
+    Settle();
+    Xdo({"mousemove", "2", "2"});
+    Settle();
+    const Shot dragged = Screenshot("dragged");
+    Xdo({"mouseup", "1"});
+    Settle();
+    const IndexedPng turned = SaveWithKey("Print", "velaro-0002.png");
+    EXPECT_EQ(CrossShownAt(dragged, turned, 0, 0), 1);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }

@@ -102,7 +102,8 @@ private:
     void UpdateCursor();
     void UpdateLayout();
     bool FrameDiffersFromShown() const;
-    void Present();
+    // crossOn: the frame carries the cross (the view loop is between its passes 2 and 3).
+    void Present(bool crossOn);
     void ToggleFullscreen();
     static void Ask(ViewerRequest::Kind kind) {
         ViewerRequest request;
@@ -136,6 +137,8 @@ private:
     int pointerX_ = 0, pointerY_ = 0;
     uint16_t buttonsHeld_ = 0, buttonsPressed_ = 0;
     int cursorShown_ = -1;  // 1 shown, 0 hidden, -1 not known yet
+    uint16_t reportedColumn_ = 0, reportedRow_ = 0;  // the mouse as the last poll reported it
+    uint8_t uncrossed_[ScreenBytes] = {};            // the frame without the cross, when it is hidden
 };
 
 bool SdlWindow::Open() {
@@ -210,7 +213,7 @@ void SdlWindow::FrameChanged(bool whole) {
     if (!refresh_.Due(Clock::now())) return;
     TakeEvents();
     if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
-    if (presentNeeded_ || FrameDiffersFromShown()) Present();
+    if (presentNeeded_ || FrameDiffersFromShown()) Present(false);
 }
 
 void SdlWindow::CrossShown() {
@@ -221,7 +224,7 @@ void SdlWindow::CrossShown() {
         const auto wait = refresh_.UntilDue(Clock::now());
         if (wait > Clock::duration::zero())
             SDL_Delay(static_cast<Uint32>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
-        Present();
+        Present(true);
         return;
     }
     // Nothing new to show: sleep until the next refresh unless input arrives first. The input
@@ -240,6 +243,8 @@ void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     const int y = static_cast<int>(static_cast<long>(pointerY_) * outputHeight_ / windowHeight_);
     column = static_cast<uint16_t>(CellUnder(x, picture_.x, picture_.w, ScreenWidth));
     row = static_cast<uint16_t>(CellUnder(y, picture_.y, picture_.h, ScreenHeight));
+    reportedColumn_ = column;
+    reportedRow_ = row;
     buttons = static_cast<uint16_t>(buttonsHeld_ | buttonsPressed_);
     buttonsPressed_ = 0;
 }
@@ -295,6 +300,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                     // reported to the window: ask the desktop which buttons are still down.
                     buttonsHeld_ &= DesktopButtons();
                     break;
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                    presentNeeded_ = true;  // the cross shows or hides
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
@@ -322,6 +331,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             PointerAt(event.button.x, event.button.y);
             buttonsHeld_ &= static_cast<uint16_t>(~ButtonBit(event.button.button));
+            presentNeeded_ = true;  // let go outside the window, the cross hides
             break;
         case SDL_MOUSEWHEEL:
             HandleWheel(event.wheel);
@@ -448,9 +458,28 @@ bool SdlWindow::FrameDiffersFromShown() const {
            std::memcmp(shownLevels_, DacLevels(), sizeof shownLevels_) != 0;
 }
 
-void SdlWindow::Present() {
+// The frame without the cross the view loop stands on it at (column, row): its ten inversions
+// (5 pixels of each arm at row * 320 + column modulo 65,536, past the picture skipped) done again.
+void WithoutCross(uint8_t* frame, uint16_t column, uint16_t row) {
+    auto invert = [frame](uint32_t c, uint32_t r) {
+        const uint32_t address = (r * 320u + c) & 0xFFFFu;
+        if (address < static_cast<uint32_t>(ScreenBytes)) frame[address] = static_cast<uint8_t>(255 - frame[address]);
+    };
+    for (int i = -2; i <= 2; ++i) invert(column, row + static_cast<uint32_t>(i));
+    for (int i = -2; i <= 2; ++i) invert(column + static_cast<uint32_t>(i), row);
+}
+
+void SdlWindow::Present(bool crossOn) {
     if (layoutDirty_) UpdateLayout();
     const uint8_t* frame = VisibleFrame();
+    // With the pointer away from the window and no button held, the cross is not shown: it would
+    // stand still at the edge, where the pointer is not.
+    const bool crossHidden = crossOn && buttonsHeld_ == 0 && SDL_GetMouseFocus() != window_;
+    if (crossHidden) {
+        std::memcpy(uncrossed_, frame, ScreenBytes);
+        WithoutCross(uncrossed_, reportedColumn_, reportedRow_);
+    }
+    const uint8_t* shown = crossHidden ? uncrossed_ : frame;
     const uint8_t* levels = DacLevels();
     Uint32 colours[256];
     for (int i = 0; i < 256; ++i)
@@ -462,7 +491,7 @@ void SdlWindow::Present() {
     if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < ScreenHeight; ++y) {
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
-            const uint8_t* in = frame + y * ScreenWidth;
+            const uint8_t* in = shown + y * ScreenWidth;
             for (int x = 0; x < ScreenWidth; ++x) out[x] = colours[in[x]];
         }
         SDL_UnlockTexture(frameTexture_);
