@@ -1,5 +1,5 @@
-// The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, and turns the
-// desktop's mouse and keyboard into the values of the PC's mouse service and keyboard buffer.
+// The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, with notices and the
+// help over it, and answers the PC's mouse service from the pointer (its events: window_events.cpp).
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,37 +13,17 @@
 #include "platform/keyboard.h"
 #include "platform/picture_layout.h"
 #include "platform/sdl/desktop_identity.h"
-#include "platform/sdl/keys.h"
-#include "platform/sdl/overlay.h"
-#include "platform/sdl/refresh.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/video.h"
 #include "platform/viewer_requests.h"
 #include "platform/window_backend.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = SdlWindow::Clock;
 
-constexpr const char* WindowTitle = "VELARO v4";
 constexpr int WindowUnitWidth = 320;  // --scale N gives a window of N x (320 x 240)
 constexpr int WindowUnitHeight = 240;
-
-uint16_t ButtonBit(uint8_t sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
-    }
-}
-
-// The buttons held down now, as the desktop knows them.
-uint16_t DesktopButtons() {
-    const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
-    return static_cast<uint16_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
-                                 ((state & SDL_BUTTON_MMASK) ? 4 : 0));
-}
 
 // The largest scale up to the one asked for whose window fits the desktop's usable area; a note on
 // standard error when it is smaller than the one asked for.
@@ -64,82 +44,18 @@ int FittingScale(const WindowOptions& options) {
     return scale;
 }
 
-class SdlWindow final : public Backend {
-public:
-    explicit SdlWindow(const WindowOptions& options) : options_(options) {}
-    ~SdlWindow() override { Close(); }
+// The frame without the cross the view loop stands on it at (column, row): its ten inversions
+// (5 pixels of each arm at row * 320 + column modulo 65,536, past the picture skipped) done again.
+void WithoutCross(uint8_t* frame, uint16_t column, uint16_t row) {
+    auto invert = [frame](uint32_t c, uint32_t r) {
+        const uint32_t address = (r * 320u + c) & 0xFFFFu;
+        if (address < static_cast<uint32_t>(ScreenBytes)) frame[address] = static_cast<uint8_t>(255 - frame[address]);
+    };
+    for (int i = -2; i <= 2; ++i) invert(column, row + static_cast<uint32_t>(i));
+    for (int i = -2; i <= 2; ++i) invert(column + static_cast<uint32_t>(i), row);
+}
 
-    bool Open() override;
-    void Close() override;
-    void FrameChanged(bool whole) override;
-    void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
-    void PumpInput() override { TakeEvents(); }
-    bool WaitForInput() override;
-    void CrossShown() override;
-    bool SkipsWaits() const override { return false; }
-    void SetTitle(const std::string& title) override {
-        title_ = title;
-        if (window_ == nullptr) return;
-        SDL_SetWindowTitle(window_, title_.c_str());
-        NameWindowForTools(window_, title_);
-    }
-    void ShowNotice(const std::string& text) override {
-        overlay_.AddNotice(text);
-        presentNeeded_ = true;
-    }
-    void SetHelp(const std::vector<std::string>& lines) override {
-        helpLines_ = lines;
-        if (overlay_.HelpShown()) overlay_.SetHelp(helpLines_);
-        presentNeeded_ = true;
-    }
-
-private:
-    void TakeEvents();
-    void HandleEvent(const SDL_Event& event);
-    void HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows);
-    void HandleWheel(const SDL_MouseWheelEvent& wheel);
-    void PointerAt(int x, int y);
-    void UpdateCursor();
-    void UpdateLayout();
-    bool FrameDiffersFromShown() const;
-    // crossOn: the frame carries the cross (the view loop is between its passes 2 and 3).
-    void Present(bool crossOn);
-    void ToggleFullscreen();
-    static void Ask(ViewerRequest::Kind kind) {
-        ViewerRequest request;
-        request.kind = kind;
-        PostViewerRequest(request);
-    }
-
-    WindowOptions options_;
-    WindowOverlay overlay_;               // notices and help over the picture, never in the frame
-    std::vector<std::string> helpLines_;  // the help page F1 shows
-    bool dropText_ = false;               // the text of the key that took the help away is dropped
-    int scale_ = 3;  // the scale the window opened at (after fitting the desktop)
-    std::string title_ = WindowTitle;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frameTexture_ = nullptr;  // 320 x 200, the frame in 8-bit colour
-
-    // Layout in output pixels; the pointer arrives in window coordinates.
-    bool layoutDirty_ = true;
-    int outputWidth_ = 0, outputHeight_ = 0, windowWidth_ = 1, windowHeight_ = 1;
-    PictureArea picture_;
-    RefreshClock refresh_;
-
-    // What the window shows now, to present only when the frame or the palette changed.
-    uint8_t shownFrame_[ScreenBytes] = {};
-    uint8_t shownLevels_[256 * 3] = {};
-    bool presentNeeded_ = true;
-
-    // The mouse: the last pointer position in window coordinates, the buttons held, and the buttons
-    // pressed since the last poll (so that a click shorter than one poll is still seen once).
-    int pointerX_ = 0, pointerY_ = 0;
-    uint16_t buttonsHeld_ = 0, buttonsPressed_ = 0;
-    int cursorShown_ = -1;  // 1 shown, 0 hidden, -1 not known yet
-    uint16_t reportedColumn_ = 0, reportedRow_ = 0;  // the mouse as the last poll reported it
-    uint8_t uncrossed_[ScreenBytes] = {};            // the frame without the cross, when it is hidden
-};
+}  // namespace
 
 bool SdlWindow::Open() {
     // Xlib converts the window title through the character-type locale, and in the C locale every
@@ -257,172 +173,6 @@ bool SdlWindow::WaitForInput() {
     return true;
 }
 
-void SdlWindow::TakeEvents() {
-    if (window_ == nullptr) return;
-    // A key press is held back one event: when SDL reports text for it, the text event follows it
-    // directly (both come from the same desktop event), and the text then stands for the key.
-    SDL_Event event;
-    SDL_KeyboardEvent heldKey{};
-    bool keyHeld = false;
-    while (SDL_PollEvent(&event)) {
-        if (keyHeld) {
-            HandleKeyDown(heldKey, event.type == SDL_TEXTINPUT);
-            keyHeld = false;
-        }
-        if (event.type == SDL_KEYDOWN) {
-            heldKey = event.key;
-            keyHeld = true;
-            continue;
-        }
-        HandleEvent(event);
-    }
-    if (keyHeld) HandleKeyDown(heldKey, false);
-}
-
-void SdlWindow::HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            RequestClose();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    RequestClose();
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    layoutDirty_ = true;
-                    presentNeeded_ = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A button let go while the desktop had the mouse (a window switch) is not
-                    // reported to the window: ask the desktop which buttons are still down.
-                    buttonsHeld_ &= DesktopButtons();
-                    break;
-                case SDL_WINDOWEVENT_ENTER:
-                case SDL_WINDOWEVENT_LEAVE:
-                    presentNeeded_ = true;  // the cross shows or hides
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                    presentNeeded_ = true;
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_TEXTINPUT:
-            if (dropText_) {
-                dropText_ = false;
-                break;
-            }
-            for (char c : TranslateText(event.text.text)) PushKey(static_cast<uint8_t>(c), false);
-            break;
-        case SDL_MOUSEMOTION:
-            PointerAt(event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            PointerAt(event.button.x, event.button.y);
-            buttonsHeld_ |= ButtonBit(event.button.button);
-            buttonsPressed_ |= ButtonBit(event.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            PointerAt(event.button.x, event.button.y);
-            buttonsHeld_ &= static_cast<uint16_t>(~ButtonBit(event.button.button));
-            presentNeeded_ = true;  // let go outside the window, the cross hides
-            break;
-        case SDL_MOUSEWHEEL:
-            HandleWheel(event.wheel);
-            break;
-        case SDL_DROPFILE:
-            // A file dropped on the window is shown in place of the scene.
-            if (event.drop.file != nullptr) {
-                ViewerRequest request;
-                request.kind = ViewerRequest::Open;
-                request.path = event.drop.file;
-                PostViewerRequest(request);
-                SDL_free(event.drop.file);
-            }
-            break;
-        case SDL_DROPTEXT:
-            if (event.drop.file != nullptr) SDL_free(event.drop.file);
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            presentNeeded_ = true;
-            break;
-        default:
-            break;
-    }
-}
-
-// Keys that only change the ones pressed with them: they do not take the help away.
-bool ModifierOnly(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-        case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
-            return true;
-        default:
-            return false;
-    }
-}
-
-void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
-    // While the help is shown, any key takes it away and does nothing else.
-    if (overlay_.HelpShown() && key.repeat == 0 && !ModifierOnly(key.keysym.sym)) {
-        overlay_.SetHelp({});
-        presentNeeded_ = true;
-        dropText_ = textFollows;
-        return;
-    }
-    const PcKeyPress press = TranslateKeyDown(key, textFollows);
-    switch (press.kind) {
-        case PcKeyPress::Key:
-            PushKey(press.value, press.extended);
-            break;
-        case PcKeyPress::ToggleFullscreen:
-            ToggleFullscreen();
-            break;
-        case PcKeyPress::SaveScreenshot:
-        case PcKeyPress::SaveShownPicture: {
-            const std::string said = SaveNumberedScreenshot(press.kind == PcKeyPress::SaveScreenshot ? 0 : scale_);
-            if (!said.empty()) ShowNotice(said);
-            break;
-        }
-        case PcKeyPress::FirstView:
-            Ask(ViewerRequest::FirstView);
-            break;
-        case PcKeyPress::FitScene:
-            Ask(ViewerRequest::Fit);
-            break;
-        case PcKeyPress::Reload:
-            Ask(ViewerRequest::Reload);
-            break;
-        case PcKeyPress::ShowHelp:
-            overlay_.SetHelp(helpLines_);
-            presentNeeded_ = true;
-            break;
-        case PcKeyPress::None:
-            break;
-    }
-}
-
-void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    for (; notches > 0; --notches) PushKey('+', false);
-    for (; notches < 0; ++notches) PushKey('-', false);
-}
-
-void SdlWindow::PointerAt(int x, int y) {
-    pointerX_ = x;
-    pointerY_ = y;
-    if (layoutDirty_) UpdateLayout();
-    UpdateCursor();
-}
-
 void SdlWindow::UpdateCursor() {
     const int px = static_cast<int>(static_cast<long>(pointerX_) * outputWidth_ / windowWidth_);
     const int py = static_cast<int>(static_cast<long>(pointerY_) * outputHeight_ / windowHeight_);
@@ -458,16 +208,6 @@ bool SdlWindow::FrameDiffersFromShown() const {
            std::memcmp(shownLevels_, DacLevels(), sizeof shownLevels_) != 0;
 }
 
-// The frame without the cross the view loop stands on it at (column, row): its ten inversions
-// (5 pixels of each arm at row * 320 + column modulo 65,536, past the picture skipped) done again.
-void WithoutCross(uint8_t* frame, uint16_t column, uint16_t row) {
-    auto invert = [frame](uint32_t c, uint32_t r) {
-        const uint32_t address = (r * 320u + c) & 0xFFFFu;
-        if (address < static_cast<uint32_t>(ScreenBytes)) frame[address] = static_cast<uint8_t>(255 - frame[address]);
-    };
-    for (int i = -2; i <= 2; ++i) invert(column, row + static_cast<uint32_t>(i));
-    for (int i = -2; i <= 2; ++i) invert(column + static_cast<uint32_t>(i), row);
-}
 
 void SdlWindow::Present(bool crossOn) {
     if (layoutDirty_) UpdateLayout();
@@ -515,8 +255,6 @@ void SdlWindow::ToggleFullscreen() {
     layoutDirty_ = true;
     presentNeeded_ = true;
 }
-
-}  // namespace
 
 Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) {
     // Ctrl+C and termination requests are the generic platform code's; SDL keeps out of them.
