@@ -1,4 +1,5 @@
 // The help page F1 shows in the window, and the scene's name in the title and in the help.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "variants/variant.h"
 
 std::vector<std::string> WindowHelpLines() {
-    const bool twoEyes = ThisVariant().twoEyes;
     std::vector<std::string> lines = {
         ProgramName + " - F1 or any key closes this page",
         "",
@@ -22,7 +22,13 @@ std::vector<std::string> WindowHelpLines() {
         "  Left Right, Del PgDn  azimuth +1 -1, +10 -10",
         "  + -  / *              distance, focal length",
     };
-    if (twoEyes) lines.push_back("  , .                   eye step (between the two views)");
+    // The program's own keys (velaro-stereo's eye step), in the same columns.
+    const VariantDescription& variant = ThisVariant();
+    for (int i = 0; i < variant.controlCount; ++i) {
+        std::string keys = std::string("  ") + variant.controls[i].keys;
+        keys.resize(std::max<size_t>(keys.size() + 1, 24), ' ');
+        lines.push_back(keys + variant.controls[i].effect);
+    }
     const std::vector<std::string> rest = {
         "  1 7  2 8  3 9         move the object along x, y, z",
         "  Escape                quit",

@@ -1,18 +1,25 @@
-// Ctrl+C, termination requests and hang-ups end the viewer like Escape, while the graphics mode is on.
+// The close request, and the signals that make it (Ctrl+C, termination requests, hang-ups) or that are
+// ignored (a broken pipe).
 #include "platform/termination_signals.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
-#include "platform/keyboard.h"
-
 namespace {
 
+std::atomic<bool> closeRequested{false};
 struct sigaction previousInt, previousTerm, previousHup;
 
 extern "C" void OnTerminationSignal(int) { RequestClose(); }
 
 }  // namespace
+
+void RequestClose() { closeRequested = true; }
+
+bool CloseRequested() { return closeRequested; }
+
+void ForgetCloseRequest() { closeRequested = false; }
 
 void CatchTerminationSignals() {
     struct sigaction action;
@@ -29,3 +36,5 @@ void ReleaseTerminationSignals() {
     sigaction(SIGTERM, &previousTerm, nullptr);
     sigaction(SIGHUP, &previousHup, nullptr);
 }
+
+void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

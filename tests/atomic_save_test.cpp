@@ -19,8 +19,8 @@
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "platform/video.h"
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -136,9 +136,9 @@ TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
             const std::vector<std::string> args =
                 turntable ? std::vector<std::string>{"--output", dir + "/p.png", "--turntable", "3600", "--scale", "4"}
                           : std::vector<std::string>{"--script", script};
-            ProgramUnderTest child(Stereo, args);
+            ChildProcess child(Stereo, args);
             const std::string second = dir + (turntable ? "/p-0001.png" : "/p-1001.png");
-            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(second); })) << child.Err();
+            ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(second); })) << child.Err();
             child.Signal(sig);
             EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
             const std::vector<std::string> names = Names(dir);

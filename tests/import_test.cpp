@@ -24,9 +24,9 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
-#include "tests/engine_reset.h"
-#include "tests/mesh_file_support.h"
-#include "tests/test_support.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/mesh_file_support.h"
+#include "tests/support/test_support.h"
 #include "tools/sample_shapes.h"
 
 namespace {
@@ -263,7 +263,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);

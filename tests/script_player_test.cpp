@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "platform/backend_registry.h"
-#include "platform/script/script_player.h"
 #include "platform/keyboard.h"
+#include "platform/script/script_player.h"
 #include "platform/script/script_reader.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
 #include "platform/viewer_requests.h"
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

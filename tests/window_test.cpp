@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/test_support.h"
-#include "tests/virtual_display.h"
-#include "tests/x_connection.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_connection.h"
 
 namespace {
 
@@ -188,14 +188,14 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
-        ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
+        ASSERT_TRUE(viewer_.Start(argv, InFolder(dir_, "viewer", display_.Name())));
         XConnection x(display_.Name());
         // Viewable only once a window manager, when there is one, has taken it: that may be slow.
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
             << "no window appeared; stderr: " << viewer_.Err();
         // The title names the program and the scene (the box scene when standard input is empty or
         // the file is not found).
-        const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
+        const RunResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
         const std::string expectedTitle = std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_;
         EXPECT_EQ(title.out, expectedTitle + "\n");
         // Desktops read the title from _NET_WM_NAME, which must carry it as UTF-8, dash included.
@@ -259,7 +259,7 @@ protected:
     // One xdotool command line (commands may be chained, as xdotool allows).
     void Xdo(std::vector<std::string> words) {
         words.insert(words.begin(), "xdotool");
-        const ToolResult r = RunTool(words, display_.Name());
+        const RunResult r = RunTool(words, display_.Name());
         ASSERT_EQ(r.exitCode, 0) << "xdotool failed: " << words[1];
     }
 
@@ -790,10 +790,10 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
 
 // ---- the window as a desktop viewer: drops, reading again, the window's own keys -----------------
 
-// Drops files on the window as a file manager does (tests/xdnd_drop.py, through XDND); false when
+// Drops files on the window as a file manager does (tests/support/xdnd_drop.py, through XDND); false when
 // the window does not finish the drop.
 bool DropOnWindow(const std::string& display, unsigned long window, const std::string& path) {
-    const ToolResult r = RunTool({"/usr/bin/python3", std::string(VELARO_SOURCE_DIR) + "/tests/xdnd_drop.py",
+    const RunResult r = RunTool({"/usr/bin/python3", std::string(VELARO_SOURCE_DIR) + "/tests/support/xdnd_drop.py",
                                   std::to_string(window), path},
                                  display);
     return r.exitCode == 0;
@@ -1000,7 +1000,7 @@ TEST_P(WindowTest, ADesktopStartWithoutAFileShowsTheBoxesAndSaysAFileCanBeDroppe
 TEST_P(WindowTest, TheDesktopFindsTheWindowByNameAndShowsItsIcon) {
     StartViewer();
     // Tools that read WM_NAME (xdotool search and getwindowname, window lists) find it by name.
-    const ToolResult found = RunTool({"xdotool", "search", "--name", "velaro"}, display_.Name());
+    const RunResult found = RunTool({"xdotool", "search", "--name", "velaro"}, display_.Name());
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_NE(("\n" + found.out).find("\n" + Id() + "\n"), std::string::npos) << found.out;
     std::string wmName;

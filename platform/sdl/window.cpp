@@ -14,6 +14,7 @@
 #include "platform/picture_layout.h"
 #include "platform/sdl/desktop_identity.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
 #include "platform/viewer_requests.h"
 #include "platform/window_backend.h"

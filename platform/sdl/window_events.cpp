@@ -9,6 +9,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/termination_signals.h"
 
 namespace {
 
