@@ -268,7 +268,7 @@ std::string UsageText(const std::string& programName) {
         {"F12", "save the picture as the window shows it (its full path is shown)"},
         {"Print Screen", "save the frame, 320 x 200"},
         {"F1 F2 F3 F5", "help, first view, fit, read the file again"},
-        {"dropping a file", "opens it in place of the scene"},
+        {"drop a file", "open it in place of the scene"},
         {"Alt+Enter or F11", "full screen on / off"},
         {"Escape", "quit"},
     };

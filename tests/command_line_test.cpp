@@ -37,7 +37,7 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
         for (const char* row : {"  F12                       save the picture as the window shows it",
                                 "  Print Screen              save the frame, 320 x 200\n",
                                 "  F1 F2 F3 F5               help, first view, fit, read the file again\n",
-                                "  dropping a file           opens it in place of the scene\n"})
+                                "  drop a file               open it in place of the scene\n"})
             EXPECT_TRUE(Has(help.out, row)) << row << "\n" << help.out;
         EXPECT_LT(help.out.find("  F12 "), help.out.find("  Print Screen "));
         // Every line fits an 80-column terminal.
