@@ -23,8 +23,11 @@ TEST(Options, PlainArgumentsAndOptions) {
     EXPECT_EQ(o.scale, 2);
     EXPECT_TRUE(o.scaleGiven);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.watch);
     EXPECT_TRUE(o.hasMeshFile);
     EXPECT_EQ(o.meshFile, "model.asc");
+
+    EXPECT_TRUE(Parse({"--watch", "model.asc"}).watch);
 
     o = Parse({"--script", "s.txt", "--", "--scale"});
     EXPECT_TRUE(o.useScript);
@@ -129,13 +132,13 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
                       "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                      "--fullscreen, --)"},
+                      "--fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
                         "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                        "--fullscreen, --)"},
+                        "--fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
                  "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --fullscreen, "
-                 "--)"},
+                 "--watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},
     };

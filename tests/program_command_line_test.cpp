@@ -43,7 +43,7 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
     }
     std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--turntable-light KIND",
                                   "--scale N", "--fit", "--no-fit", "--up AXIS", "--faces N", "--fullscreen",
-                                  "-h, --help", "--version", "--"};
+                                  "--watch", "-h, --help", "--version", "--"};
     const VariantDescription& variant = ThisVariant();
     for (int i = 0; i < variant.optionCount; ++i) {
         const OptionRow& row = variant.options[i]->row;
