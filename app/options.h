@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "meshio/load_mesh.h"  // FitChoice
+#include "meshio/load_mesh.h"  // FitChoice, UpAxis
 
 struct Options {
     enum Action { Run, Help, Version, Error } action = Run;
@@ -14,6 +14,7 @@ struct Options {
     int scale = 3;           // --scale N
     bool scaleGiven = false; // saved pictures are N x (320 x 240) only when --scale is given
     bool fullscreen = false; // --fullscreen
+    bool watch = false;      // --watch: the window reads the file again when it changes
     std::string outputPath;  // --output FILE: pictures without a window
     bool useOutput = false;
     int turntable = 0;       // --turntable N: N pictures around the object (0: just the first view)
@@ -21,6 +22,9 @@ struct Options {
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
     FitChoice fit = FitChoice::Default;     // --fit or --no-fit (not both)
+    UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
+    bool lightOnObject = false;             // --turntable-light object: the light turns with the object
+    int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
 };
 
 // Parses the command line of this program: the shared options and the program's own (ThisVariant's

@@ -14,6 +14,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
+#include "meshio/import/up_axis.h"
 #include "platform/isolated.h"
 #include "platform/termination_signals.h"
 
@@ -37,8 +38,8 @@ private:
 
 // The import, the welding and the simplification run in a process of their own: a library that
 // crashes on a hostile file then costs only that process, and the viewer says so.
-bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    std::string& reason, bool& ioFailed) {
+bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
+                    OtherPrimitives& others, std::string& reason, bool& ioFailed) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -50,7 +51,10 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
             const auto report = [&send](float done) {
                 send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
             };
-            if (!ReadImportedFile(name, read, bad, why, ioError, report)) {
+            OtherPrimitives met;
+            const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met);
+            send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+            if (!imported) {
                 if (!ioError.empty())
                     send('X', ioError);
                 else
@@ -69,6 +73,8 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                 failed = true;
                 ioFailed = kind == 'X';
                 reason = bytes;
+            } else if (kind == 'O' && bytes.size() == sizeof others) {
+                std::memcpy(&others, bytes.data(), sizeof others);
             } else if (kind == 'M') {
                 packed = UnpackMeshes(bytes, meshes, outside);
             }
@@ -86,14 +92,43 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
     return true;
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
+// "70,051": thousands set apart, as a person reads a count.
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// What a file without faces held: "only points (N) and no faces", "only lines (N) ...", both.
+std::string WhatItHolds(const OtherPrimitives& others) {
+    if (others.points == 0 && others.lines == 0) return "";
+    std::string text = "only ";
+    if (others.points > 0) text += "points (" + Grouped(others.points) + ")";
+    if (others.points > 0 && others.lines > 0) text += " and ";
+    if (others.lines > 0) text += "lines (" + Grouped(others.lines) + ")";
+    return text + " and no faces";
+}
+
+// Turns the vertices first..VertexCount of the store (1-based) as the up axis says.
+void TurnStoredVertices(int first, UpAxis up) {
+    if (up == UpAxis::File || up == UpAxis::MinusZ) return;  // as read, to the bit
+    for (int v = first; v <= VertexCount; ++v) {
+        Vertex& vertex = VertexTable[v - 1];
+        float p[3] = {vertex.x, vertex.y, vertex.z};
+        TurnUp(up, p, 1);
+        vertex = Vertex{p[0], p[1], p[2]};
+    }
+}
+
+MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
     MeshLoad load;
     load.imported = true;
     WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     bool ioFailed = false;
-    if (!ImportIsolated(name, meshes, outside, load.reason, ioFailed)) {
+    OtherPrimitives others;
+    if (!ImportIsolated(name, up, meshes, outside, others, load.reason, ioFailed)) {
         EndPercentage();
         load.outcome = ioFailed ? MeshLoad::InputOutputError : MeshLoad::Failed;
         return load;
@@ -105,7 +140,10 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     const size_t stored = AppendImportedMeshes(meshes, scale, colour);
     EndPercentage();
     WriteReady();
-    if (stored == 0) load.outcome = MeshLoad::NothingRead;
+    if (stored == 0) {
+        load.outcome = MeshLoad::NothingRead;
+        load.holds = WhatItHolds(others);
+    }
     return load;
 }
 
@@ -129,22 +167,24 @@ std::string NoMeshNote(const std::string& name) {
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour) {
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
     const bool imported = IsImportedFormat(name);
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour);
+        load = LoadImported(name, fitted, colour, up);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        TurnStoredVertices(vertices + 1, up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;
         load.droppedFaces = LastAsciiMeshDrops.faces;
     }
     load.fitted = fitted;
-    // A reading cut short by a termination request has not shown what the file holds.
-    if (load.outcome == MeshLoad::NothingRead && !CloseRequested()) load.note = NoMeshNote(name);
+    // A reading cut short by a termination request has not shown what the file holds; a file of
+    // points or lines says what it holds instead.
+    if (load.outcome == MeshLoad::NothingRead && load.holds.empty() && !CloseRequested()) load.note = NoMeshNote(name);
     return load;
 }
