@@ -338,7 +338,7 @@ def main():
         os.makedirs(data)
         for name in os.listdir(os.path.join(ROOT, "samples")):
             shutil.copy(os.path.join(ROOT, "samples", name), data)
-        for name in ("cases.txt", "controls.script", "random.script"):
+        for name in ("cases.txt", "controls.script", "views.script", "random.script"):
             shutil.copy(os.path.join(HERE, name), data)
         subprocess.run([os.path.join(options.native, "tools", "make_samples"), "--torus-stl", "250", "200",
                         os.path.join(data, "big.stl")], check=True, stdout=subprocess.DEVNULL)

@@ -40,7 +40,7 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 cp "$root"/samples/* "$work"/
-cp "$here"/controls.script "$here"/random.script "$work"/
+cp "$here"/controls.script "$here"/views.script "$here"/random.script "$work"/
 
 cd "$work"
 "${runner[@]}" "$programs/tools/make_samples" --torus-stl 250 200 big.stl >/dev/null

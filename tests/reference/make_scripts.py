@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Writes the two scripts of the reference pictures: every button and key, and a fixed pseudo-random
-# one (its own linear congruential generator, so every machine writes the same lines).
-#   make_scripts.py DIR          writes DIR/controls.script and DIR/random.script
+# Writes the scripts of the reference pictures: every button and key, the views and key names, and a
+# fixed pseudo-random one (its own linear congruential generator, so every machine writes the same
+# lines).
+#   make_scripts.py DIR          writes DIR/controls.script, DIR/views.script and DIR/random.script
 #   make_scripts.py --check DIR  exits 1 when the files in DIR differ from what it writes
 import os
 import sys
@@ -66,6 +67,46 @@ def controls():
     return "\n".join(lines) + "\n"
 
 
+def views():
+    """The view and release lines (whole and partial views, decimals, negative angles, a view after
+    a held button), key names in other spellings and cases, and comments after commands."""
+    lines = ["# Views, key names and comments after commands, a picture after each step."]
+    count = 0
+
+    def save(comment=""):
+        nonlocal count
+        count += 1
+        lines.append("save views-%03d.png%s" % (count, comment))
+
+    for view in ["0 0 60", "90 0 60", "0 90 60", "0 180 60", "-30 200.5 75", "45 -30 40 120",
+                 "359.75 6 60", "1 6 60 179"]:
+        lines.append("view " + view)
+        save()
+    lines.append("view 10 20 45  # a view keeps the focal length when not given")
+    save("   # and so does a save")
+    # A held button turns the view back on every poll; a release lets the next view stand.
+    lines.append("mouse 45 0 1")
+    save()
+    lines.append("view 120 30 60")
+    save()
+    lines.append("release")
+    lines.append("view 120 30 60")
+    save()
+    for keys in ["PageUp Prior pgup", "PageDown Next PGDN", "Insert INS", "Delete del", "HOME End",
+                 "Plus PLUS Minus", "Asterisk Slash", "Comma Period period", "Up down LEFT Right",
+                 "Tab BackSpace Space Return", "F1 f10"]:
+        lines.append("key " + keys + "   # " + keys.lower())
+        save()
+    lines.append("mouse 160 100 2 # the light")
+    save()
+    lines.append("mouse 100 60 2")
+    save()
+    lines.append("release")
+    lines.append("view 0 180 60 179")
+    save()
+    return "\n".join(lines) + "\n"
+
+
 class Lcg:
     """The 32-bit generator of Numerical Recipes; the high bits give the draws."""
 
@@ -102,7 +143,7 @@ def main():
         args = args[1:]
     if len(args) != 1:
         sys.exit("usage: make_scripts.py [--check] DIR")
-    wanted = {"controls.script": controls(), "random.script": random_script()}
+    wanted = {"controls.script": controls(), "views.script": views(), "random.script": random_script()}
     stale = []
     for name, text in wanted.items():
         path = os.path.join(args[0], name)

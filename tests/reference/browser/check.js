@@ -75,7 +75,7 @@ async function runAll() {
   const cases = (await (await fetch('data/cases.txt')).text()).split('\n')
     .filter((line) => line.trim() && !line.startsWith('#')).map((line) => line.trim().split(/\s+/));
   const names = ['torus.asc', 'icosphere.asc', 'scene.asc', 'torus.obj', 'torus.stl', 'torus-ascii.stl', 'torus.ply',
-                 'torus.3ds', 'controls.script', 'random.script', 'big.stl'];
+                 'torus.3ds', 'controls.script', 'views.script', 'random.script', 'big.stl'];
   const data = [];
   for (const name of names) data.push([name, await fetchBytes('data/' + name)]);
   const entries = [];
