@@ -1,15 +1,21 @@
 // The window's name as X11 tools read it, and its icon from the program's icon file.
 #include "platform/sdl/desktop_identity.h"
 
+#ifndef __EMSCRIPTEN__
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 #include <png.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+// The page's canvas: no window manager to name it for, and the page shows its own title.
+void NameWindowForTools(SDL_Window*, const std::string&) {}
+#else
 void NameWindowForTools(SDL_Window* window, const std::string& title) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -23,6 +29,7 @@ void NameWindowForTools(SDL_Window* window, const std::string& title) {
                     static_cast<int>(title.size()));
     XFlush(display);
 }
+#endif
 
 namespace {
 

@@ -170,6 +170,8 @@ GESTURES = [
      "script": "mouse 10 10\nkey right\nkey end\n"},
 ]
 
+PAGE_SCALE = 3  # the scale the page's runs open at (they give no --scale), which F12 saves at
+
 KEYS = {  # DOM key -> (code, Windows virtual key code)
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "Delete": ("Delete", 46), "End": ("End", 35), "Home": ("Home", 36),
@@ -282,7 +284,8 @@ def scripted_picture(native, program, gesture, work):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "steps.script"), "w") as f:
         f.write(gesture["script"] + "save expected.png\n")
-    args = [os.path.join(native, "velaro-" + program), "--script", "steps.script"]
+    # F12 saves the picture at the window's scale: the page's runs open at the default scale.
+    args = [os.path.join(native, "velaro-" + program), "--scale", str(PAGE_SCALE), "--script", "steps.script"]
     if "file" in gesture and not gesture.get("crash"):
         shutil.copy(os.path.join(ROOT, "samples", gesture["file"]), folder)
         args.append(gesture["file"])
