@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/script/script_reader.h"
+#include "platform/utf8_text.h"
 #include "variants/variant.h"
 
 namespace {
@@ -39,9 +40,9 @@ const OptionRule Rules[] = {
          o.scriptPath = v;
          return true;
      }},
-    {"--output", "FILE", "a picture file name such as view.png", false,
+    {"--output", "FILE", "a picture file name such as view.png, without control characters", false,
      [](Options& o, const std::string& v) {
-         if (v.empty()) return false;
+         if (v.empty() || HasControlCharacter(v)) return false;
          o.useOutput = true;
          o.outputPath = v;
          return true;
@@ -65,6 +66,8 @@ const OptionRule Rules[] = {
          o.fit = FitChoice::NoFit;
          return true;
      }},
+    {"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400", false,
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, 86400, o.importLimit); }},
     {"--fullscreen", nullptr, nullptr, false,
      [](Options& o, const std::string&) {
          o.fullscreen = true;
@@ -193,6 +196,9 @@ std::string UsageText(const std::string& programName) {
         "                    (the default for files read through the importer)\n"
         "  --no-fit          keep the file's own units, scaled by 0.1 (the default for\n"
         "                    3D Studio ASCII files)\n"
+        "  --import-limit SECONDS\n"
+        "                    stop the importer after SECONDS of processor time or on the\n"
+        "                    clock (default 30 and 3 for each megabyte of the file)\n"
         "  --fullscreen      start in full screen (Alt+Enter or F11 toggles)\n"
         "  -h, --help        show this help and exit\n"
         "  --version         show the version and exit\n"

@@ -26,6 +26,7 @@ struct Options {
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
     FitChoice fit = FitChoice::Default;     // the last of --fit and --no-fit given
+    int importLimit = 0;     // --import-limit SECONDS (0: the default for the file's size)
 };
 
 // Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).

@@ -9,6 +9,7 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
 #include "platform/broken_pipe.h"
 #include "platform/console.h"
@@ -152,6 +153,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;
+    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 

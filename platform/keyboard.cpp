@@ -1,6 +1,8 @@
 // The keyboard buffer: 16 keys, an extended key taking one place and read as 0, then its scan code.
 #include "platform/keyboard.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
 #include "platform/backend_registry.h"
@@ -15,6 +17,7 @@ int head = 0;
 int used = 0;
 bool zeroRead = false;  // the key at the head is extended and its 0 has been read
 std::atomic<bool> closeRequested{false};
+std::atomic<int> closeWake{-1};
 
 void Pump() {
     if (Backend* backend = ActiveBackend()) backend->PumpInput();
@@ -62,6 +65,24 @@ uint8_t ReadKey() {
     return key.value;
 }
 
-void RequestClose() { closeRequested = true; }
+void RequestClose() {
+    closeRequested = true;
+    const int fd = closeWake;
+    if (fd >= 0) {
+        const char byte = 1;
+        const ssize_t put = ::write(fd, &byte, 1);  // a full pipe has a wake-up waiting already
+        (void)put;
+    }
+}
+
+void SetCloseRequestWake(int fd) { closeWake = fd; }
+
+bool EscapeWaiting() {
+    for (int i = 0; i < used; ++i) {
+        const Slot& key = buffer[(head + i) % KeyBufferSize];
+        if (!key.extended && key.value == 27) return true;
+    }
+    return false;
+}
 
 bool CloseRequested() { return closeRequested; }

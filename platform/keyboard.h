@@ -27,3 +27,8 @@ void ResetKeyboard();
 // Safe to call from a signal handler.
 void RequestClose();
 bool CloseRequested();
+// A descriptor that RequestClose writes a byte to (the write end of a pipe that does not block), so
+// that a wait on other descriptors can wait on the close request too; -1 for none.
+void SetCloseRequestWake(int fd);
+// True when an Escape (not an extended key) waits in the buffer.
+bool EscapeWaiting();

@@ -5,7 +5,8 @@
 #   package needs; test: everything the tests, benchmarks and fuzzing need.
 set -euo pipefail
 
-run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libmeshoptimizer-dev)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libmeshoptimizer-dev
+              libseccomp-dev)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin

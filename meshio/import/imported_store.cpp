@@ -53,8 +53,18 @@ void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t 
         faces.push_back(mesh.FaceTotal());
         vertices.push_back(mesh.VertexTotal());
     }
-    const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom);
-    const std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom);
+    std::vector<size_t> faceShare = ShareRoom(faces, faceRoom);
+    std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom);
+    // Shares too small for any mesh (thousands of small parts): the first parts whole, as many as
+    // fit, rather than none at all.
+    bool anyShows = false;
+    for (size_t i = 0; i < meshes.size(); ++i) anyShows = anyShows || (faceShare[i] > 0 && vertexShare[i] >= 3);
+    for (size_t i = 0, f = 0, v = 0; !anyShows && i < meshes.size(); ++i) {
+        const bool fits = f + faces[i] <= faceRoom && v + vertices[i] <= vertexRoom;
+        faceShare[i] = fits ? faces[i] : 0;
+        vertexShare[i] = fits ? vertices[i] : 0;
+        if (fits) f += faces[i], v += vertices[i];
+    }
     for (size_t i = 0; i < meshes.size(); ++i) {
         const size_t before = meshes[i].FaceTotal();
         if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = before;
