@@ -253,6 +253,24 @@ TEST(FormatsInProcess, TooManyOpenFilesIsAnInputOutputError) {
         ::testing::ExitedWithCode(1), "model.asc: input/output error: Too many open files");
 }
 
+TEST(FormatsInProcess, NoProcessForTheImporterEndsWithOne) {
+    const std::string path = SampleDir + "torus.obj";
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-stereo";
+            ChooseSceneFromName(path);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 32;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            while (dup(0) >= 0) {
+            }
+            close(31);  // the file can be looked at, but no pipe made
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-stereo: " + path + ": cannot import it: no pipe to a process of its own: Too many open files");
+}
+
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     const std::string dir = TempDirForTest();
     // A picture, an STL under the ASCII reader's name, an empty file: the ASCII reader shows what it

@@ -1,0 +1,244 @@
+// The importer's process through the real programs: limits of memory and time, stops by signal,
+// its death with the viewer, references outside the model's folder, and files that once tripped
+// the simplifier or showed nothing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program_under_test.h"
+#include "tests/test_support.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
+
+namespace {
+
+const std::string Stereo = VELARO_STEREO_EXE;
+const std::string Mono = VELARO_MONO_EXE;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+std::string SparseFile(const std::string& path, long long size) {
+    WriteFileForTest(path, "");
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(size));
+    return path;
+}
+
+// An OBJ of 300,000 one-triangle objects: the importer takes minutes over it.
+std::string SlowObj(const std::string& dir) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
+    return WriteFileForTest(dir + "/slow.obj", text);
+}
+
+// The processes the program has started (its children), from /proc.
+std::vector<pid_t> Children(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    pid_t child;
+    while (in >> child) children.push_back(child);
+    return children;
+}
+
+// A process that has ended (or is an unreaped zombie) is gone.
+bool Gone(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    if (!in) return true;
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t paren = all.rfind(')');
+    return paren != std::string::npos && paren + 2 < all.size() && (all[paren + 2] == 'Z' || all[paren + 2] == 'X');
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
+    const std::string dir = TempDirForTest();
+    const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n");
+    // A buffer of 4 GB beside a glTF of a few hundred bytes, a material library of 4 GB.
+    std::filesystem::create_directory(dir + "/gltf");
+    SparseFile(dir + "/gltf/big.bin", 4LL << 30);
+    const std::string gltf = WriteFileForTest(
+        dir + "/gltf/big.gltf",
+        R"({"asset":{"version":"2.0"},"buffers":[{"uri":"big.bin","byteLength":4294967296}],)"
+        R"("bufferViews":[{"buffer":0,"byteLength":4294967296}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":357913941,"type":"VEC3"}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"nodes":[{"mesh":0}],"scenes":[{"nodes":[0]}]})");
+    std::filesystem::create_directory(dir + "/mtl");
+    SparseFile(dir + "/mtl/huge.mtl", 4LL << 30);
+    const std::string mtl = WriteFileForTest(dir + "/mtl/m.obj", "mtllib huge.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    struct Case {
+        std::string what, file;
+        std::vector<std::string> options;
+        std::string says;
+        bool memory;
+    };
+    const std::vector<Case> cases = {
+        {"an OFF claiming 500 million vertices",
+         WriteFileForTest(dir + "/big.off", "OFF\n500000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), {},
+         "cannot import it: the importer needed more than 512 MB", true},
+        {"a glTF whose buffer is 4 GB", gltf, {}, "cannot import it: the importer needed more than 512 MB", true},
+        {"an OBJ whose material library is 4 GB", mtl, {}, "cannot import it: the importer needed more than 512 MB",
+         true},
+        {"an OBJ of 300,000 objects", SlowObj(dir), {"--import-limit", "1"},
+         "cannot import it: the importer gave up after 1 s", false},
+    };
+    for (const Case& c : cases) {
+        if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--script", save, c.file});
+        ProgramUnderTest run(Mono, args);
+        ASSERT_NE(run.Wait(), -1) << c.what << ": still running";
+        EXPECT_EQ(run.Wait(), 3) << c.what << "\n" << run.Err();
+        EXPECT_EQ(run.Err(), "velaro-mono: " + c.file + ": " + c.says + "\n") << c.what;
+        EXPECT_NE(run.Out().find("Cannot read the file\n"), std::string::npos) << c.what << ": the box scene";
+    }
+}
+
+TEST(ImportLimits, SignalsStopTheImportAtOnceAndEndTheViewerWithZero) {
+    const std::string dir = TempDirForTest();
+    const std::string slow = SlowObj(dir);
+    const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/never.png\n");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        ProgramUnderTest run(Stereo, {"--script", save, slow});
+        std::vector<pid_t> importer;
+        ASSERT_TRUE(WaitUntil([&] { return !(importer = Children(run.Pid())).empty(); })) << run.Err();
+        run.Signal(sig);
+        EXPECT_EQ(run.Wait(60000), 0) << strsignal(sig) << "\n" << run.Err();
+        EXPECT_EQ(run.Err(), "") << strsignal(sig) << ": nothing to report";
+        EXPECT_TRUE(Gone(importer[0])) << "the importer was stopped with the viewer";
+        EXPECT_FALSE(std::filesystem::exists(dir + "/never.png"));
+    }
+}
+
+TEST(ImportLimits, TheImporterDiesWithTheViewer) {
+    const std::string dir = TempDirForTest();
+    ProgramUnderTest run(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), SlowObj(dir)});
+    std::vector<pid_t> importer;
+    ASSERT_TRUE(WaitUntil([&] { return !(importer = Children(run.Pid())).empty(); }));
+    run.Signal(SIGKILL);
+    EXPECT_EQ(run.Wait(), 128 + SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(importer[0]); })) << "no importer left running as an orphan";
+}
+
+TEST(ImportLimits, ReferencesOutsideTheModelsFolderAreRefusedByName) {
+    const std::string dir = TempDirForTest();
+    std::filesystem::create_directories(dir + "/model/parts");
+    WriteFileForTest(dir + "/secret.mtl", "newmtl red\nKd 1 0 0\n");
+    WriteFileForTest(dir + "/model/parts/inside.mtl", "newmtl blue\nKd 0 0 1\n");
+    std::filesystem::create_symlink(dir + "/secret.mtl", dir + "/model/link.mtl");
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n");
+    struct Case {
+        std::string name, text, refused;  // refused: "" when nothing is
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"up.obj", "mtllib ../secret.mtl\n" + triangle, dir + "/model/../secret.mtl", 0},
+        {"link.obj", "mtllib link.mtl\n" + triangle, dir + "/model/link.mtl", 0},
+        {"inside.obj", "mtllib parts/inside.mtl\n" + triangle, "", 0},
+        {"shadow.gltf",
+         R"({"asset":{"version":"2.0"},"buffers":[{"uri":"../../../../../../../../etc/shadow","byteLength":36}],)"
+         R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+         R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}],)"
+         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],"nodes":[{"mesh":0}],"scenes":[{"nodes":[0]}]})",
+         dir + "/model/../../../../../../../../etc/shadow", 3},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteFileForTest(dir + "/model/" + c.name, c.text);
+        ProgramUnderTest run(Mono, {"--script", save, path});
+        EXPECT_EQ(run.Wait(), c.code) << c.name << "\n" << run.Err();
+        const std::string line = "velaro-mono: " + path + ": " + c.refused + ": not read (outside the model's folder)\n";
+        if (c.refused.empty())
+            EXPECT_EQ(run.Err().find("not read"), std::string::npos) << c.name << "\n" << run.Err();
+        else
+            EXPECT_EQ(run.Err().find(line), 0u) << c.name << "\n" << run.Err();
+    }
+}
+
+// A binary STL of one large triangle and a tight cluster of small ones: the coarse pass leaves
+// fewer triangles than the room, which once made the simplifier assert.
+std::string LargeAndCluster(int small) {
+    AscMesh mesh;
+    mesh.vertices = {{-100, -100, 0}, {100, -100, 0}, {0, 100, 0}};
+    mesh.faces = {{0, 1, 2}};
+    for (int i = 0; i < small; ++i) {
+        const double x = (i % 250) * 1e-4, y = (i / 250) * 1e-4;
+        const int base = static_cast<int>(mesh.vertices.size());
+        mesh.vertices.push_back({x, y, 1});
+        mesh.vertices.push_back({x + 1e-4, y, 1});
+        mesh.vertices.push_back({x, y + 1e-4, 1});
+        mesh.faces.push_back({base, base + 1, base + 2});
+    }
+    return BinaryStl("cluster", mesh);
+}
+
+TEST(ImportLimits, FilesThatOnceTrippedTheSimplifierOrShowedNothingShow) {
+    const std::string dir = TempDirForTest();
+    std::string cubes;
+    for (int i = 0; i < 5000; ++i) {
+        const int x = (i % 70) * 3, y = i / 70 * 3, b = i * 8;
+        cubes += "o c" + std::to_string(i) + "\n";
+        for (int k = 0; k < 8; ++k)
+            cubes += "v " + std::to_string(x + (k & 1)) + " " + std::to_string(y + (k >> 1 & 1)) + " " +
+                     std::to_string(k >> 2) + "\n";
+        for (const char* q : {"1 3 4 2", "5 6 8 7", "1 2 6 5", "3 7 8 4", "1 5 7 3", "2 4 8 6"}) {
+            std::istringstream in(q);
+            cubes += "f";
+            int n;
+            while (in >> n) cubes += " " + std::to_string(b + n);
+            cubes += "\n";
+        }
+    }
+    struct Case {
+        std::string name, bytes;
+    };
+    const std::vector<Case> cases = {
+        {"cubes.obj", cubes},
+        {"cluster.stl", LargeAndCluster(60000)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
+        const std::string picture = dir + "/" + c.name + ".png";
+        const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + picture + "\n"), path}, "");
+        EXPECT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        IndexedPng png;
+        ASSERT_TRUE(ReadIndexedPng(picture, png)) << c.name;
+        size_t drawn = 0;
+        for (uint8_t p : png.pixels) drawn += p != 0;
+        EXPECT_GT(drawn, 100u) << c.name << ": something is drawn";
+    }
+}
+
+TEST(ImportLimits, AFileOfDeeplyNestedFramesCostsOnlyTheImporter) {
+    // 200,000 frames, each inside the one before.
+    std::string x = "xof 0303txt 0032\n";
+    for (int i = 0; i < 200000; ++i) x += "Frame f" + std::to_string(i) + " {\n";
+    x += "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n";
+    for (int i = 0; i < 200000; ++i) x += "}\n";
+    const std::string dir = TempDirForTest();
+    const std::string path = WriteFileForTest(dir + "/nested.x", x);
+    const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), path}, "");
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.err.find("velaro-mono: " + path + ": cannot import it: "), 0u) << run.err;
+    EXPECT_NE(run.out.find("Cannot read the file\n"), std::string::npos);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"nested.x", "p.png", "s.txt"}));
+}
+
+}  // namespace
