@@ -48,6 +48,9 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         {"--scale"},       {"--scale=0"},          {"--scale", "x"},        {"--script"},
         {"--bogus"},       {"-x"},                 {"--fullscreen=1"},      {"--turntable=4"},
         {"--output"},      {"--output=a.png", "--script=s.txt"},          {"--turntable=0", "--output=a.png"},
+        {"--import-limit=0"}, {"--import-limit", "x"}, {"--import-limit"}, {"--import-limit=86401"},
+        // A control character in an output path would save under another name than the one given.
+        {"--output", "a\nb.png"}, {"--output=a\tb.png"}, {"--output=a\x7F.png"}, {"--output=a\xC2\x85.png"},
     };
     for (const Program& p : Programs) {
         for (const std::vector<std::string>& args : bad) {
@@ -70,7 +73,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --fullscreen, --)\n");
+                            "--fit, --no-fit, --import-limit, --fullscreen, --)\n");
     }
 }
 

@@ -183,6 +183,8 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
     std::filesystem::create_directory(dir + "/folder");
     mkfifo((dir + "/fifo").c_str(), 0644);
     const std::string tooLong = dir + "/" + std::string(300, 'x');
+    std::filesystem::create_symlink(dir + "/loop-b", dir + "/loop-a");
+    std::filesystem::create_symlink(dir + "/loop-a", dir + "/loop-b");
     struct Case {
         std::string name;
         std::string says;
@@ -193,6 +195,7 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
              {dir + "/fifo", dir + "/fifo: not a regular file; "},
              {"/dev/null", "/dev/null: not a regular file; /dev/null.msh: no such file"},
              {tooLong, tooLong + ": name too long (more than 255 characters)"},
+             {dir + "/loop-a", dir + "/loop-a: a loop of symbolic links; " + dir + "/loop-a.msh: no such file"},
          }) {
         const Shot shot = FirstFrame(Stereo, {c.name});
         EXPECT_EQ(shot.run.exitCode, 3) << c.name;
@@ -201,6 +204,22 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
         EXPECT_EQ(std::count(shot.run.err.begin(), shot.run.err.end(), '\n'), 1) << "one line: " << shot.run.err;
         EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels) << c.name;
     }
+}
+
+TEST(Formats, ANameTooLongAtThePromptIsNotFoundAsOnTheCommandLine) {
+    // A file whose name is the first 255 characters of the typed one must not be opened instead.
+    const std::string dir = TempDirForTest();
+    const std::string typed = dir + "/" + std::string(300 - dir.size(), 'x');
+    const std::string cut = typed.substr(0, 255);
+    std::filesystem::copy_file(SampleDir + "torus.obj", cut);
+    for (const std::string& line : {typed, typed.substr(0, 256), typed.substr(0, 256) + "\r"}) {
+        const Shot shot = FirstFrame(Stereo, {}, line + "\n");
+        EXPECT_EQ(shot.run.exitCode, 3) << line.size();
+        EXPECT_EQ(shot.run.err, "velaro-stereo: " + typed.substr(0, 256) + ": name too long (more than 255 characters)\n");
+        EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels);
+    }
+    const Shot exact = FirstFrame(Stereo, {}, cut + "\r\n");
+    EXPECT_EQ(exact.run.exitCode, 0) << "a name of 255 characters is read: " << exact.run.err;
 }
 
 TEST(Formats, AFileWithoutReadPermissionIsNotFound) {

@@ -29,7 +29,7 @@ std::vector<int> DrainKeys() {
 TEST(ScriptPlayer, MalformedLinesAreNamedByNumberWithWhatWasExpected) {
     const std::string mouse = "mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7";
     const std::string key = "key needs K [K ...]: each a character from ! to ~";
-    const std::string save = "save needs FILE: one path without blanks or control characters";
+    const std::string save = "save needs FILE: one path without blanks or control characters (C0, DEL, C1)";
     const std::string unknown = "unknown command: the commands are mouse, key and save";
     struct Case {
         std::string line, expected;
@@ -43,6 +43,7 @@ TEST(ScriptPlayer, MalformedLinesAreNamedByNumberWithWhatWasExpected) {
         {"key left left left nope", key},
         {"save", save},              {"save a b", save},         {std::string("save a\0b.png", 12), save},
         {"save a\x01" "b.png", save}, {"save a\x7f" "b.png", save}, {"save a\rb.png", save},
+        {"save a\xC2\x85" "b.png", save}, {"save \xC2\x9B" "b.png", save},
         {"Mouse 1 2", unknown},      {"click 1 2", unknown},
     };
     for (const Case& c : cases) {
