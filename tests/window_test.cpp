@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -184,7 +185,8 @@ protected:
 
     // Starts the program in the window and waits until its view loop runs.
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
-        std::vector<std::string> argv{TheProgram().exe};
+        std::vector<std::string> argv = prefix_;
+        argv.push_back(TheProgram().exe);
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
@@ -374,6 +376,7 @@ protected:
     std::string meshFile_;
     std::string titleScene_ = "box scene";
     int exitCode_ = 0;
+    std::vector<std::string> prefix_;  // a program that starts the viewer (prlimit ...), if any
 
     std::string dir_;
     VirtualDisplay display_;
@@ -669,6 +672,45 @@ TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
         StartViewer();
         viewer_.Signal(signal);
         ExpectEndsWithZero();
+    }
+}
+
+TEST_P(WindowTest, TheWindowWorksInOneGigabyteOfAddressSpace) {
+    if (!OnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    prefix_ = {"prlimit", "--as=1073741824", "--"};
+    StartViewer();
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+// The processes a program has started, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;) children.push_back(child);
+    return children;
+}
+
+TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
+    const std::string slow = WriteFileForTest(dir_ + "/slow.obj", text);  // minutes in the importer
+    for (bool escape : {true, false}) {
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", slow}, display_.Name(), dir_, "viewer"));
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
+        std::vector<pid_t> importer;
+        ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }, Patience));
+        if (escape) {
+            Xdo({"windowfocus", "--sync", Id()});
+            Xdo({"key", "Escape"});
+        } else {
+            ASSERT_TRUE(x.SendClose(window_));
+        }
+        ExpectEndsWithZero();
+        EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
+        EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
+        dir_ = TempDirForTest();
     }
 }
 
