@@ -40,9 +40,9 @@ const OptionRule Rules[] = {
          o.scriptPath = v;
          return true;
      }},
-    {"--output", "FILE", "a picture file name such as view.png, without control characters", false,
+    {"--output", "FILE", "a picture file name such as view.png", false,
      [](Options& o, const std::string& v) {
-         if (v.empty() || HasControlCharacter(v)) return false;
+         if (v.empty()) return false;
          o.useOutput = true;
          o.outputPath = v;
          return true;
@@ -98,6 +98,10 @@ const OptionRule* FindRule(const std::string& name) {
 
 // Rules between options, once all are read; empty when they agree.
 std::string CheckCombination(const Options& options) {
+    // A control character would make the picture's name another than the one shown.
+    if (options.useOutput && HasControlCharacter(options.outputPath))
+        return "bad value for --output: the name holds a control character (expected a picture file name "
+               "without control characters: C0, DEL or C1)";
     if (options.turntable > 0 && !options.useOutput)
         return "option --turntable needs --output FILE (the name the pictures are numbered from)";
     if (options.useOutput && options.useScript)

@@ -96,11 +96,11 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--glasses"}, "option --glasses needs a value KIND: red-green, red-cyan or red-blue"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --scale, --glasses, --fit, --no-fit, --fullscreen, --)"},
+                      "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --scale, --glasses, --fit, --no-fit, --fullscreen, --)"},
+                        "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--scale, --glasses, --fit, --no-fit, --fullscreen, --)"},
+                 "--scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},
     };

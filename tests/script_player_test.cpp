@@ -29,7 +29,7 @@ std::vector<int> DrainKeys() {
 TEST(ScriptPlayer, MalformedLinesAreNamedByNumberWithWhatWasExpected) {
     const std::string mouse = "mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7";
     const std::string key = "key needs K [K ...]: each a character from ! to ~";
-    const std::string save = "save needs FILE: one path without blanks or control characters (C0, DEL, C1)";
+    const std::string save = "save needs FILE: one path without blanks or control characters";
     const std::string unknown = "unknown command: the commands are mouse, key and save";
     struct Case {
         std::string line, expected;

@@ -109,7 +109,7 @@ const char* const MouseForm = "mouse needs X Y [B]: X and Y from 0 to 65535, B f
 const char* const KeyForm =
     "key needs K [K ...]: each a character from ! to ~, esc, enter, space, up, down, left, right, home, "
     "end, pgup, pgdn, ins, del, code:N or scan:N with N from 0 to 255";
-const char* const SaveForm = "save needs FILE: one path without blanks or control characters (C0, DEL, C1)";
+const char* const SaveForm = "save needs FILE: one path without blanks or control characters";
 
 // Up to `capacity` words of the line, split at blanks and tabs; the count of all its words.
 size_t SplitWords(std::string_view line, std::string_view* words, size_t capacity) {
