@@ -1,21 +1,72 @@
 // libFuzzer target over the real import path: the first byte picks a format, the rest is written
-// to a file of that extension in a folder of its own, which the importer reads through the same
-// file access as the viewer's importer process (only the model's folder and below), then the
-// meshes are welded, shared out and simplified to the tables' room, packed and unpacked as between
-// the processes. It runs in the fuzzer's own process, so that the importer's paths give their
-// coverage back; the process of its own, its limits and its confinement are the tests' (a child
-// process's coverage never reaches the fuzzer). Any broken invariant aborts.
+// to a file of that extension in a folder of its own, which the importer reads in a process of its
+// own under the same confinement, time limit and file access (only the model's folder and below) as
+// the viewer's; the meshes it sends back are shared out and simplified to the tables' room, packed
+// and unpacked, here, where the fuzzer sees their coverage. A crash or hang of the importer library
+// costs its process, as in the viewer, and is no finding; a broken invariant of ours aborts.
+#include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
+#include "platform/confinement.h"
+#include "platform/isolated.h"
+
+// The importer's process works under an address-space limit; here (where the sanitizer allows no
+// such limit) the memory that operator new hands out is counted instead, and past as much as the
+// limit's floor allows the importer gets std::bad_alloc, as it would there.
+namespace {
+constexpr size_t MemoryBudget = size_t{512} << 20;
+std::atomic<size_t> liveBytes{0};
+}  // namespace
+
+namespace {
+void* Take(size_t size, size_t alignment) {
+    if (size > MemoryBudget || liveBytes.load() > MemoryBudget - size) return nullptr;
+    const size_t rounded = (size == 0 ? 1 : size + alignment - 1) / alignment * alignment;
+    void* p = alignment <= alignof(std::max_align_t) ? std::malloc(rounded) : std::aligned_alloc(alignment, rounded);
+    if (p != nullptr) liveBytes += malloc_usable_size(p);
+    return p;
+}
+void Give(void* p) noexcept {
+    if (p == nullptr) return;
+    liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+void* TakeOrThrow(size_t size, size_t alignment) {
+    void* p = Take(size, alignment);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+constexpr size_t Plain = alignof(std::max_align_t);
+}  // namespace
+
+void* operator new(size_t size) { return TakeOrThrow(size, Plain); }
+void* operator new[](size_t size) { return TakeOrThrow(size, Plain); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Take(size, Plain); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Take(size, Plain); }
+void* operator new(size_t size, std::align_val_t a) { return TakeOrThrow(size, static_cast<size_t>(a)); }
+void* operator new[](size_t size, std::align_val_t a) { return TakeOrThrow(size, static_cast<size_t>(a)); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, size_t) noexcept { Give(p); }
+void operator delete[](void* p, size_t) noexcept { Give(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Give(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Give(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { Give(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { Give(p); }
 
 namespace {
 
@@ -47,18 +98,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
     Check(file != nullptr, "the model file is written");
     Check(std::fwrite(data + 1, 1, size - 1, file) == size - 1 && std::fclose(file) == 0, "the model file is written");
+    IsolationLimits limits;
+    limits.seconds = 10;
+    limits.confine = ConfineToReading;
     std::vector<ImportedMesh> meshes;
     size_t bad = 0;
-    std::string reason, ioError;
-    std::vector<std::string> refused;
-    const bool read = ReadImportedFile(path, meshes, bad, reason, ioError, [](float done) {
-        Check(done >= 0.0f && done <= 1.0f, "progress between 0 and 1");
-    }, [&refused](const std::string& name) { refused.push_back(name); });
+    bool came = false;
+    std::string why;
+    const IsolatedEnd end = RunIsolated(
+        [&path](const SendToParent& send) {
+            try {
+                std::vector<ImportedMesh> read;
+                size_t dropped = 0;
+                std::string reason, ioError;
+                // A broken invariant in the importer's process is sent over, to abort here.
+                const auto progress = [&send](float done) {
+                    if (!(done >= 0.0f && done <= 1.0f)) send('B', "progress between 0 and 1");
+                };
+                const auto refused = [&send](const std::string& name) { send('R', name); };
+                if (ReadImportedFile(path, read, dropped, reason, ioError, progress, refused))
+                    send('M', PackMeshes(read, dropped));
+                else if (!read.empty() || reason.empty())
+                    send('B', "a failed import says why and gives nothing");
+            } catch (const std::bad_alloc&) {
+            }
+        },
+        [&](char kind, const std::string& bytes) {
+            if (kind == 'M') came = UnpackMeshes(bytes, meshes, bad);
+            if (kind == 'R') Check(!bytes.empty(), "a refused file is named");
+            if (kind == 'B') Check(false, bytes.c_str());
+        },
+        limits, why);
     std::remove(path.c_str());
-    if (!read) {
-        Check(meshes.empty() && !reason.empty(), "a failed import says why and gives nothing");
-        return 0;
-    }
+    Check(end != IsolatedEnd::CouldNotStart, "the importer's process starts");
+    if (end != IsolatedEnd::Finished || !came) return 0;
     for (const ImportedMesh& mesh : meshes)
         for (uint32_t index : mesh.indices) Check(index < mesh.VertexTotal(), "welded corners name their vertices");
     FitMeshesToRoom(meshes, 3199, 3198);
@@ -74,3 +147,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the meshes come back whole");
     return 0;
 }
+

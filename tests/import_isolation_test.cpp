@@ -22,6 +22,7 @@ namespace {
 
 const std::string Stereo = VELARO_STEREO_EXE;
 const std::string Mono = VELARO_MONO_EXE;
+const std::string DataDir = std::string(VELARO_SOURCE_DIR) + "/tests/data/";
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool AddressSanitizer = true;
@@ -97,6 +98,12 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
          true},
         {"an OBJ of 300,000 objects", SlowObj(dir), {"--import-limit", "1"},
          "cannot import it: the importer gave up after 1 s", false},
+        // The importer never reaches the end of these: a PLY header without its end, an SMD node
+        // list without its end.
+        {"a PLY whose header never ends", DataDir + "endless-header.ply", {"--import-limit", "1"},
+         "cannot import it: the importer gave up after 1 s", false},
+        {"an SMD whose node list never ends", DataDir + "endless-nodes.smd", {"--import-limit", "2"},
+         "cannot import it: the importer gave up after 2 s", false},
     };
     for (const Case& c : cases) {
         if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
