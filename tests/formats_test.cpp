@@ -290,6 +290,28 @@ TEST(FormatsInProcess, NoProcessForTheImporterEndsWithOne) {
         "velaro-stereo: " + path + ": cannot import it: no pipe to a process of its own: Too many open files");
 }
 
+TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
+    // A user with a limit of one process, who has that one: the importer's cannot be made. (Root's
+    // processes are not limited, so a root run takes the identity of "nobody" first.)
+    char pattern[] = "/tmp/velaro-nproc-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    chmod(dir.c_str(), 0755);
+    const std::string path = WriteFileForTest(dir + "/torus.obj", ReadWhole(SampleDir + "torus.obj"));
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-mono";
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
+            ChooseSceneFromName(path);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 1;
+            setrlimit(RLIMIT_NPROC, &limit);
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-mono: " + path + ": cannot import it: no process of its own: Resource temporarily unavailable");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     const std::string dir = TempDirForTest();
     // A picture, an STL under the ASCII reader's name, an empty file: the ASCII reader shows what it
