@@ -233,6 +233,16 @@ TEST(ImportLimits, FilesThatOnceTrippedTheSimplifierOrShowedNothingShow) {
     }
 }
 
+TEST(ImportLimits, ASphereOfNoSizeIsNoMeshRatherThanACrash) {
+    // 81,920 triangles placed all in one point (a sphere of radius 0): nothing to show, and the
+    // simplifier is not tripped by what its first pass leaves.
+    const std::string dir = TempDirForTest();
+    const std::string path = WriteFileForTest(dir + "/point.nff", "tess 6\nf 1 1 1 1 1\ns 0 0 0 0\n");
+    const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), path}, "");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "velaro-mono: " + path + ": no mesh found\n");
+}
+
 TEST(ImportLimits, AFileOfDeeplyNestedFramesCostsOnlyTheImporter) {
     // 200,000 frames, each inside the one before.
     std::string x = "xof 0303txt 0032\n";
