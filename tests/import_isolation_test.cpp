@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,17 @@ std::string SlowObj(const std::string& dir) {
     std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
     return WriteFileForTest(dir + "/slow.obj", text);
+}
+
+// An OBJ of one polygon with 200,000 corners on a circle: its triangulation takes minutes.
+std::string WideFaceObj(const std::string& dir) {
+    std::string text, face = "f";
+    for (int i = 0; i < 200000; ++i) {
+        const double a = 2 * M_PI * i / 200000;
+        text += "v " + std::to_string(std::cos(a)) + " " + std::to_string(std::sin(a)) + " 0\n";
+        face += " " + std::to_string(i + 1);
+    }
+    return WriteFileForTest(dir + "/wide.obj", text + face + "\n");
 }
 
 // The processes the program has started (its children), from /proc.
@@ -97,6 +109,8 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
         {"an OBJ whose material library is 4 GB", mtl, {}, "cannot import it: the importer needed more than 512 MB",
          true},
         {"an OBJ of 300,000 objects", SlowObj(dir), {"--import-limit", "1"},
+         "cannot import it: the importer gave up after 1 s", false},
+        {"an OBJ with one face of 200,000 corners", WideFaceObj(dir), {"--import-limit", "1"},
          "cannot import it: the importer gave up after 1 s", false},
         // The importer never reaches the end of these: a PLY header without its end, an SMD node
         // list without its end.

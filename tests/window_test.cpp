@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -701,6 +702,22 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
         std::vector<pid_t> importer;
         ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }, Patience));
+        // Once confined, the importer holds no X connection nor any other descriptor of the viewer:
+        // only /dev/null, its pipe and the model it reads.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::string fds = "/proc/" + std::to_string(importer[0]) + "/fd";
+                std::error_code error;
+                std::filesystem::directory_iterator it(fds, error), end;
+                if (error) return false;
+                for (; it != end; it.increment(error)) {
+                    const std::string to = std::filesystem::read_symlink(it->path(), error).string();
+                    if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow) return false;
+                }
+                return !error;
+            },
+            Patience))
+            << "the importer keeps descriptors of the viewer";
         if (escape) {
             Xdo({"windowfocus", "--sync", Id()});
             Xdo({"key", "Escape"});
