@@ -680,6 +680,7 @@ TEST_P(WindowTest, TheWindowWorksInOneGigabyteOfAddressSpace) {
     if (!OnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
     prefix_ = {"prlimit", "--as=1073741824", "--"};
     StartViewer();
+    EXPECT_GT(NotBlack(Screenshot("box-scene")), 1000) << "the boxes are drawn";
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -718,6 +719,9 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
             },
             Patience))
             << "the importer keeps descriptors of the viewer";
+        // The window shows the import's console lines meanwhile.
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
+        Screenshot(escape ? "importing-escape" : "importing-close");
         if (escape) {
             Xdo({"windowfocus", "--sync", Id()});
             Xdo({"key", "Escape"});
