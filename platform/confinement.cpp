@@ -80,9 +80,13 @@ bool LoadFilter(int keepFd, std::string& reason) {
                      SCMP_SYS(getdents64), SCMP_SYS(fcntl), SCMP_SYS(access), SCMP_SYS(faccessat),
                      SCMP_SYS(faccessat2)})
         f.Allow(call);
-    // Writing to the pipe alone.
-    f.Allow(SCMP_SYS(write), SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(keepFd)));
-    f.Allow(SCMP_SYS(writev), SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(keepFd)));
+    // Writing to the pipe, and to descriptors made from now on: pipes (the sanitizers test memory
+    // through one), /dev/null and read-only files, as nothing can be opened for writing. Standard
+    // output and error stay closed to writes.
+    f.Allow(SCMP_SYS(write), SCMP_A0(SCMP_CMP_GE, static_cast<scmp_datum_t>(keepFd)));
+    f.Allow(SCMP_SYS(writev), SCMP_A0(SCMP_CMP_GE, static_cast<scmp_datum_t>(keepFd)));
+    f.Allow(SCMP_SYS(pipe2));
+    f.Allow(SCMP_SYS(pipe));
     // Memory, never executable.
     f.Allow(SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
     f.Allow(SCMP_SYS(mprotect), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
@@ -113,15 +117,23 @@ bool LoadFilter(int keepFd, std::string& reason) {
 
 }  // namespace
 
-bool ConfineToReading(int keepFd, std::string& reason) {
+bool ConfineToReading(int& keepFd, std::string& reason) {
+    constexpr int Kept = 3;
     if (keepFd < 0) {
         reason = "no pipe";
         return false;
     }
+    // The pipe becomes descriptor 3, so that every descriptor made later has a higher number.
+    if (keepFd != Kept) {
+        if (::dup3(keepFd, Kept, O_CLOEXEC) < 0) {
+            reason = Why("the pipe", errno);
+            return false;
+        }
+        if (keepFd > 2) ::close(keepFd);
+        keepFd = Kept;
+    }
     if (!NullStandardFiles(keepFd, reason)) return false;
-    const unsigned keep = static_cast<unsigned>(keepFd);
-    CloseRange(3, keep - 1);
-    CloseRange(keep + 1, ~0u);
+    CloseRange(Kept + 1, ~0u);
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
         reason = Why("no new rights", errno);
         return false;

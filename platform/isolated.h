@@ -12,9 +12,9 @@ using SendToParent = std::function<void(char kind, const std::string& bytes)>;
 struct IsolationLimits {
     unsigned long long addressSpace = 0;  // bytes the child may map in all; 0: no limit of ours
     unsigned seconds = 0;                 // processor time and time on the clock; 0: none
-    // Run in the child before work, after its limits are set (the confinement); false ends the
-    // child at once with that failure reported.
-    std::function<bool(int pipeFd, std::string& reason)> confine;
+    // Run in the child before work, after its limits are set (the confinement); it may give the
+    // pipe another number (pipeFd). False ends the child at once with that failure reported.
+    std::function<bool(int& pipeFd, std::string& reason)> confine;
     // Asked in the parent several times a second while the child runs (when `watch` is set), and
     // after every signal caught: true stops the child at once.
     std::function<bool()> stopWanted;

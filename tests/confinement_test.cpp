@@ -38,7 +38,12 @@ namespace {
     // "not permitted"); nothing else may.
     signal(SIGPIPE, SIG_IGN);
     expect(write(pipeFds[1], "x", 1) < 0 && errno == EPIPE);
+    expect(pipeFds[1] == 3);
     expect(write(1, "x", 1) < 0 && errno == EPERM);
+    // A pipe of its own takes bytes (the sanitizers test memory through one).
+    int own[2];
+    expect(pipe(own) == 0 && own[0] > 3 && own[1] > 3);
+    expect(write(own[1], "y", 1) == 1 && read(own[0], &byte, 1) == 1 && byte == 'y');
     // No file opened for writing, created or truncated.
     for (int flags : {O_WRONLY, O_RDWR, O_RDONLY | O_CREAT, O_RDONLY | O_TRUNC, O_WRONLY | O_APPEND})
         expect(open(readable.c_str(), flags | O_CLOEXEC, 0644) < 0 && errno == EPERM);
@@ -64,8 +69,12 @@ namespace {
 TEST(Confinement, TheConfinedProcessReadsFilesAndDoesLittleElse) {
     const std::string dir = TempDirForTest();
     const std::string readable = WriteFileForTest(dir + "/r.txt", "readable");
-    const int extra = open(readable.c_str(), O_RDONLY);  // without O_CLOEXEC: inherited
-    ASSERT_GE(extra, 0);
+    // Without O_CLOEXEC, so inherited, and numbered above what the confinement keeps.
+    const int opened = open(readable.c_str(), O_RDONLY);
+    ASSERT_GE(opened, 0);
+    const int extra = fcntl(opened, F_DUPFD, 50);
+    close(opened);
+    ASSERT_GE(extra, 50);
     EXPECT_EXIT(ConfinedChecks(readable, dir, extra), ::testing::ExitedWithCode(0), "");
     close(extra);
     EXPECT_EQ(ReadFileForTest(readable), "readable");
