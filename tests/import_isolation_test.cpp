@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -42,6 +43,88 @@ std::string SlowObj(const std::string& dir) {
     std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
     return WriteFileForTest(dir + "/slow.obj", text);
+}
+
+// An entry of a ZIP archive: its name and its bytes, head, then `blanks` spaces, then tail.
+struct ZipEntry {
+    std::string name, head;
+    size_t blanks = 0;
+    std::string tail;
+};
+
+// A ZIP archive of the entries, each compressed with deflate as it is made (the blanks never stand
+// in memory whole).
+std::string Zip(const std::vector<ZipEntry>& entries) {
+    const auto put16 = [](std::string& out, uint32_t v) { out += {char(v), char(v >> 8)}; };
+    const auto put32 = [&](std::string& out, uint32_t v) { put16(out, v), put16(out, v >> 16); };
+    std::string out, directory;
+    for (const ZipEntry& entry : entries) {
+        z_stream z{};
+        EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        std::string packed;
+        uint32_t crc = crc32(0, nullptr, 0);
+        size_t size = 0;
+        const std::string block(size_t{1} << 20, ' ');
+        const auto feed = [&](const std::string& bytes, size_t n, int flush) {
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(n));
+            size += n;
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+            z.avail_in = static_cast<uInt>(n);
+            do {
+                char chunk[65536];
+                z.next_out = reinterpret_cast<Bytef*>(chunk);
+                z.avail_out = sizeof chunk;
+                deflate(&z, flush);
+                packed.append(chunk, sizeof chunk - z.avail_out);
+            } while (z.avail_out == 0 || z.avail_in > 0);
+        };
+        feed(entry.head, entry.head.size(), Z_NO_FLUSH);
+        for (size_t left = entry.blanks; left > 0;) {
+            const size_t n = std::min(left, block.size());
+            feed(block, n, Z_NO_FLUSH);
+            left -= n;
+        }
+        feed(entry.tail, entry.tail.size(), Z_FINISH);
+        deflateEnd(&z);
+        const uint32_t at = static_cast<uint32_t>(out.size());
+        // Version 2.0, no flags, deflate, 1980-01-01 00:00.
+        const auto common = [&](std::string& to) {
+            put16(to, 20), put16(to, 0), put16(to, 8), put16(to, 0), put16(to, 0x21);
+            put32(to, crc), put32(to, static_cast<uint32_t>(packed.size())), put32(to, static_cast<uint32_t>(size));
+            put16(to, static_cast<uint32_t>(entry.name.size())), put16(to, 0);
+        };
+        put32(out, 0x04034b50);
+        common(out);
+        out += entry.name + packed;
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        common(directory);
+        put16(directory, 0), put16(directory, 0), put16(directory, 0), put32(directory, 0), put32(directory, at);
+        directory += entry.name;
+    }
+    const uint32_t start = static_cast<uint32_t>(out.size());
+    out += directory;
+    put32(out, 0x06054b50), put16(out, 0), put16(out, 0);
+    put16(out, static_cast<uint32_t>(entries.size())), put16(out, static_cast<uint32_t>(entries.size()));
+    put32(out, static_cast<uint32_t>(directory.size())), put32(out, start), put16(out, 0);
+    return out;
+}
+
+// A 3MF package of under a megabyte whose model unpacks to 640 MiB (of blanks).
+std::string ZipBomb3mf() {
+    return Zip({{"[Content_Types].xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/"
+                 "package/2006/content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+                 "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"model\" ContentType=\""
+                 "application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/></Types>"},
+                {"_rels/.rels",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats."
+                 "org/package/2006/relationships\"><Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" Type=\""
+                 "http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/></Relationships>"},
+                {"3D/3dmodel.model",
+                 "<?xml version=\"1.0\"?><model unit=\"millimeter\" "
+                 "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\"><resources>",
+                 size_t{640} << 20, "</resources><build/></model>"}});
 }
 
 // An OBJ of one polygon with 200,000 corners on a circle: its triangulation takes minutes.
@@ -108,6 +191,9 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
         {"a glTF whose buffer is 4 GB", gltf, {}, "cannot import it: the importer needed more than 512 MB", true},
         {"an OBJ whose material library is 4 GB", mtl, {}, "cannot import it: the importer needed more than 512 MB",
          true},
+        {"a 3MF package of under a megabyte that unpacks to 640 MiB",
+         AddressSanitizer ? "" : WriteFileForTest(dir + "/bomb.3mf", ZipBomb3mf()), {},
+         "cannot import it: the importer needed more than 512 MB", true},
         {"an OBJ of 300,000 objects", SlowObj(dir), {"--import-limit", "1"},
          "cannot import it: the importer gave up after 1 s", false},
         {"an OBJ with one face of 200,000 corners", WideFaceObj(dir), {"--import-limit", "1"},
