@@ -84,6 +84,7 @@ const std::string& Folder() {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/velaro-import-fuzz-XXXXXX";
         Check(mkdtemp(&pattern[0]) != nullptr, "a folder for the files");
+        std::atexit([] { rmdir(Folder().c_str()); });
         return pattern;
     }();
     return folder;
