@@ -79,15 +79,12 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/velaro-import-fuzz-XXXXXX";
-        Check(mkdtemp(&pattern[0]) != nullptr, "a folder for the files");
-        std::atexit([] { rmdir(Folder().c_str()); });
-        return pattern;
-    }();
-    return folder;
+// A fresh folder for one input, so that nothing outlives the run however it ends.
+std::string NewFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/velaro-import-fuzz-XXXXXX";
+    Check(mkdtemp(&pattern[0]) != nullptr, "a folder for the file");
+    return pattern;
 }
 
 }  // namespace
@@ -95,12 +92,13 @@ const std::string& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const size_t kinds = sizeof Extensions / sizeof Extensions[0];
-    const std::string path = Folder() + "/model" + Extensions[data[0] % kinds];
+    const std::string folder = NewFolder();
+    const std::string path = folder + "/model" + Extensions[data[0] % kinds];
     FILE* file = std::fopen(path.c_str(), "wb");
     Check(file != nullptr, "the model file is written");
     Check(std::fwrite(data + 1, 1, size - 1, file) == size - 1 && std::fclose(file) == 0, "the model file is written");
     IsolationLimits limits;
-    limits.seconds = 10;
+    limits.seconds = 2;  // a hang of the library costs its process, as in the viewer, and no more time
     limits.confine = ConfineToReading;
     std::vector<ImportedMesh> meshes;
     size_t bad = 0;
@@ -131,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         },
         limits, why);
     std::remove(path.c_str());
+    rmdir(folder.c_str());
     Check(end != IsolatedEnd::CouldNotStart, "the importer's process starts");
     if (end != IsolatedEnd::Finished || !came) return 0;
     for (const ImportedMesh& mesh : meshes)
