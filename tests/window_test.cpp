@@ -723,12 +723,20 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
         EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
         Screenshot(escape ? "importing-escape" : "importing-close");
         if (escape) {
-            Xdo({"windowfocus", "--sync", Id()});
-            Xdo({"key", "Escape"});
+            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
+            int code = -1;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    Xdo({"windowfocus", "--sync", Id()});
+                    Xdo({"key", "Escape"});
+                    return (code = viewer_.Wait(1000)) != -1;
+                },
+                Patience));
+            EXPECT_EQ(code, 0) << viewer_.Err();
         } else {
             ASSERT_TRUE(x.SendClose(window_));
+            ExpectEndsWithZero();
         }
-        ExpectEndsWithZero();
         EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
         EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
         dir_ = TempDirForTest();
