@@ -5,8 +5,8 @@
 
 #include "app/viewer.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/termination_signals.h"
 #include "variants/variant.h"
 
 namespace {

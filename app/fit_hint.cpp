@@ -6,8 +6,6 @@
 #include "platform/console.h"
 #include "platform/video.h"
 
-extern bool FitHintWanted;
-
 namespace {
 
 constexpr int FewPixels = ScreenBytes / 100;  // under 1 % of the screen drawn: "almost nothing"

@@ -11,21 +11,14 @@
 #include "mesh/store.h"
 #include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
-#include "platform/broken_pipe.h"
 #include "platform/console.h"
-#include "platform/script/headless_session.h"
-#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/script/headless_session.h"
 #include "platform/script/script_player.h"
+#include "platform/termination_signals.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
-#include "view/glasses.h"
 #include "view/shade.h"
-
-std::string MeshFileName;
-int16_t UseBoxScene = 0;
-uint8_t QuitRequested = 0;
-float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
 
@@ -108,7 +101,8 @@ void StartViewer() {
     TranslateMesh(GravityX, GravityY, GravityZ);
     if (fitted) {
         FitMesh(BoxSceneRadius);
-        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f);  // the first view, set below
+        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f,  // the first view, set below
+                        ThisVariant().fitHalfWidth, ThisVariant().fitHalfHeight);
     }
     CreateLightMarker();
     ViewAzimuth = 1.0f;
@@ -144,11 +138,11 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
             return InformationWritten(programName);
         case Options::Error:
             ConsoleWriteError(std::string(programName) + ": " + options.error);
+            ConsoleWriteError(UsageHint(programName));
             return 2;
         case Options::Run:
             break;
     }
-    ChosenGlasses = options.glasses;
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;

@@ -6,11 +6,9 @@
 #include "mesh/store.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
 #include "variants/variant.h"
-
-float ViewAzimuth = 0.0f, ViewElevation = 0.0f, ViewDistance = 0.0f, FocalLength = 0.0f;
-uint16_t MouseButtons = 0, MouseX = 0, MouseY = 0;
 
 namespace {
 

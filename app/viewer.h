@@ -1,4 +1,5 @@
-// The main program's own state and its two phases: start-up with shutdown, and the view loop.
+// The main program's own state (defined in app/state.cpp) and its two phases: start-up with
+// shutdown, and the view loop.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,8 @@ extern std::string ProgramName;
 extern FitChoice MeshFit;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
+// Set when the file was read and not fitted: CheckFirstFrame then looks at the first frame.
+extern bool FitHintWanted;
 
 // The whole program: command line, scene choice, start-up, view loop, shutdown. Returns the exit code.
 int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow);
@@ -46,8 +49,10 @@ void ChooseSceneFromName(const std::string& name);
 bool BuildChosenScene();
 
 // After FitMesh: shrinks the scene further, when needed, until every vertex of it lies inside the
-// screen (a few pixels from its edges, both eyes' views) in the view given, which is the first one.
-void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength);
+// room around the screen centre (HALF_WIDTH and HALF_HEIGHT pixels each way, which the program gives
+// so that all its views fit) in the view given, which is the first one.
+void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength, float halfWidth,
+                     float halfHeight);
 
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();

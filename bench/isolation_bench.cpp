@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
@@ -56,7 +57,7 @@ void Import(benchmark::State& state, bool confined) {
                 std::string why, io;
                 const auto refused = [](const std::string&) {};
                 if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, refused)) return;
-                FitMeshesToRoom(read, 3199, 3198);
+                SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
                 send('M', PackMeshes(read, dropped));
             },
             [&](char kind, const std::string& bytes) {

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_mesh.h"
-#include "variants/mono/solid_fill.h"
+#include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 #include "view/project.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
@@ -134,13 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end != IsolatedEnd::Finished || !came) return 0;
     for (const ImportedMesh& mesh : meshes)
         for (uint32_t index : mesh.indices) Check(index < mesh.VertexTotal(), "welded corners name their vertices");
-    FitMeshesToRoom(meshes, 3199, 3198);
+    // The room of an empty store beside the light marker, as start-up hands the importer.
+    const size_t faceRoom = MaxItems - MarkerFaces, vertexRoom = MaxItems - MarkerVertices;
+    SimplifyToRoom(meshes, faceRoom, vertexRoom);
     size_t faces = 0, vertices = 0;
     for (const ImportedMesh& mesh : meshes) {
         faces += mesh.FaceTotal();
         vertices += mesh.VertexTotal();
     }
-    Check(faces <= 3199 && vertices <= 3198, "the meshes fit in the room");
+    Check(faces <= faceRoom && vertices <= vertexRoom, "the meshes fit in the room");
     std::vector<ImportedMesh> back;
     size_t badBack = 0;
     Check(UnpackMeshes(PackMeshes(meshes, bad), back, badBack) && back.size() == meshes.size() && badBack == bad,

@@ -109,9 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mesh.name = "MESH";
     }
     ClearMesh();
-    const int before = static_cast<int>(in.Take(2) % (MaxItems + 1));  // room taken by earlier objects
+    // Room taken by earlier objects: at most what leaves the marker's room free, as start-up does
+    // (the marker is made after the scene, and a full store is not what the importer is handed).
+    const int before = static_cast<int>(in.Take(2) % (MaxItems - MarkerVertices + 1));
     for (int i = 0; i < before; ++i) AddVertex(1, 2, 3);
-    FitMeshesToRoom(meshes, FaceRoom(), VertexRoom());
+    SimplifyToRoom(meshes, FaceRoom(), VertexRoom());
     size_t faces = 0, vertices = 0;
     for (const ImportedMesh& mesh : meshes) {
         faces += mesh.FaceTotal();

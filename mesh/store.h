@@ -53,6 +53,10 @@ extern int16_t LightMarkerVertexB;
 extern int16_t LightMarkerFace;     // -1
 extern uint8_t LightMarkerColour;   // 255
 extern float LightMarkerLength;     // 50.0
+// The light marker's room in the tables: two vertices and one face, made after the scene, so that a
+// scene read from a file leaves them free.
+constexpr int MarkerVertices = 2;
+constexpr int MarkerFaces = 1;
 extern float ShadeDivisor;          // 1.0
 extern uint8_t ShadeOffset;         // 0
 

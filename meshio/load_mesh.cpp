@@ -1,4 +1,5 @@
-// Choice of the reader for a file name, and the imported path's console lines.
+// Choice of the reader and of the fit for a file name, the imported path's isolation, and the note
+// about a file that held no mesh.
 #include "meshio/load_mesh.h"
 
 #include <cstring>
@@ -8,18 +9,19 @@
 #include "mesh/fit.h"
 #include "mesh/store.h"
 #include "meshio/ascii/ascii_mesh.h"
+#include "meshio/ascii/load_console.h"
+#include "meshio/ascii/text.h"
+#include "meshio/file_kind.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/ascii/text.h"
-#include "platform/console.h"
 #include "platform/backend_registry.h"
 #include "platform/confinement.h"
 #include "platform/files.h"
 #include "platform/isolated.h"
 #include "platform/keyboard.h"
 #include "platform/machine_memory.h"
-#include "platform/video.h"
+#include "platform/termination_signals.h"
 
 unsigned ImportSecondsAsked = 0;
 
@@ -47,9 +49,7 @@ public:
         const long tenths = static_cast<long>(left * 10);
         if (tenths == shown_) return;
         shown_ = tenths;
-        ConsoleGotoXY(1, ConsoleRow());
-        ConsoleWriteReal(left, 4, 1);
-        ConsoleWrite(" %");
+        WritePercentage(left);
     }
 
 private:
@@ -104,7 +104,7 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                         send(why == NotEnoughMemoryToImport ? 'O' : 'E', why);
                     return;
                 }
-                FitMeshesToRoom(read, faceRoom, vertexRoom);
+                SimplifyToRoom(read, faceRoom, vertexRoom);
                 send('M', PackMeshes(read, bad));
             } catch (const std::bad_alloc&) {
                 send('O', "");
@@ -152,14 +152,11 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
 MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     MeshLoad load;
     load.imported = true;
-    if (GraphicsModeOn()) ConsoleRouteToGraphics();
-    ConsoleWrite("Loading : ");
-    ConsoleWriteLine(UpperFold(name));
-    ConsoleWriteLine(std::string(10, '\xCD'));
+    WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     if (!ImportIsolated(name, meshes, outside, load)) {
-        ConsoleGotoXY(1, ConsoleRow());
+        EndPercentage();
         return load;
     }
     load.outsideFaces = static_cast<long long>(outside);
@@ -167,22 +164,48 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.
     const long double scale = sized ? ScaleToRadius(meshes, BoxSceneRadius) : 0.1L;
     const size_t stored = AppendImportedMeshes(meshes, scale, colour);
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWriteLine("Ready.");
+    EndPercentage();
+    WriteReady();
     if (stored == 0) load.outcome = MeshLoad::NothingRead;
     return load;
 }
 
+// What is worth saying about a file that held no mesh: that it is empty, or what it looks like unless
+// its name says so already (and which name would read it, when the importer reads that format).
+std::string NoMeshNote(const std::string& name) {
+    const FileKind kind = GuessFileKind(name);
+    if (kind.what == "an empty file") return "the file is empty";
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == extension)) return "";
+    std::string note = "it looks like " + kind.what;
+    if (!kind.extension.empty() && !IsImportedFormat(name))
+        note += "; a name ending in " + kind.extension + " reads it as one";
+    return note;
+}
+
 }  // namespace
 
-MeshLoad LoadMeshFile(const std::string& name, bool sized, uint8_t colour) {
-    if (IsImportedFormat(name)) return LoadImported(name, sized, colour);
+bool MeshFileFound(const std::string& name) { return FileExists(name); }
+
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour) {
+    const bool imported = IsImportedFormat(name);
+    const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
-    const int vertices = VertexCount, faces = FaceCount;
-    LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
-    if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
-    load.outsideFaces = LastAsciiMeshDrops.outside;
-    load.droppedVertices = LastAsciiMeshDrops.vertices;
-    load.droppedFaces = LastAsciiMeshDrops.faces;
+    if (imported) {
+        load = LoadImported(name, fitted, colour);
+    } else {
+        const int vertices = VertexCount, faces = FaceCount;
+        LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
+        load.outsideFaces = LastAsciiMeshDrops.outside;
+        load.droppedVertices = LastAsciiMeshDrops.vertices;
+        load.droppedFaces = LastAsciiMeshDrops.faces;
+    }
+    load.fitted = fitted;
+    // A reading cut short by a termination request has not shown what the file holds.
+    if (load.outcome == MeshLoad::NothingRead && !CloseRequested()) load.note = NoMeshNote(name);
     return load;
 }

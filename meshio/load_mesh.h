@@ -1,10 +1,15 @@
-// The one entry that reads a mesh file: the importer for the formats it knows, else the ASCII reader.
+// The one entry into the mesh readers: which reader a file gets, whether it is fitted to the first
+// view, and what is said about a file that held no mesh.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
+// through the importer are, 3D Studio ASCII files are not.
+enum class FitChoice { Default, Fit, NoFit };
 
 struct MeshLoad {
     enum Outcome {
@@ -16,23 +21,32 @@ struct MeshLoad {
         NoProcess,         // no process could be made for the importer (reason says why); nothing was read
     } outcome = Read;
     bool imported = false;  // read through the importer (else the ASCII reader)
+    bool fitted = false;    // the scene is to be fitted to the first view (the choice, or the reader's default)
     std::string reason;     // for Failed and NoProcess: the reason, one line
     std::vector<std::string> refused;  // files the model names that were not read (outside its folder)
+    // For NothingRead (unless a termination request cut the reading short): what the file looks like,
+    // for the message, such as "the file is empty" or "it looks like a PNG picture"; empty when
+    // there is nothing worth saying.
+    std::string note;
     // Faces dropped because they name vertices outside their object (both readers), and, for the
     // ASCII reader, vertex and face lines dropped because the tables were full.
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;
 };
 
+// True when the named file can be opened for reading as a regular file, as the readers open it (the
+// name is used unchanged).
+bool MeshFileFound(const std::string& name);
+
 // Reads the named file into the store with its console lines ("Loading : ", the rule, the running
-// percentage, the object lines, "Ready."). Files the importer reads (IsImportedFormat) are
-// simplified to the room left when needed; when sized is true they enter the store at about the
-// box scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes
-// to LoadAsciiMesh with the scales 0.1, unchanged.
+// percentage, the object lines, "Ready."). Files the importer reads (by their extension) are
+// simplified to the room left when needed; when fitted they enter the store at about the box
+// scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes to
+// the ASCII reader with the scales 0.1, unchanged. The file must have passed MeshFileFound.
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
 // from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
-// of seconds, of processor time and on the clock (ImportSeconds); a close request stops it at once.
-MeshLoad LoadMeshFile(const std::string& name, bool sized, uint8_t colour);
+// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour);
 
 // Seconds the importer may take for one file, processor time and on the clock; 0: the default,
 // DefaultImportSeconds.

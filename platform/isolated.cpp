@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/keyboard.h"
+#include "platform/termination_signals.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 // The keyboard buffer: 16 keys, an extended key taking one place and read as 0, then its scan code.
 #include "platform/keyboard.h"
 
-#include <unistd.h>
-
-#include <atomic>
-
 #include "platform/backend_registry.h"
+#include "platform/termination_signals.h"
 
 namespace {
 struct Slot {
@@ -16,8 +13,6 @@ Slot buffer[KeyBufferSize];
 int head = 0;
 int used = 0;
 bool zeroRead = false;  // the key at the head is extended and its 0 has been read
-std::atomic<bool> closeRequested{false};
-std::atomic<int> closeWake{-1};
 
 void Pump() {
     if (Backend* backend = ActiveBackend()) backend->PumpInput();
@@ -37,22 +32,22 @@ void ResetKeyboard() {
     head = 0;
     used = 0;
     zeroRead = false;
-    closeRequested = false;
+    ForgetCloseRequest();
 }
 
 bool KeyPressed() {
-    if (used == 0 && !closeRequested) Pump();
-    return used > 0 || closeRequested;
+    if (used == 0 && !CloseRequested()) Pump();
+    return used > 0 || CloseRequested();
 }
 
 uint8_t ReadKey() {
     // A close request reads as Escape at once: the loop ends without working through older keys.
-    if (closeRequested) return 27;
+    if (CloseRequested()) return 27;
     if (used == 0) Pump();
     while (used == 0) {
         Backend* backend = ActiveBackend();
         if (backend == nullptr || !backend->WaitForInput()) return 0;
-        if (closeRequested) return 27;
+        if (CloseRequested()) return 27;
     }
     const Slot key = buffer[head];
     if (key.extended && !zeroRead) {
@@ -65,18 +60,6 @@ uint8_t ReadKey() {
     return key.value;
 }
 
-void RequestClose() {
-    closeRequested = true;
-    const int fd = closeWake;
-    if (fd >= 0) {
-        const char byte = 1;
-        const ssize_t put = ::write(fd, &byte, 1);  // a full pipe has a wake-up waiting already
-        (void)put;
-    }
-}
-
-void SetCloseRequestWake(int fd) { closeWake = fd; }
-
 bool EscapeWaiting() {
     for (int i = 0; i < used; ++i) {
         const Slot& key = buffer[(head + i) % KeyBufferSize];
@@ -84,5 +67,3 @@ bool EscapeWaiting() {
     }
     return false;
 }
-
-bool CloseRequested() { return closeRequested; }

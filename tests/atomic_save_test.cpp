@@ -19,8 +19,8 @@
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "platform/video.h"
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -136,9 +136,9 @@ TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
             const std::vector<std::string> args =
                 turntable ? std::vector<std::string>{"--output", dir + "/p.png", "--turntable", "3600", "--scale", "4"}
                           : std::vector<std::string>{"--script", script};
-            ProgramUnderTest child(Stereo, args);
+            ChildProcess child(Stereo, args);
             const std::string second = dir + (turntable ? "/p-0001.png" : "/p-1001.png");
-            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(second); })) << child.Err();
+            ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(second); })) << child.Err();
             child.Signal(sig);
             EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
             const std::vector<std::string> names = Names(dir);
@@ -179,7 +179,7 @@ TEST(AtomicSave, DevicesAndFifosAreWrittenThroughAndLinksFollowed) {
     EXPECT_EQ(alone.err, "velaro-mono: cannot save the picture as " + fifo + ": a FIFO that no process reads\n");
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ProgramUnderTest writer(Mono, {"--output", fifo});
+    ChildProcess writer(Mono, {"--output", fifo});
     std::string got;
     char block[4096];
     for (;;) {
@@ -214,9 +214,9 @@ TEST(AtomicSave, ASaveKilledOnTheWayLeavesNoFileBehind) {
     // are left, never a temporary file.
     const std::string dir = TempDirForTest();
     for (int kill = 0; kill < 20; ++kill) {
-        ProgramUnderTest child(Stereo, {"--output", dir + "/p.png", "--turntable", "3600", "--scale", "8"});
+        ChildProcess child(Stereo, {"--output", dir + "/p.png", "--turntable", "3600", "--scale", "8"});
         const std::string first = dir + "/p-" + std::string(kill % 3 == 0 ? "0000" : "0001") + ".png";
-        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(first); })) << child.Err();
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(first); })) << child.Err();
         child.Signal(SIGKILL);
         EXPECT_EQ(child.Wait(), 128 + SIGKILL);
         for (const std::string& name : Names(dir)) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/batch_pictures.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

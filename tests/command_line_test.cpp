@@ -1,7 +1,8 @@
 // The command line of both programs end to end: help, usage errors, each program's own texts.
 #include <gtest/gtest.h>
 
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ struct Program {
 const Program Programs[] = {{Stereo, "velaro-stereo", true}, {Mono, "velaro-mono", false}};
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Hint(const Program& p) { return "Try '" + p.name + " --help' for the options and what they expect.\n"; }
 
 TEST(CommandLine, HelpDescribesThisProgramOnly) {
     for (const Program& p : Programs) {
@@ -31,6 +34,9 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
             EXPECT_TRUE(Has(help.out, option)) << option;
         // F12 first: Print Screen is often the desktop's own.
         EXPECT_TRUE(Has(help.out, "F12 or Print Screen")) << help.out;
+        // Every line fits an 80-column terminal.
+        for (size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
         EXPECT_FALSE(Has(help.out, "Print Screen or F12"));
         // The eye step keys and the glasses are velaro-stereo's only.
         EXPECT_EQ(Has(help.out, "--glasses KIND    red-green (default), red-cyan or red-blue"), p.twoEyes);
@@ -51,6 +57,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         {"--import-limit=0"}, {"--import-limit", "x"}, {"--import-limit"}, {"--import-limit=86401"},
         // A control character in an output path would save under another name than the one given.
         {"--output", "a\nb.png"}, {"--output=a\tb.png"}, {"--output=a\x7F.png"}, {"--output=a\xC2\x85.png"},
+        {"--fit", "--no-fit"},
     };
     for (const Program& p : Programs) {
         for (const std::vector<std::string>& args : bad) {
@@ -60,20 +67,26 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
             EXPECT_EQ(r.out, "");
             ASSERT_FALSE(r.err.empty());
             EXPECT_EQ(r.err.find(p.name + ": "), 0u) << r.err;
-            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
-            EXPECT_TRUE(Has(r.err, "expected") || Has(r.err, "needs") || Has(r.err, "takes no value")) << r.err;
+            // One line of message, then one that points to the help.
+            const size_t end = r.err.find('\n');
+            ASSERT_NE(end, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.substr(end + 1), Hint(p)) << r.err;
+            const std::string message = r.err.substr(0, end);
+            EXPECT_TRUE(Has(message, "expected") || Has(message, "needs") || Has(message, "takes no value")) << r.err;
         }
     }
     const RunResult glasses = RunProgram(Stereo, {"--glasses=red-violet"}, "");
     EXPECT_EQ(glasses.exitCode, 2);
-    EXPECT_EQ(glasses.err, "velaro-stereo: bad value for --glasses: 'red-violet' (expected red-green, red-cyan or red-blue)\n");
+    EXPECT_EQ(glasses.err, "velaro-stereo: bad value for --glasses: 'red-violet' (expected red-green, red-cyan or red-blue)\n" +
+                               Hint(Programs[0]));
     // velaro-mono has no glasses, and its list of options does not offer them.
     for (const char* arg : {"--glasses=red-cyan", "--glasses"}) {
         const RunResult mono = RunProgram(Mono, {arg}, "");
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --import-limit, --fullscreen, --)\n");
+                            "--fit, --no-fit, --import-limit, --fullscreen, --)\n" +
+                                Hint(Programs[1]));
     }
 }
 

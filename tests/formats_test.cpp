@@ -16,9 +16,10 @@
 #include "meshio/ascii/text.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "tests/engine_reset.h"
-#include "tests/recording_backend.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/recording_backend.h"
+#include "tests/support/test_support.h"
 #include "tools/asc_writer.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
@@ -369,7 +370,8 @@ TEST(Formats, ASecondFileArgumentIsIgnoredAloud) {
 }
 
 TEST(Formats, HelpTellsTheOptionsAndTheExitCodes) {
-    const RunResult r = RunProgram(Mono, {"--help"}, "");
+    RunResult r = RunProgram(Mono, {"--help"}, "");
+    std::replace(r.out.begin(), r.out.end(), '\n', ' ');  // wherever the help wraps its lines
     for (const char* text : {"--fit", "--no-fit", "Exit codes: 0", "1 an input/output error", "2 a usage error",
                              "3 the named mesh file"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -209,7 +209,7 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
         if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"--script", save, c.file});
-        ProgramUnderTest run(Mono, args);
+        ChildProcess run(Mono, args);
         ASSERT_NE(run.Wait(), -1) << c.what << ": still running";
         EXPECT_EQ(run.Wait(), 3) << c.what << "\n" << run.Err();
         EXPECT_EQ(run.Err(), "velaro-mono: " + c.file + ": " + c.says + "\n") << c.what;
@@ -222,9 +222,9 @@ TEST(ImportLimits, SignalsStopTheImportAtOnceAndEndTheViewerWithZero) {
     const std::string slow = SlowObj(dir);
     const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/never.png\n");
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        ProgramUnderTest run(Stereo, {"--script", save, slow});
+        ChildProcess run(Stereo, {"--script", save, slow});
         std::vector<pid_t> importer;
-        ASSERT_TRUE(WaitUntil([&] { return !(importer = Children(run.Pid())).empty(); })) << run.Err();
+        ASSERT_TRUE(WaitFor([&] { return !(importer = Children(run.Pid())).empty(); })) << run.Err();
         run.Signal(sig);
         EXPECT_EQ(run.Wait(60000), 0) << strsignal(sig) << "\n" << run.Err();
         EXPECT_EQ(run.Err(), "") << strsignal(sig) << ": nothing to report";
@@ -235,12 +235,12 @@ TEST(ImportLimits, SignalsStopTheImportAtOnceAndEndTheViewerWithZero) {
 
 TEST(ImportLimits, TheImporterDiesWithTheViewer) {
     const std::string dir = TempDirForTest();
-    ProgramUnderTest run(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), SlowObj(dir)});
+    ChildProcess run(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), SlowObj(dir)});
     std::vector<pid_t> importer;
-    ASSERT_TRUE(WaitUntil([&] { return !(importer = Children(run.Pid())).empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !(importer = Children(run.Pid())).empty(); }));
     run.Signal(SIGKILL);
     EXPECT_EQ(run.Wait(), 128 + SIGKILL);
-    EXPECT_TRUE(WaitUntil([&] { return Gone(importer[0]); })) << "no importer left running as an orphan";
+    EXPECT_TRUE(WaitFor([&] { return Gone(importer[0]); })) << "no importer left running as an orphan";
 }
 
 TEST(ImportLimits, ReferencesOutsideTheModelsFolderAreRefusedByName) {
@@ -268,7 +268,7 @@ TEST(ImportLimits, ReferencesOutsideTheModelsFolderAreRefusedByName) {
     };
     for (const Case& c : cases) {
         const std::string path = WriteFileForTest(dir + "/model/" + c.name, c.text);
-        ProgramUnderTest run(Mono, {"--script", save, path});
+        ChildProcess run(Mono, {"--script", save, path});
         EXPECT_EQ(run.Wait(), c.code) << c.name << "\n" << run.Err();
         const std::string line = "velaro-mono: " + path + ": " + c.refused + ": not read (outside the model's folder)\n";
         if (c.refused.empty())

@@ -25,9 +25,9 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
-#include "tests/engine_reset.h"
-#include "tests/mesh_file_support.h"
-#include "tests/test_support.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/mesh_file_support.h"
+#include "tests/support/test_support.h"
 #include "tools/sample_shapes.h"
 
 namespace {
@@ -202,7 +202,7 @@ TEST(Simplify, ManySmallPartsKeepSomeWholeRatherThanNone) {
     std::vector<ImportedMesh> parts;
     for (int i = 0; i < 5000; ++i) parts.push_back(Weld(SoupOf(Box({i * 3.0, 0, 0}, {i * 3.0 + 1, 1, 1}))));
     ASSERT_EQ(parts[0].VertexTotal(), 8u);
-    FitMeshesToRoom(parts, 3199, 3198);
+    SimplifyToRoom(parts, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
     size_t faces = 0, vertices = 0, shown = 0;
     for (const ImportedMesh& part : parts) {
         faces += part.FaceTotal();
@@ -213,8 +213,8 @@ TEST(Simplify, ManySmallPartsKeepSomeWholeRatherThanNone) {
         }
     }
     EXPECT_GT(shown, 100u);
-    EXPECT_LE(faces, 3199u);
-    EXPECT_LE(vertices, 3198u);
+    EXPECT_LE(faces, static_cast<size_t>(MaxItems - MarkerFaces));
+    EXPECT_LE(vertices, static_cast<size_t>(MaxItems - MarkerVertices));
 }
 
 TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
@@ -268,7 +268,7 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     // One descriptor free: the file can be looked at, but no pipe made.
     close(taken.back());
     taken.pop_back();
-    const MeshLoad load = LoadMeshFile(path, true, 0);
+    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
@@ -386,7 +386,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);

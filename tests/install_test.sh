@@ -84,7 +84,9 @@ for p in "${programs[@]}"; do
     fail "desktop-file-validate warns about $p.desktop: $(cat "$tmp/validate.txt")"
   exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
   [ -x "$prefix/bin/$exec_program" ] || fail "$p.desktop starts '$exec_program', which is not installed"
+  [ "$exec_program" = "$p" ] || fail "$p.desktop starts '$exec_program', not $p"
   icon="$(sed -n 's/^Icon=//p' "$entry")"
+  [ "$icon" = "$p" ] || fail "$p.desktop shows the icon '$icon', not $p's"
   for s in "${sizes[@]}"; do
     f="$prefix/share/icons/hicolor/${s}x${s}/apps/$icon.png"
     if [ -f "$f" ]; then

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        ProgramOptions options;
+        ChildOptions options;
         options.memoryLimit = MemoryLimit;
         options.input = c.input;
-        ProgramUnderTest child(i % 2 ? Mono : Stereo, c.args, options);
+        ChildProcess child(i % 2 ? Mono : Stereo, c.args, options);
         EXPECT_EQ(child.Wait(), c.code) << c.what << "\n" << child.Err();
         EXPECT_NE(child.Err().find(c.err), std::string::npos) << c.what << "\n" << child.Err();
         if (c.code == 0 || c.code == 3) {
@@ -111,9 +111,9 @@ TEST(ScriptInput, ComesFromStandardInputWithDash) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"TRI\" (0)"), std::string::npos) << r.out;
     // And from a pipe too.
-    ProgramOptions options;
+    ChildOptions options;
     options.input = RepeatedInput("key left\n", 9 * 3);
-    ProgramUnderTest child(Stereo, {"--script", "-"}, options);
+    ChildProcess child(Stereo, {"--script", "-"}, options);
     EXPECT_EQ(child.Wait(), 0) << child.Err();
 }
 

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "platform/backend_registry.h"
-#include "platform/script/script_player.h"
 #include "platform/keyboard.h"
+#include "platform/script/script_player.h"
 #include "platform/script/script_reader.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

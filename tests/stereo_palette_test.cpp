@@ -6,9 +6,9 @@
 
 #include "display/surface.h"
 #include "platform/video.h"
-#include "tests/headless_display.h"
+#include "tests/support/headless_display.h"
 #include "variants/variant.h"
-#include "view/glasses.h"
+#include "variants/two_eye/glasses.h"
 
 namespace {
 

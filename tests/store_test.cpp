@@ -6,7 +6,7 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "platform/heap.h"
-#include "tests/engine_reset.h"
+#include "tests/support/engine_reset.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

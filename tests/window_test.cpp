@@ -15,10 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/test_support.h"
-#include "tests/virtual_display.h"
-#include "tests/x_connection.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_connection.h"
 
 namespace {
 
@@ -191,14 +191,14 @@ protected:
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
-        ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
+        ASSERT_TRUE(viewer_.Start(argv, InFolder(dir_, "viewer", display_.Name())));
         XConnection x(display_.Name());
         // Viewable only once a window manager, when there is one, has taken it: that may be slow.
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
             << "no window appeared; stderr: " << viewer_.Err();
         // The title names the program and the scene (the box scene when standard input is empty or
         // the file is not found).
-        const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
+        const RunResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
         const std::string expectedTitle = std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_;
         EXPECT_EQ(title.out, expectedTitle + "\n");
         // Desktops read the title from _NET_WM_NAME, which must carry it as UTF-8, dash included.
@@ -262,7 +262,7 @@ protected:
     // One xdotool command line (commands may be chained, as xdotool allows).
     void Xdo(std::vector<std::string> words) {
         words.insert(words.begin(), "xdotool");
-        const ToolResult r = RunTool(words, display_.Name());
+        const RunResult r = RunTool(words, display_.Name());
         ASSERT_EQ(r.exitCode, 0) << "xdotool failed: " << words[1];
     }
 
@@ -698,7 +698,8 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
     for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
     const std::string slow = WriteFileForTest(dir_ + "/slow.obj", text);  // minutes in the importer
     for (bool escape : {true, false}) {
-        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", slow}, display_.Name(), dir_, "viewer"));
+        AllowDesktopLibraryLeaks();
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", slow}, InFolder(dir_, "viewer", display_.Name())));
         XConnection x(display_.Name());
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
         std::vector<pid_t> importer;

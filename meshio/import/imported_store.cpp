@@ -7,6 +7,7 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii/decimal.h"
+#include "meshio/ascii/load_console.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "platform/console.h"
@@ -20,14 +21,6 @@ float Scaled(float value, long double scale) {
     // Deliberate: a coordinate beyond the range of a single once scaled reads as 0, as a malformed
     // number does in the ASCII reader.
     return FitsSingle(scaled) ? static_cast<float>(scaled) : 0.0f;
-}
-
-void WriteObjectLine(const std::string& name) {
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWrite(name);
-    ConsoleWrite(" (");
-    ConsoleWriteInt(ObjectBase);
-    ConsoleWriteLine(")");
 }
 
 void Append(const ImportedMesh& mesh, long double scale, uint8_t colour) {
@@ -45,7 +38,7 @@ void Append(const ImportedMesh& mesh, long double scale, uint8_t colour) {
 size_t FaceRoom() { return Room(FaceCount, MarkerFaces); }
 size_t VertexRoom() { return Room(VertexCount, MarkerVertices); }
 
-void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
+void SimplifyToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
     meshes.erase(std::remove_if(meshes.begin(), meshes.end(), [](const ImportedMesh& m) { return m.FaceTotal() == 0; }),
                  meshes.end());
     std::vector<size_t> faces, vertices;
@@ -78,7 +71,7 @@ size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double
         // A mesh that does not fit whole is left out, so that no face can name a vertex not stored.
         if (mesh.VertexTotal() > Room(VertexCount, 0) || mesh.FaceTotal() > Room(FaceCount, 0)) continue;
         BeginObject();
-        WriteObjectLine(mesh.name);
+        WriteObjectLine(mesh.name, ObjectBase);
         Append(mesh, scale, colour);
         if (mesh.simplifiedFrom != 0)
             ConsoleWriteLine(std::to_string(mesh.simplifiedFrom) + " faces simplified to " +
@@ -90,7 +83,7 @@ size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double
 }
 
 size_t StoreImportedMeshes(std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour) {
-    FitMeshesToRoom(meshes, FaceRoom(), VertexRoom());
+    SimplifyToRoom(meshes, FaceRoom(), VertexRoom());
     return AppendImportedMeshes(meshes, scale, colour);
 }
 

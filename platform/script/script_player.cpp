@@ -8,6 +8,7 @@
 #include "platform/picture_scale.h"
 #include "platform/program_exit.h"
 #include "platform/script/script_reader.h"
+#include "platform/termination_signals.h"
 
 namespace {
 

@@ -235,17 +235,20 @@ ScriptLineKind ParseScriptLine(const char* text, size_t length, ScriptCommand& c
 
 const char* ScriptFormatHelp() {
     return "Script lines (one a line; blank lines and lines starting with # are ignored):\n"
-           "  mouse X Y [B]   the mouse service reports column X, row Y (0 to 65535; the picture's\n"
-           "                  columns are 0 to 319 and its rows 0 to 199) and buttons B (0 to 7):\n"
-           "                  1 left: turns the object (azimuth 2X, elevation 2Y, in degrees);\n"
-           "                  2 right: moves the light; 3 left and right: distance X, focal length 10Y;\n"
-           "                  4 middle: moves the projection centre to (X, Y); 0, 5, 6, 7: nothing\n"
-           "  key K [K ...]   keys, each a character (! to ~), esc enter space up down left right\n"
-           "                  home end pgup pgdn ins del, code:N (character N) or scan:N (extended\n"
-           "                  key N), every one of them in turn; angles change by 1 or 10 degrees a key\n"
-           "  save FILE       write the screen as an indexed PNG (N x (320 x 240) with --scale N)\n"
-           "Numbers are plain decimal digits (leading zeros allowed). The script may come from\n"
-           "standard input (--script -).\n";
+           "  mouse X Y [B]   the mouse service reports column X, row Y (0 to 65535; the\n"
+           "                  picture's columns are 0 to 319 and its rows 0 to 199) and\n"
+           "                  buttons B (0 to 7): 1 left: turns the object (azimuth 2X,\n"
+           "                  elevation 2Y, in degrees); 2 right: moves the light;\n"
+           "                  3 left and right: distance X, focal length 10Y; 4 middle:\n"
+           "                  moves the projection centre to (X, Y); 0, 5, 6, 7: nothing\n"
+           "  key K [K ...]   keys, each a character (! to ~), esc enter space up down left\n"
+           "                  right home end pgup pgdn ins del, code:N (character N) or\n"
+           "                  scan:N (extended key N), every one of them in turn; angles\n"
+           "                  change by 1 or 10 degrees a key\n"
+           "  save FILE       write the screen as an indexed PNG (N x (320 x 240) with\n"
+           "                  --scale N)\n"
+           "Numbers are plain decimal digits (leading zeros allowed). The script may come\n"
+           "from standard input (--script -).\n";
 }
 
 namespace {

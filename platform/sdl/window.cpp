@@ -16,6 +16,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/refresh.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
 #include "platform/window_backend.h"
 

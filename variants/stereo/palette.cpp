@@ -2,7 +2,7 @@
 // 129..255 for the right view (cyan or blue for other glasses). The blue arguments are not used.
 #include "platform/video.h"
 #include "variants/variant.h"
-#include "view/glasses.h"
+#include "variants/two_eye/glasses.h"
 #include "view/ramp.h"
 
 namespace {

@@ -1,0 +1,11 @@
+// What the two-eye part adds to the command line and its help: --glasses and the eye step keys.
+#pragma once
+
+#include "variants/help_rows.h"
+#include "variants/variant_option.h"
+
+// --glasses KIND: sets ChosenGlasses (red-green by default).
+extern const VariantOption GlassesOption;
+
+// The comma and full stop: eye step -1 / +1.
+extern const ControlRow EyeStepKeys;
