@@ -99,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(file != nullptr, "the model file is written");
     Check(std::fwrite(data + 1, 1, size - 1, file) == size - 1 && std::fclose(file) == 0, "the model file is written");
     IsolationLimits limits;
-    limits.seconds = 2;  // a hang of the library costs its process, as in the viewer, and no more time
+    // A hang of the library costs its process, as in the viewer. Every input that ends at all ends
+    // within a tenth of a second here, the endless ones never: five seconds keeps that line far from
+    // both on a slow or busy machine (the outcome, and so the fuzzer's path, stays the same), and well
+    // inside libFuzzer's -timeout of 20 seconds (scripts/fuzz.sh).
+    limits.seconds = 5;
     limits.confine = ConfineToReading;
     std::vector<ImportedMesh> meshes;
     size_t bad = 0;

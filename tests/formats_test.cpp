@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -303,6 +306,10 @@ TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
             ProgramName = "velaro-mono";
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
             ChooseSceneFromName(path);
+#if defined(__SANITIZE_ADDRESS__)
+            // The leak check at exit needs a thread of its own, which the limit forbids: it runs now.
+            __lsan_do_leak_check();
+#endif
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = 1;
             setrlimit(RLIMIT_NPROC, &limit);

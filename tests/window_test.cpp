@@ -22,6 +22,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 using std::chrono::milliseconds;
 
 
@@ -678,6 +684,7 @@ TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
 
 TEST_P(WindowTest, TheWindowWorksInOneGigabyteOfAddressSpace) {
     if (!OnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    if (AddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
     prefix_ = {"prlimit", "--as=1073741824", "--"};
     StartViewer();
     EXPECT_GT(NotBlack(Screenshot("box-scene")), 1000) << "the boxes are drawn";
