@@ -39,7 +39,7 @@ void FallBackToBoxes() {
     BuildBoxScene();
     UseBoxScene = 1;
     SceneExitCode = 3;
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
 }
 
 }  // namespace

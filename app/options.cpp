@@ -93,6 +93,11 @@ const OptionRule Rules[] = {
          o.fullscreen = true;
          return true;
      }},
+    {{"--watch", nullptr, nullptr, "read the file again whenever it changes (the window only)", 90},
+     [](Options& o, const std::string&) {
+         o.watch = true;
+         return true;
+     }},
 };
 
 // The options the parser answers itself, last in --help.
@@ -270,7 +275,10 @@ std::string UsageText(const std::string& programName) {
     };
     const ControlRow after[] = {
         {"1 7  2 8  3 9", "move the object along x, y, z"},
-        {"F12 or Print Screen", "save a picture (its full path is shown)"},
+        {"F12", "save the picture as the window shows it (its full path is shown)"},
+        {"Print Screen", "save the frame, 320 x 200"},
+        {"F1 F2 F3 F5", "help, first view, fit, read the file again"},
+        {"drop a file", "open it in place of the scene"},
         {"Alt+Enter or F11", "full screen on / off"},
         {"Escape", "quit"},
     };

@@ -14,6 +14,7 @@ struct Options {
     int scale = 3;           // --scale N
     bool scaleGiven = false; // saved pictures are N x (320 x 240) only when --scale is given
     bool fullscreen = false; // --fullscreen
+    bool watch = false;      // --watch: the window reads the file again when it changes
     std::string outputPath;  // --output FILE: pictures without a window
     bool useOutput = false;
     int turntable = 0;       // --turntable N: N pictures around the object (0: just the first view)

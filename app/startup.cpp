@@ -15,6 +15,7 @@
 #include "platform/picture_scale.h"
 #include "platform/script/headless_session.h"
 #include "platform/script/script_player.h"
+#include "platform/standard_input.h"
 #include "platform/termination_signals.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
@@ -84,10 +85,14 @@ int InformationWritten(const std::string& programName) {
 void StartViewer() {
     QuitRequested = 0;
     velaroINIT();
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
     OpenDisplay();
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
+    PrepareScene();
+}
+
+void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
     const bool fitted = BuildChosenScene();
@@ -105,6 +110,11 @@ void StartViewer() {
                         ThisVariant().fitHalfWidth, ThisVariant().fitHalfHeight);
     }
     CreateLightMarker();
+    SetFirstView();
+}
+
+void SetFirstView() {
+    EyeStep = 1;
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
     ShadeFaces(40.0f, 40.0f, 40.0f);
@@ -151,8 +161,14 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
+    const bool window = !options.useScript && !options.useOutput;
     if (options.hasMeshFile) {
         ChooseSceneFromName(options.meshFile);
+    } else if (window && !StandardInputCanAnswer()) {
+        // Started from the desktop without a file: nobody could answer the prompt. The box scene,
+        // and the window says how to open a file.
+        UseBoxScene = 1;
+        ActiveBackend()->ShowNotice("No file given: drop a mesh file on the window to open it (F1: help)");
     } else {
         ShowPrompt();
         const std::string line = ConsoleReadLine();
@@ -166,6 +182,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     } else if (options.useOutput) {
         exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
     } else {
+        WatchSceneFile = options.watch && !options.useScript;
+        StartWatchingScene();
         RunViewLoop();
     }
     ShutDownViewer();

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window_backend.h"
 #include "app/options.h"
+#include "platform/viewer_requests.h"
 
 extern std::string MeshFileName;  // at most 255 characters, code page 437
 extern int16_t UseBoxScene;       // 1: build the box scene
@@ -33,6 +35,20 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
 // The start-up after the scene choice: tables, display, scene, palette, centring, marker, shades,
 // first view. UseBoxScene and MeshFileName say which scene.
 void StartViewer();
+// The scene part of the start-up, also for a scene read anew in the window: store emptied, scene
+// built (BuildChosenScene), palette, centring, fit, marker, first view.
+void PrepareScene();
+// The first view: azimuth 1, elevation 6, distance 60, focal length 179, centre (160, 100), the
+// light from (40, 40, 40), eye step 1.
+void SetFirstView();
+// What the window asks for beside mouse and keys (a dropped file, reload, first view, fit); true
+// when a scene was built anew (its first frame is then checked as the start-up's is).
+bool HandleWindowRequest(const ViewerRequest& request);
+// Asked for by --watch: the file shown is read again whenever it changes.
+extern bool WatchSceneFile;
+// With --watch, starts watching the file shown (after the start-up).
+void StartWatchingScene();
+
 // Display closed, tables freed.
 void ShutDownViewer();
 
@@ -56,6 +72,10 @@ void KeepInFirstView(float azimuth, float elevation, float distance, float focal
 
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();
+// The help page of the window (F1): controls, the window's own keys, the light marker, the file.
+std::vector<std::string> WindowHelpLines();
+// Gives the window the title and the help page of the scene chosen.
+void NameTheScene();
 
 // Called once the first frame is shown: for a file that was not fitted, suggests --fit on standard
 // error when the frame shows almost nothing or the eye stands inside the object.

@@ -47,6 +47,30 @@ add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/velaro-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME velaro.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence, as Debian keeps it: the copyright file beside the package's other documents.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The sample meshes, for the examples of the manual pages and the README.
+file(GLOB velaro_samples ${CMAKE_SOURCE_DIR}/samples/*)
+install(FILES ${velaro_samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/velaro/samples)
+
+# velaro-stereo (or, in a build without it, the first program built) is the default application for
+# the types it opens, rather than the program that comes first by name: a mimeapps.list of the types
+# of its desktop entry.
+set(velaro_default_variant stereo)
+if(NOT stereo IN_LIST VELARO_VARIANTS)
+  list(GET VELARO_VARIANTS 0 velaro_default_variant)
+endif()
+set(velaro_default_entry ${CMAKE_SOURCE_DIR}/variants/${velaro_default_variant}/desktop.in)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${velaro_default_entry})
+file(STRINGS ${velaro_default_entry} velaro_mime_line REGEX "^MimeType=")
+string(REGEX REPLACE "^MimeType=" "" velaro_mime_line "${velaro_mime_line}")
+string(REPLACE "\\;" ";" velaro_mime_line "${velaro_mime_line}")  # file(STRINGS) escapes them
+set(velaro_defaults "[Default Applications]\n")
+foreach(type ${velaro_mime_line})
+  string(APPEND velaro_defaults "${type}=velaro-${velaro_default_variant}.desktop\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/desktop/mimeapps.list CONTENT "${velaro_defaults}")
+install(FILES ${CMAKE_BINARY_DIR}/desktop/mimeapps.list DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The changelog of the package, compressed where Debian looks for it.
 set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)

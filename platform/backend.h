@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Backend {
 public:
@@ -31,4 +32,9 @@ public:
     virtual bool TakesInputWhileBusy() const { return false; }
     // The title the window shows (UTF-8), now or once it opens; backends without a window ignore it.
     virtual void SetTitle(const std::string& title) { (void)title; }
+    // A message line (UTF-8) that the window shows over the picture for a few seconds, never in
+    // the frame; given before the window opens, it is shown once it does. Others ignore it.
+    virtual void ShowNotice(const std::string& text) { (void)text; }
+    // The help page (UTF-8 lines) that the window shows over the picture on F1.
+    virtual void SetHelp(const std::vector<std::string>& lines) { (void)lines; }
 };

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
+#include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/utf8_text.h"
 
@@ -80,4 +82,6 @@ void ConsoleWriteError(const std::string& line) {
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+    // The window shows it too: a desktop user sees no standard error.
+    if (Backend* backend = ActiveBackend()) backend->ShowNotice(line);
 }

@@ -10,7 +10,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev lib
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
-               shared-mime-info python3)
+               shared-mime-info python3 python3-xlib)
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;

@@ -30,14 +30,19 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
         EXPECT_EQ(h.exitCode, 0);
         EXPECT_EQ(h.out, help.out);
         for (const char* option : {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fit", "--no-fit", "--fullscreen",
-                                   "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
+                                   "--watch", "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
             EXPECT_TRUE(Has(help.out, option)) << option;
-        // F12 first: Print Screen is often the desktop's own.
-        EXPECT_TRUE(Has(help.out, "F12 or Print Screen")) << help.out;
+        // The window's own keys, each with what it does; F12 first, as Print Screen is often the
+        // desktop's own.
+        for (const char* row : {"  F12                       save the picture as the window shows it",
+                                "  Print Screen              save the frame, 320 x 200\n",
+                                "  F1 F2 F3 F5               help, first view, fit, read the file again\n",
+                                "  drop a file               open it in place of the scene\n"})
+            EXPECT_TRUE(Has(help.out, row)) << row << "\n" << help.out;
+        EXPECT_LT(help.out.find("  F12 "), help.out.find("  Print Screen "));
         // Every line fits an 80-column terminal.
         for (size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
             EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
-        EXPECT_FALSE(Has(help.out, "Print Screen or F12"));
         // The eye step keys and the glasses are velaro-stereo's only.
         EXPECT_EQ(Has(help.out, "--glasses KIND    red-green (default), red-cyan or red-blue"), p.twoEyes);
         EXPECT_EQ(Has(help.out, "  , .                       eye step\n"), p.twoEyes);
@@ -85,7 +90,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --import-limit, --fullscreen, --)\n" +
+                            "--fit, --no-fit, --import-limit, --fullscreen, --watch, --)\n" +
                                 Hint(Programs[1]));
     }
 }

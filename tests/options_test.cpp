@@ -22,8 +22,11 @@ TEST(Options, PlainArgumentsAndOptions) {
     EXPECT_EQ(o.scale, 2);
     EXPECT_TRUE(o.scaleGiven);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.watch);
     EXPECT_TRUE(o.hasMeshFile);
     EXPECT_EQ(o.meshFile, "model.asc");
+
+    EXPECT_TRUE(Parse({"--watch", "model.asc"}).watch);
 
     o = Parse({"--script", "s.txt", "--", "--scale"});
     EXPECT_TRUE(o.useScript);
@@ -105,11 +108,11 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--glasses"}, "option --glasses needs a value KIND: red-green, red-cyan or red-blue"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
+                      "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
+                        "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --)"},
+                 "--scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},
     };

@@ -41,7 +41,7 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
         if (line.compare(0, 3, "  -") == 0 && gap != std::string::npos) listed.insert(line.substr(2, gap - 2));
     }
     std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fit",
-                                  "--no-fit", "--fullscreen", "-h, --help", "--version", "--"};
+                                  "--no-fit", "--fullscreen", "--watch", "-h, --help", "--version", "--"};
     const VariantDescription& variant = ThisVariant();
     for (int i = 0; i < variant.optionCount; ++i) {
         const OptionRow& row = variant.options[i]->row;

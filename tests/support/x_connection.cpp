@@ -191,7 +191,17 @@ bool XConnection::Utf8Text(WindowId window, const char* name, std::string& text)
     return found;
 }
 
-std::vector<long> XConnection::Items(WindowId window, const char* name) {
+bool XConnection::Icon(WindowId window, int& width, int& height, std::vector<uint32_t>& pixels) {
+    const std::vector<long> items = Items(window, "_NET_WM_ICON", 1 << 20);
+    if (items.size() < 2) return false;
+    width = static_cast<int>(items[0]);
+    height = static_cast<int>(items[1]);
+    if (width <= 0 || height <= 0 || items.size() < 2 + static_cast<size_t>(width) * height) return false;
+    pixels.assign(items.begin() + 2, items.begin() + 2 + static_cast<long>(width) * height);
+    return true;
+}
+
+std::vector<long> XConnection::Items(WindowId window, const char* name, long most) {
     std::vector<long> items;
     if (!Ok()) return items;
     Atom type;
@@ -199,7 +209,7 @@ std::vector<long> XConnection::Items(WindowId window, const char* name) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     const Atom property = X()->InternAtom(Connection(display_), name, False);
-    if (X()->GetWindowProperty(Connection(display_), window, property, 0, 64, False, AnyPropertyType, &type, &format,
+    if (X()->GetWindowProperty(Connection(display_), window, property, 0, most, False, AnyPropertyType, &type, &format,
                                &count, &after, &data) == Success &&
         data != nullptr && format == 32) {
         const long* values = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items as longs

@@ -50,9 +50,13 @@ public:
     // false when the window has none of that type.
     bool Utf8Text(WindowId window, const char* name, std::string& text);
 
+    // The first icon of _NET_WM_ICON (width, height, then ARGB pixels); false when there is none.
+    bool Icon(WindowId window, int& width, int& height, std::vector<uint32_t>& pixels);
+
 private:
-    // A property of 32-bit items (cardinals, atoms, windows); empty when the window has none.
-    std::vector<long> Items(WindowId window, const char* name);
+    // A property of 32-bit items (cardinals, atoms, windows), at most `most` of them; empty when the
+    // window has none.
+    std::vector<long> Items(WindowId window, const char* name, long most = 64);
 
     void* display_ = nullptr;  // the Display of libX11
 };
