@@ -21,7 +21,7 @@ std::string Plural(long long n, const char* one, const char* many) {
 void ReportDrops(const MeshLoad& load) {
     if (load.droppedVertices > 0 || load.droppedFaces > 0)
         Say(Plural(load.droppedVertices, "vertex", "vertices") + " and " + Plural(load.droppedFaces, "face", "faces") +
-            " did not fit in the tables (" + std::to_string(MaxItems) + " each) and were dropped");
+            " did not fit in the tables (" + std::to_string(TableCapacity) + " each) and were dropped");
     if (load.outsideFaces > 0)
         Say(Plural(load.outsideFaces, "face", "faces") + " named vertices outside " +
             (load.imported ? "their mesh" : "their object") + " and were dropped");
@@ -59,7 +59,7 @@ bool BuildChosenScene() {
         BuildBoxScene();
         return false;
     }
-    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0);
+    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp);
     for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {
@@ -82,7 +82,10 @@ bool BuildChosenScene() {
         case MeshLoad::NothingRead:
             // A reading cut short by a termination request has not shown what the file holds.
             if (CloseRequested()) return false;
-            ReportNoMesh(load);
+            if (load.holds.empty())
+                ReportNoMesh(load);
+            else
+                Say(load.holds);
             // The ASCII reader's empty scene stays as it always was; an imported file gets the boxes.
             if (load.imported) FallBackToBoxes();
             return false;

@@ -36,7 +36,7 @@ struct OptionRule {
 
 // The options every program has. A new shared option is one row here; a program's own option is a
 // VariantOption in its folder or in one of its parts, listed by its ThisVariant(). The places of the
-// shared rows leave room between them for the programs' own (--glasses is at 50).
+// shared rows leave room between them for the programs' own (--glasses is at 50, --eye-step at 55).
 const OptionRule Rules[] = {
     {{"--script", "FILE", "a script file",
       "run without a window: mouse and keyboard come from FILE (standard input for -), pictures are saved "
@@ -48,7 +48,9 @@ const OptionRule Rules[] = {
          return true;
      }},
     {{"--output", "FILE", "a picture file name such as view.png",
-      "save the first view as the indexed PNG picture FILE and end, without a window", 20},
+      "save the first view as the indexed PNG picture FILE and end, without a window (nothing when the "
+      "file cannot be shown)",
+      20},
      [](Options& o, const std::string& v) {
          if (v.empty()) return false;
          o.useOutput = true;
@@ -57,9 +59,18 @@ const OptionRule Rules[] = {
      }},
     {{"--turntable", "N", "a whole number from 1 to 3600",
       "with --output: save N pictures, the azimuth growing by 360/N degrees from one to the next, named "
-      "FILE with -000, -001, ... before its extension",
+      "FILE with -000, -001, ... before its extension; the light turns with the view",
       30},
      [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, MostTurntableFrames, o.turntable); }},
+    {{"--turntable-light", "KIND", "viewer or object",
+      "viewer (default): the light stays where the viewer sees it; object: it stays on the object, which "
+      "turns away from it",
+      35},
+     [](Options& o, const std::string& v) {
+         if (v != "viewer" && v != "object") return false;
+         o.lightOnObject = v == "object";
+         return true;
+     }},
     {{"--scale", "N", "a whole number from 1 to 16",
       "window of N x (320 x 240) pixels (1 to 16, default 3; reduced to the largest that fits the "
       "desktop); pictures that --output and scripts save are then N x (320 x 240) too, as the window "
@@ -83,10 +94,21 @@ const OptionRule Rules[] = {
          o.fit = FitChoice::NoFit;
          return true;
      }},
+    {{"--up", "AXIS", "+X, -X, +Y, -Y, +Z or -Z",
+      "the file's up axis, +X -X +Y -Y +Z or -Z, turned to point up in the first view (default: +Z for "
+      "3D Studio, STL, 3MF and AMF files, +Y for the other imported formats; 3D Studio ASCII files are "
+      "shown as read, which is -Z)",
+      74},
+     [](Options& o, const std::string& v) { return UpAxisFromName(v, o.up); }},
+    {{"--faces", "N", "a whole number from 100 to 65535",
+      "tables of N faces and N vertices (100 to 65535, default 3200): larger meshes keep more of their "
+      "detail",
+      76},
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
     {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",
       "stop the importer after SECONDS of processor time or on the clock (default 30 and 3 for each "
       "megabyte of the file)",
-      75},
+      78},
      [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, 86400, o.importLimit); }},
     {{"--fullscreen", nullptr, nullptr, "start in full screen (Alt+Enter or F11 toggles)", 80},
      [](Options& o, const std::string&) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "meshio/load_mesh.h"  // FitChoice
+#include "meshio/load_mesh.h"  // FitChoice, UpAxis
 
 struct Options {
     enum Action { Run, Help, Version, Error } action = Run;
@@ -22,6 +22,9 @@ struct Options {
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
     FitChoice fit = FitChoice::Default;     // --fit or --no-fit (not both)
+    UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
+    bool lightOnObject = false;             // --turntable-light object: the light turns with the object
+    int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
     int importLimit = 0;     // --import-limit SECONDS (0: the default for the file's size)
 };
 

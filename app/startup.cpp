@@ -99,7 +99,7 @@ void PrepareScene() {
 
     ConsoleWriteLine("Build the palette");
     BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
-    EyeStep = 1;
+    EyeStep = StartEyeStep;
     ConsoleWriteLine("Get gravity center");
     GravityCenter(GravityX, GravityY, GravityZ);
     ConsoleWriteLine("Recenter");
@@ -114,10 +114,10 @@ void PrepareScene() {
 }
 
 void SetFirstView() {
-    EyeStep = 1;
+    EyeStep = StartEyeStep;
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
-    ShadeFaces(40.0f, 40.0f, 40.0f);
+    ShadeFaces(StartLight, StartLight, StartLight);
     ScreenCenterX = 160;
     ScreenCenterY = 100;
     ViewDistance = 60.0f;
@@ -157,6 +157,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;
+    MeshUp = options.up;
+    TableCapacity = options.faces;
     ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
@@ -179,8 +181,12 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {
+    } else if (options.useOutput && SceneExitCode == 3) {
+        // A picture of the boxes in place of the file would look like a valid one.
+        ConsoleWriteError(std::string(programName) + ": " + (options.hasMeshFile ? options.meshFile : MeshFileName) +
+                          ": no picture was written (the file was not shown)");
     } else if (options.useOutput) {
-        exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
+        exitCode = SaveBatchPictures(options.outputPath, options.turntable, options.lightOnObject, programName);
     } else {
         WatchSceneFile = options.watch && !options.useScript;
         StartWatchingScene();

@@ -24,6 +24,10 @@ using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& re
 extern std::string ProgramName;
 // Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
 extern FitChoice MeshFit;
+// The file's up axis: asked for by --up, else its format's.
+extern UpAxis MeshUp;
+// Each coordinate of the light direction the start-up shades with.
+constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
 // Set when the file was read and not fitted: CheckFirstFrame then looks at the first frame.
@@ -39,7 +43,7 @@ void StartViewer();
 // built (BuildChosenScene), palette, centring, fit, marker, first view.
 void PrepareScene();
 // The first view: azimuth 1, elevation 6, distance 60, focal length 179, centre (160, 100), the
-// light from (40, 40, 40), eye step 1.
+// light from (40, 40, 40), eye step StartEyeStep (1 unless --eye-step says).
 void SetFirstView();
 // What the window asks for beside mouse and keys (a dropped file, reload, first view, fit); true
 // when a scene was built anew (its first frame is then checked as the start-up's is).

@@ -56,7 +56,7 @@ void Import(benchmark::State& state, bool confined) {
                 size_t dropped = 0;
                 std::string why, io;
                 const auto refused = [](const std::string&) {};
-                if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, refused)) return;
+                if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, UpAxis::File, nullptr, refused)) return;
                 SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
                 send('M', PackMeshes(read, dropped));
             },

@@ -20,8 +20,8 @@ void BM_StereoFrame(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)
+    ->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
 
 // One projection of the full mesh, sort included.
 void BM_ProjectMesh(benchmark::State& state) {
@@ -41,7 +41,7 @@ void BM_SortFaces(benchmark::State& state) {
         const Face& face = FaceTable[f];
         FaceDepth[f] = PerspectiveTable[face.a - 1] + PerspectiveTable[face.b - 1] + PerspectiveTable[face.c - 1];
     }
-    float keys[MaxItems];
+    static float keys[MostItems];
     for (int f = 0; f < FaceCount; ++f) keys[f] = FaceDepth[f];
     for (auto _ : state) {
         for (int f = 0; f < FaceCount; ++f) {

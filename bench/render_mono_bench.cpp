@@ -18,7 +18,7 @@ void BM_MonoFrame(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(benchmark::oNLogN)
+BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMicrosecond);
 
 // The frame alone, from one projection.

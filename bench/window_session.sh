@@ -39,7 +39,7 @@ start_xvfb() {
 start_viewer() {
   "$@" </dev/null >"$session_dir/viewer.out" 2>"$session_dir/viewer.err" &
   viewer_pid=$!
-  window_id=$(timeout 20 xdotool search --sync --onlyvisible --name '^VELARO v4$' | head -1)
+  window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$viewer_pid" | head -1)
   if [ -z "$window_id" ]; then echo "no viewer window appeared" >&2; cat "$session_dir/viewer.err" >&2; exit 1; fi
   local tries=0
   until grep -q Recenter "$session_dir/viewer.out" 2>/dev/null; do

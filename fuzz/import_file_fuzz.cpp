@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (!(done >= 0.0f && done <= 1.0f)) send('B', "progress between 0 and 1");
                 };
                 const auto refused = [&send](const std::string& name) { send('R', name); };
-                if (ReadImportedFile(path, read, dropped, reason, ioError, progress, refused))
+                if (ReadImportedFile(path, read, dropped, reason, ioError, progress, UpAxis::File, nullptr, refused))
                     send('M', PackMeshes(read, dropped));
                 else if (!read.empty() || reason.empty())
                     send('B', "a failed import says why and gives nothing");

@@ -15,6 +15,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
+#include "meshio/import/up_axis.h"
 #include "platform/backend_registry.h"
 #include "platform/confinement.h"
 #include "platform/files.h"
@@ -72,7 +73,8 @@ bool StopWanted() {
 // The import, the welding and the simplification run in a process of their own, confined and
 // limited: a library that crashes, hangs or runs away on a hostile file then costs only that
 // process, and the viewer says so.
-bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& outside, MeshLoad& load) {
+bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
+                    OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     uint64_t bytes = 0;
     if (!RegularFileBytes(name, bytes)) bytes = 0;
@@ -97,17 +99,20 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                     send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
                 };
                 const auto refused = [&send](const std::string& file) { send('R', file); };
-                if (!ReadImportedFile(name, read, bad, why, ioError, report, refused)) {
+                OtherPrimitives met;
+                const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused);
+                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                if (!imported) {
                     if (!ioError.empty())
                         send('X', ioError);
                     else
-                        send(why == NotEnoughMemoryToImport ? 'O' : 'E', why);
+                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
                     return;
                 }
                 SimplifyToRoom(read, faceRoom, vertexRoom);
                 send('M', PackMeshes(read, bad));
             } catch (const std::bad_alloc&) {
-                send('O', "");
+                send('L', "");
             }
         },
         [&](char kind, const std::string& message) {
@@ -115,12 +120,14 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
                 float done = 0;
                 std::memcpy(&done, message.data(), sizeof done);
                 if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E' || kind == 'X' || kind == 'O') {
+            } else if (kind == 'E' || kind == 'X' || kind == 'L') {
                 failed = true;
                 load.outcome = kind == 'X' ? MeshLoad::InputOutputError : MeshLoad::Failed;
-                reason = kind == 'O' ? tooLarge : message;
+                reason = kind == 'L' ? tooLarge : message;
             } else if (kind == 'R') {
                 if (load.refused.size() < 100) load.refused.push_back(message);
+            } else if (kind == 'O' && message.size() == sizeof others) {
+                std::memcpy(&others, message.data(), sizeof others);
             } else if (kind == 'M') {
                 packed = UnpackMeshes(message, meshes, outside);
             }
@@ -149,13 +156,42 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
     return true;
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
+// "70,051": thousands set apart, as a person reads a count.
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// What a file without faces held: "only points (N) and no faces", "only lines (N) ...", both.
+std::string WhatItHolds(const OtherPrimitives& others) {
+    if (others.points == 0 && others.lines == 0) return "";
+    std::string text = "only ";
+    if (others.points > 0) text += "points (" + Grouped(others.points) + ")";
+    if (others.points > 0 && others.lines > 0) text += " and ";
+    if (others.lines > 0) text += "lines (" + Grouped(others.lines) + ")";
+    return text + " and no faces";
+}
+
+// Turns the vertices first..VertexCount of the store (1-based) as the up axis says.
+void TurnStoredVertices(int first, UpAxis up) {
+    if (up == UpAxis::File || up == UpAxis::MinusZ) return;  // as read, to the bit
+    for (int v = first; v <= VertexCount; ++v) {
+        Vertex& vertex = VertexTable[v - 1];
+        float p[3] = {vertex.x, vertex.y, vertex.z};
+        TurnUp(up, p, 1);
+        vertex = Vertex{p[0], p[1], p[2]};
+    }
+}
+
+MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
     MeshLoad load;
     load.imported = true;
     WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
-    if (!ImportIsolated(name, meshes, outside, load)) {
+    OtherPrimitives others;
+    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -166,7 +202,10 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     const size_t stored = AppendImportedMeshes(meshes, scale, colour);
     EndPercentage();
     WriteReady();
-    if (stored == 0) load.outcome = MeshLoad::NothingRead;
+    if (stored == 0) {
+        load.outcome = MeshLoad::NothingRead;
+        load.holds = WhatItHolds(others);
+    }
     return load;
 }
 
@@ -190,22 +229,24 @@ std::string NoMeshNote(const std::string& name) {
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour) {
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
     const bool imported = IsImportedFormat(name);
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour);
+        load = LoadImported(name, fitted, colour, up);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        TurnStoredVertices(vertices + 1, up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;
         load.droppedFaces = LastAsciiMeshDrops.faces;
     }
     load.fitted = fitted;
-    // A reading cut short by a termination request has not shown what the file holds.
-    if (load.outcome == MeshLoad::NothingRead && !CloseRequested()) load.note = NoMeshNote(name);
+    // A reading cut short by a termination request has not shown what the file holds; a file of
+    // points or lines says what it holds instead.
+    if (load.outcome == MeshLoad::NothingRead && load.holds.empty() && !CloseRequested()) load.note = NoMeshNote(name);
     return load;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "meshio/import/up_axis.h"
+
 // Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
 // through the importer are, 3D Studio ASCII files are not.
 enum class FitChoice { Default, Fit, NoFit };
@@ -28,6 +30,8 @@ struct MeshLoad {
     // for the message, such as "the file is empty" or "it looks like a PNG picture"; empty when
     // there is nothing worth saying.
     std::string note;
+    std::string holds;      // for NothingRead by the importer: what the file held instead of faces
+                            // ("only points (70,051) and no faces"), empty when nothing at all
     // Faces dropped because they name vertices outside their object (both readers), and, for the
     // ASCII reader, vertex and face lines dropped because the tables were full.
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;
@@ -41,12 +45,14 @@ bool MeshFileFound(const std::string& name);
 // percentage, the object lines, "Ready."). Files the importer reads (by their extension) are
 // simplified to the room left when needed; when fitted they enter the store at about the box
 // scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes to
-// the ASCII reader with the scales 0.1, unchanged. The file must have passed MeshFileFound.
+// the ASCII reader with the scales 0.1, unchanged. The scene is turned so that the axis up (for
+// File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
+// The file must have passed MeshFileFound.
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
 // from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
 // of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour);
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File);
 
 // Seconds the importer may take for one file, processor time and on the clock; 0: the default,
 // DefaultImportSeconds.

@@ -89,10 +89,17 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         const RunResult mono = RunProgram(Mono, {arg}, "");
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
-                            "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --import-limit, --fullscreen, --watch, --)\n" +
+                            "(expected one of -h, --help, --version, --script, --output, --turntable, "
+                            "--turntable-light, --scale, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
                                 Hint(Programs[1]));
     }
+    // Nor a stereo strength.
+    const RunResult eyeStep = RunProgram(Mono, {"--eye-step=2"}, "");
+    EXPECT_EQ(eyeStep.exitCode, 2);
+    EXPECT_EQ(eyeStep.err.find("velaro-mono: option --eye-step is for velaro-stereo only: this program shows one view "
+                               "(expected one of"),
+              0u)
+        << eyeStep.err;
 }
 
 TEST(CommandLine, EachProgramHasItsOwnMakersLine) {

@@ -107,9 +107,20 @@ TEST(Formats, TheSameTorusInEveryFormatGivesTheSameFirstFrame) {
     }
 }
 
+// Left, top, right and bottom of the drawn pixels.
+std::vector<int> DrawnBounds(const IndexedPng& png) {
+    std::vector<int> b = {png.width, png.height, -1, -1};
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            if (png.pixels[static_cast<size_t>(y) * png.width + x] != 0) {
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            }
+    return b;
+}
+
 TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     const std::string dir = TempDirForTest();
-    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", OnGrid(FineTorus(250, 200))));
+    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", InZUpAxes(OnGrid(FineTorus(250, 200)))));
     const Shot fine = FirstFrame(Stereo, {path});
     ASSERT_EQ(fine.run.exitCode, 0) << fine.run.err;
     const size_t at = fine.run.out.find("100000 faces simplified to ");
@@ -120,6 +131,46 @@ TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     // Its outline is the coarse torus's (which is the same shape with 1024 faces).
     const Shot coarse = FirstFrame(Stereo, {SampleDir + "torus.stl"});
     EXPECT_GT(Overlap(fine.png, coarse.png), 0.95);
+    // Larger tables keep about as many faces as they hold (the light marker takes one, and two vertices).
+    const Shot fineMono = FirstFrame(Mono, {path});
+    for (int faces : {20000, 65535}) {
+        SCOPED_TRACE(faces);
+        const Shot larger = FirstFrame(Mono, {"--faces", std::to_string(faces), path});
+        ASSERT_EQ(larger.run.exitCode, 0) << larger.run.err;
+        const size_t said = larger.run.out.find("100000 faces simplified to ");
+        ASSERT_NE(said, std::string::npos) << larger.run.out;
+        const int keptThere = std::stoi(larger.run.out.substr(said + 27));
+        EXPECT_GT(keptThere, faces * 95 / 100);
+        EXPECT_LE(keptThere, faces - 1);
+        // Within the same outline, and most of it drawn (faces far finer than the pixels, seen edge-on
+        // at the dark side, leave some of them as the background).
+        const std::vector<int> a = DrawnBounds(larger.png), b = DrawnBounds(fineMono.png);
+        EXPECT_GE(a[0], b[0] - 2);
+        EXPECT_GE(a[1], b[1] - 2);
+        EXPECT_LE(a[2], b[2] + 2);
+        EXPECT_LE(a[3], b[3] + 2);
+        EXPECT_GT(Overlap(larger.png, fineMono.png), 0.75);
+        EXPECT_NE(std::count(larger.png.pixels.begin(), larger.png.pixels.end(), 255), 0) << "the light marker";
+    }
+}
+
+TEST(Formats, LargerTablesHoldMoreOfAnAsciiFile) {
+    // Five tori of 1024 faces: with tables of 6000 nothing is dropped, and the picture differs from
+    // the default's, which drops 1920 faces.
+    AscWriter five(false);
+    for (int i = 0; i < 5; ++i)
+        five.Object("Ring" + std::to_string(i), Torus(190, 65, 32, 16, {0, i * 150.0 - 300, 0}), AscLabels::Joined, "");
+    const std::string path = WriteFileForTest(TempDirForTest() + "/five.asc", five.Finish());
+    const Shot all = FirstFrame(Stereo, {"--faces=6000", path});
+    EXPECT_EQ(all.run.exitCode, 0);
+    EXPECT_EQ(all.run.err, "");
+    EXPECT_NE(all.run.out.find("\"RING4\" (2048)"), std::string::npos) << all.run.out;
+    const Shot cut = FirstFrame(Stereo, {path});
+    EXPECT_NE(cut.run.err.find("1920 faces did not fit in the tables (3200 each)"), std::string::npos);
+    EXPECT_NE(all.png.pixels, cut.png.pixels);
+    const RunResult small = RunProgram(Stereo, {"--faces", "99", "--script", "/dev/null"}, "\n");
+    EXPECT_EQ(small.exitCode, 2);
+    EXPECT_NE(small.err.find("expected a whole number from 100 to 65535"), std::string::npos) << small.err;
 }
 
 // The first frame of the box scene, to compare the fallbacks with.

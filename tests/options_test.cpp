@@ -5,6 +5,7 @@
 
 #include "app/help_wrap.h"
 #include "app/options.h"
+#include "mesh/store.h"
 #include "variants/two_eye/glasses.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST(Options, EveryValueMayFollowAnEqualsSign) {
         {{"--glasses=red-blue"}, [](const Options&) { return ChosenGlasses == Glasses::RedBlue; }},
         {{}, [](const Options& o) { return ChosenGlasses == Glasses::RedGreen && !o.useOutput; }},
         {{"--glasses=red-blue", "--glasses=red-green"}, [](const Options&) { return ChosenGlasses == Glasses::RedGreen; }},
+        // --eye-step is velaro-stereo's own too: the start-up's eye step, 1 unless given.
+        {{"--eye-step", "-99"}, [](const Options&) { return StartEyeStep == -99; }},
+        {{"--eye-step=+7"}, [](const Options&) { return StartEyeStep == 7; }},
+        {{"--eye-step=007"}, [](const Options&) { return StartEyeStep == 7; }},
+        {{}, [](const Options&) { return StartEyeStep == 1; }},
+        // The shared rows of the importer's files and the turntable.
+        {{}, [](const Options& o) { return o.up == UpAxis::File && o.faces == 3200 && !o.lightOnObject; }},
+        {{"--up", "-y"}, [](const Options& o) { return o.up == UpAxis::MinusY; }},
+        {{"--up=+Z"}, [](const Options& o) { return o.up == UpAxis::PlusZ; }},
+        {{"--faces", "100"}, [](const Options& o) { return o.faces == 100; }},
+        {{"--faces=65535"}, [](const Options& o) { return o.faces == 65535; }},
+        {{"--turntable-light=object"}, [](const Options& o) { return o.lightOnObject; }},
+        {{"--turntable-light=object", "--turntable-light", "viewer"}, [](const Options& o) { return !o.lightOnObject; }},
         // Fitting: the reader's default unless asked (one of the two, given any number of times).
         {{}, [](const Options& o) { return o.fit == FitChoice::Default; }},
         {{"--fit"}, [](const Options& o) { return o.fit == FitChoice::Fit; }},
@@ -106,13 +120,26 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--fit", "--", "--no-fit"}, nullptr},  // a file named --no-fit
         {{"--glasses", "red"}, "bad value for --glasses: 'red' (expected red-green, red-cyan or red-blue)"},
         {{"--glasses"}, "option --glasses needs a value KIND: red-green, red-cyan or red-blue"},
+        {{"--eye-step", "100"}, "bad value for --eye-step: '100' (expected a whole number from -99 to 99)"},
+        {{"--eye-step", "--5"}, "bad value for --eye-step: '--5' (expected a whole number from -99 to 99)"},
+        {{"--eye-step="}, "bad value for --eye-step: '' (expected a whole number from -99 to 99)"},
+        {{"--eye-step", "-"}, "bad value for --eye-step: '-' (expected a whole number from -99 to 99)"},
+        {{"--up", "y"}, "bad value for --up: 'y' (expected +X, -X, +Y, -Y, +Z or -Z)"},
+        {{"--up"}, "option --up needs a value AXIS: +X, -X, +Y, -Y, +Z or -Z"},
+        {{"--faces", "99"}, "bad value for --faces: '99' (expected a whole number from 100 to 65535)"},
+        {{"--faces", "65536"}, "bad value for --faces: '65536' (expected a whole number from 100 to 65535)"},
+        {{"--turntable-light", "fixed"}, "bad value for --turntable-light: 'fixed' (expected viewer or object)"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
+                      "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                      "--import-limit, --fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
+                        "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                        "--import-limit, --fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--scale, --glasses, --fit, --no-fit, --import-limit, --fullscreen, --watch, --)"},
+                 "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
+                 "--fullscreen, "
+                 "--watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},
     };

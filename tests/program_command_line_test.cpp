@@ -36,12 +36,15 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
     std::set<std::string> listed;
     for (const std::string& line : Lines(help.out)) {
         EXPECT_LE(line.size(), 79u) << line;
-        // An option's line: two blanks, the option (and its value), two blanks or more, its text.
+        // An option's line: two blanks, the option (and its value), two blanks or more, its text; an
+        // option too long for the column stands alone on its line, its text below.
         const size_t gap = line.find("  ", 2);
-        if (line.compare(0, 3, "  -") == 0 && gap != std::string::npos) listed.insert(line.substr(2, gap - 2));
+        if (line.compare(0, 3, "  -") == 0) listed.insert(line.substr(2, gap == std::string::npos ? gap : gap - 2));
     }
-    std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fit",
-                                  "--no-fit", "--fullscreen", "--watch", "-h, --help", "--version", "--"};
+    std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--turntable-light KIND",
+                                  "--scale N", "--fit", "--no-fit", "--up AXIS", "--faces N", "--import-limit SECONDS",
+                                  "--fullscreen",
+                                  "--watch", "-h, --help", "--version", "--"};
     const VariantDescription& variant = ThisVariant();
     for (int i = 0; i < variant.optionCount; ++i) {
         const OptionRow& row = variant.options[i]->row;
@@ -64,6 +67,7 @@ TEST(ProgramCommandLine, UsageErrorsSayWhatWasExpectedAndPointToTheHelp) {
     std::vector<Case> cases = {
         {{"--scale=0"}, "bad value for --scale: '0' (expected a whole number from 1 to 16)"},
         {{"--fullscreen=1"}, "option --fullscreen takes no value (got '--fullscreen=1')"},
+        {{"--faces=99"}, "bad value for --faces: '99' (expected a whole number from 100 to 65535)"},
         {{"--fit", "--no-fit"},
          "options --fit and --no-fit do not go together (expected one of them: --fit scales the scene to the "
          "first view, --no-fit keeps the file's own units)"},
@@ -94,7 +98,8 @@ TEST(ProgramCommandLine, UsageErrorsSayWhatWasExpectedAndPointToTheHelp) {
         const std::vector<std::string> lines = Lines(r.err);
         ASSERT_EQ(lines.size(), 2u) << r.err;
         EXPECT_EQ(lines[1] + "\n", Hint());
-        EXPECT_TRUE(Has(lines[0], "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "))
+        EXPECT_TRUE(Has(lines[0], "(expected one of -h, --help, --version, --script, --output, --turntable, --turntable-light, "
+                             "--scale, "))
             << lines[0];
         for (int i = 0; i < variant.optionCount; ++i)
             EXPECT_TRUE(Has(lines[0], std::string(", ") + variant.options[i]->row.name + ",")) << lines[0];

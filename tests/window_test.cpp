@@ -1058,6 +1058,24 @@ TEST_P(WindowTest, TheWindowsOwnKeysBringBackTheFirstViewAndFit) {
     ExpectEndsWithZero();
 }
 
+TEST_P(WindowTest, F2BringsBackTheEyeStepTheCommandLineGave) {
+    if (std::string(TheProgram().name) != "stereo") GTEST_SKIP() << "velaro-mono has no eye step";
+    meshFile_ = std::string(VELARO_SOURCE_DIR) + "/samples/torus.asc";
+    titleScene_ = "torus.asc";
+    StartViewer({"--scale", "2", "--eye-step", "3"});
+    // Eye step 3 at start: what the default start gives after two full stops.
+    const IndexedPng first = SaveWithKey("Print", "velaro-0001.png");
+    ExpectSamePicture(first, ScriptPicture("key . .\n"));
+    Xdo({"key", "--delay", "60", "period", "period"});
+    Settle();
+    EXPECT_NE(SaveWithKey("Print", "velaro-0002.png").pixels, first.pixels);
+    Xdo({"key", "F2"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), first);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
 TEST_P(WindowTest, ADesktopStartWithoutAFileShowsTheBoxesAndSaysAFileCanBeDropped) {
     StartViewer();  // standard input is /dev/null, as from a desktop menu
     Shot shot;

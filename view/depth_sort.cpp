@@ -5,15 +5,15 @@
 #include "platform/simd.h"
 #include "view/depth_radix.h"
 
-// The sort keys, room for every face; no heap.
-float FaceDepth[MaxItems];
+// The sort keys, room for every face the largest tables hold; no heap.
+float FaceDepth[MostItems];
 
 namespace {
 
 // Working copy of the sort keys (the face numbers are sorted in FaceOrder itself), with room on both
 // sides so that the scans may look at four keys at once near the ends of a range.
 constexpr int SortPad = 4;
-float sortKeys[SortPad + MaxItems + SortPad];
+float sortKeys[SortPad + MostItems + SortPad];
 
 // The first position from i on whose key is not below the pivot: where `while key[i] < pivot: i++`
 // stops. One exists at or before the end of the range (the pivot's own place, or the place of a key
@@ -184,13 +184,13 @@ void SortRepeated(float* key, uint16_t* face, int lo, int hi, const float* tied,
 }
 
 // Working storage of the fast path.
-uint64_t radixWork[MaxItems], radixSpare[MaxItems];
-uint16_t sortedFaces[MaxItems];
-float tiedKeys[MaxItems / 2];
+uint64_t radixWork[MostItems], radixSpare[MostItems];
+uint16_t sortedFaces[MostItems];
+float tiedKeys[MostItems / 2];
 struct TiedRun {
     int first, last;  // the ranks of one repeated key
 };
-TiedRun tiedRuns[MaxItems / 2];
+TiedRun tiedRuns[MostItems / 2];
 
 // The exact quicksort over all positions.
 void SortAll(int count) {
@@ -224,7 +224,7 @@ void SortFaces() {
             tiedRuns[runs - 1].last = k;
             ++tiedCount;
         } else {
-            if (runs == MaxItems / 2) break;  // cannot happen: a run holds two keys at least
+            if (runs == MostItems / 2) break;  // cannot happen: a run holds two keys at least
             tiedKeys[runs] = FaceDepth[ranked[k] & 0xFFFF];
             tiedRuns[runs++] = TiedRun{k - 1, k};
             tiedCount += 2;

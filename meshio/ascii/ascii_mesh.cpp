@@ -152,8 +152,8 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
         const LineKind kind = Classify(raw, length);
         // Lines that can change nothing (every line but the three forms, vertex lines once the
         // vertex table is full, face lines once the face table is full) cost only the count above.
-        const bool needed = (kind == LineKind::Vertex && VertexCount < MaxItems) ||
-                            (kind == LineKind::Face && FaceCount < MaxItems);
+        const bool needed = (kind == LineKind::Vertex && VertexCount < TableCapacity) ||
+                            (kind == LineKind::Face && FaceCount < TableCapacity);
         if (kind == LineKind::Named) {
             ReadNamedLine(raw, length);
         } else if (needed) {

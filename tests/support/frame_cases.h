@@ -15,11 +15,11 @@ inline void AddSquareForTest(float depth, float centreY, float centreZ, float ha
     VertexTable[base + 1] = Vertex{depth, centreY + half, centreZ - half};
     VertexTable[base + 2] = Vertex{depth, centreY + half, centreZ + half};
     VertexTable[base + 3] = Vertex{depth, centreY - half, centreZ + half};
-    VertexCount = static_cast<int16_t>(base + 4);
+    VertexCount = base + 4;
     const auto v = [base](int k) { return static_cast<uint16_t>(base + k); };
     FaceTable[FaceCount] = Face{v(1), v(2), v(3), colour};
     FaceTable[FaceCount + 1] = Face{v(1), v(3), v(4), colour};
-    FaceCount = static_cast<int16_t>(FaceCount + 2);
+    FaceCount += 2;
 }
 
 inline std::vector<uint8_t> BackBufferCopy(const uint8_t* buffer) {

@@ -7,7 +7,8 @@ namespace {
 constexpr char MakersLine[] = "Made by the VELARO v4 team: flat-shaded meshes in greys, one view, for Linux.";
 static_assert(sizeof MakersLine - 1 == 77, "the makers' line is 77 characters");
 
-constexpr ForeignOption NotHere[] = {{"--glasses", "velaro-stereo", "this program shows one grey view"}};
+constexpr ForeignOption NotHere[] = {{"--glasses", "velaro-stereo", "this program shows one grey view"},
+                                     {"--eye-step", "velaro-stereo", "this program shows one view"}};
 
 constexpr VariantDescription Mono = {
     MakersLine,

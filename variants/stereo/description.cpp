@@ -1,4 +1,4 @@
-// velaro-stereo's own texts: two eye views for glasses, with the eye step keys and --glasses.
+// velaro-stereo's own texts: two eye views for glasses, with the eye step keys, --glasses and --eye-step.
 #include <iterator>
 
 #include "variants/two_eye/command_line.h"
@@ -8,7 +8,7 @@ namespace {
 constexpr char MakersLine[] = "Made by the VELARO v4 team: flat-shaded meshes in red/green stereo for Linux.";
 static_assert(sizeof MakersLine - 1 == 77, "the makers' line is 77 characters");
 
-constexpr const VariantOption* Options[] = {&GlassesOption};
+constexpr const VariantOption* Options[] = {&GlassesOption, &EyeStepOption};
 constexpr const ControlRow* Controls = &EyeStepKeys;
 
 constexpr VariantDescription Stereo = {
