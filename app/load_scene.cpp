@@ -60,9 +60,19 @@ bool BuildChosenScene() {
         return false;
     }
     const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp);
+    for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {
+        case MeshLoad::Stopped:
+            // Stopped by a close request: the viewer ends as for Escape, having shown nothing.
+            return false;
+        case MeshLoad::NoProcess:
+            // The importer never runs in the viewer's own process.
+            Say("cannot import it: " + load.reason);
+            ExitProgram(1);
         case MeshLoad::Failed:
+            // An import that failed as a termination request came has not shown what the file holds.
+            if (CloseRequested()) return false;
             Say("cannot import it: " + load.reason);
             FallBackToBoxes();
             return false;

@@ -7,6 +7,7 @@
 
 #include "app/help_wrap.h"
 #include "platform/script/script_reader.h"
+#include "platform/utf8_text.h"
 #include "variants/variant.h"
 
 namespace {
@@ -104,6 +105,11 @@ const OptionRule Rules[] = {
       "detail",
       76},
      [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
+    {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",
+      "stop the importer after SECONDS of processor time or on the clock (default 30 and 3 for each "
+      "megabyte of the file)",
+      78},
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, 86400, o.importLimit); }},
     {{"--fullscreen", nullptr, nullptr, "start in full screen (Alt+Enter or F11 toggles)", 80},
      [](Options& o, const std::string&) {
          o.fullscreen = true;
@@ -172,6 +178,10 @@ const ForeignOption* FindForeign(const std::string& name) {
 // Rules between options, once all are read; empty when they agree. GIVEN: the names of the options
 // given, in order.
 std::string CheckCombination(const Options& options, const std::vector<std::string>& given) {
+    // A control character would make the picture's name another than the one shown.
+    if (options.useOutput && HasControlCharacter(options.outputPath))
+        return "bad value for --output: the name holds a control character (expected a picture file name "
+               "without control characters: C0, DEL or C1)";
     if (options.turntable > 0 && !options.useOutput)
         return "option --turntable needs --output FILE (the name the pictures are numbered from)";
     if (options.useOutput && options.useScript)

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/file_watch.h"
 #include "platform/files.h"
+#include "platform/termination_signals.h"
 
 bool WatchSceneFile = false;
 
@@ -67,7 +68,8 @@ bool OpenInPlace(const std::string& given) {
     MeshFileName = name;
     Tell("opening " + name);
     Rebuild();
-    if (!NothingShown()) return true;
+    // An import stopped by a close request (Escape, the close button, a signal): the viewer ends.
+    if (!NothingShown() || CloseRequested()) return true;
     // Nothing of the file can be shown (no mesh in it, not importable): the scene before comes back.
     Tell(name + ": nothing to show; back to " + (keptBox == 1 ? std::string("the box scene") : keptName));
     MeshFileName = keptName;

@@ -9,6 +9,7 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/picture_scale.h"
@@ -158,6 +159,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     MeshFit = options.fit;
     MeshUp = options.up;
     TableCapacity = options.faces;
+    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 

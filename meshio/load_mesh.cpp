@@ -3,6 +3,7 @@
 #include "meshio/load_mesh.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "mesh/fit.h"
@@ -15,8 +16,28 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
+#include "platform/backend_registry.h"
+#include "platform/confinement.h"
+#include "platform/files.h"
 #include "platform/isolated.h"
+#include "platform/keyboard.h"
+#include "platform/machine_memory.h"
 #include "platform/termination_signals.h"
+
+unsigned ImportSecondsAsked = 0;
+
+unsigned DefaultImportSeconds(unsigned long long fileBytes) {
+    const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
+    const unsigned long long seconds = 30 + 3 * megabytes;
+    return seconds > 100000000 ? 100000000u : static_cast<unsigned>(seconds);
+}
+
+unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory) {
+    constexpr unsigned long long Floor = 512ull << 20;
+    unsigned long long budget = fileBytes > (~0ull >> 5) ? ~0ull >> 1 : 16 * fileBytes;
+    if (machineMemory > 0 && budget > machineMemory / 4 * 3) budget = machineMemory / 4 * 3;
+    return budget < Floor ? Floor : budget;
+}
 
 namespace {
 
@@ -36,56 +57,99 @@ private:
     long shown_ = -1;
 };
 
-// The import, the welding and the simplification run in a process of their own: a library that
-// crashes on a hostile file then costs only that process, and the viewer says so.
+constexpr unsigned long long MiB = 1ull << 20;
+
+// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
+// viewer as Escape does).
+bool StopWanted() {
+    Backend* backend = ActiveBackend();
+    if (backend != nullptr && backend->TakesInputWhileBusy()) {
+        backend->PumpInput();
+        if (EscapeWaiting()) RequestClose();
+    }
+    return CloseRequested();
+}
+
+// The import, the welding and the simplification run in a process of their own, confined and
+// limited: a library that crashes, hangs or runs away on a hostile file then costs only that
+// process, and the viewer says so.
 bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    OtherPrimitives& others, std::string& reason, bool& ioFailed) {
+                    OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
+    uint64_t bytes = 0;
+    if (!RegularFileBytes(name, bytes)) bytes = 0;
+    const unsigned long long budget = ImportAddressSpace(bytes, PhysicalMemory());
+    IsolationLimits limits;
+    limits.addressSpace = MappedAddressSpace() + budget;
+    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
+    limits.confine = ConfineToReading;
+    limits.stopWanted = StopWanted;
+    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
-    const bool ran = RunIsolated(
+    std::string& reason = load.reason;
+    const IsolatedEnd end = RunIsolated(
         [&](const SendToParent& send) {
-            std::vector<ImportedMesh> read;
-            size_t bad = 0;
-            std::string why, ioError;
-            const auto report = [&send](float done) {
-                send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
-            };
-            OtherPrimitives met;
-            const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met);
-            send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
-            if (!imported) {
-                if (!ioError.empty())
-                    send('X', ioError);
-                else
-                    send('E', why);
-                return;
+            try {
+                std::vector<ImportedMesh> read;
+                size_t bad = 0;
+                std::string why, ioError;
+                const auto report = [&send](float done) {
+                    send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
+                };
+                const auto refused = [&send](const std::string& file) { send('R', file); };
+                OtherPrimitives met;
+                const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused);
+                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                if (!imported) {
+                    if (!ioError.empty())
+                        send('X', ioError);
+                    else
+                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
+                    return;
+                }
+                SimplifyToRoom(read, faceRoom, vertexRoom);
+                send('M', PackMeshes(read, bad));
+            } catch (const std::bad_alloc&) {
+                send('L', "");
             }
-            SimplifyToRoom(read, faceRoom, vertexRoom);
-            send('M', PackMeshes(read, bad));
         },
-        [&](char kind, const std::string& bytes) {
-            if (kind == 'P' && bytes.size() == sizeof(float)) {
+        [&](char kind, const std::string& message) {
+            if (kind == 'P' && message.size() == sizeof(float)) {
                 float done = 0;
-                std::memcpy(&done, bytes.data(), sizeof done);
+                std::memcpy(&done, message.data(), sizeof done);
                 if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E' || kind == 'X') {
+            } else if (kind == 'E' || kind == 'X' || kind == 'L') {
                 failed = true;
-                ioFailed = kind == 'X';
-                reason = bytes;
-            } else if (kind == 'O' && bytes.size() == sizeof others) {
-                std::memcpy(&others, bytes.data(), sizeof others);
+                load.outcome = kind == 'X' ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                reason = kind == 'L' ? tooLarge : message;
+            } else if (kind == 'R') {
+                if (load.refused.size() < 100) load.refused.push_back(message);
+            } else if (kind == 'O' && message.size() == sizeof others) {
+                std::memcpy(&others, message.data(), sizeof others);
             } else if (kind == 'M') {
-                packed = UnpackMeshes(bytes, meshes, outside);
+                packed = UnpackMeshes(message, meshes, outside);
             }
         },
-        reason);
-    if (!ran) {
-        reason = "the importer failed on it: " + reason;
-        return false;
+        limits, reason);
+    switch (end) {
+        case IsolatedEnd::Finished: break;
+        case IsolatedEnd::Stopped: load.outcome = MeshLoad::Stopped; return false;
+        case IsolatedEnd::CouldNotStart: load.outcome = MeshLoad::NoProcess; return false;
+        case IsolatedEnd::OutOfTime:
+            load.outcome = MeshLoad::Failed;
+            reason = "the importer gave up after " + std::to_string(limits.seconds) + " s";
+            return false;
+        case IsolatedEnd::Failed:
+            load.outcome = MeshLoad::Failed;
+            // A crash after the memory ran out is that: the limit was reached.
+            if (!failed) reason = "the importer failed on it: " + reason;
+            return false;
     }
     if (failed) return false;
     if (!packed) {
+        load.outcome = MeshLoad::Failed;
         reason = "the importer's meshes did not come back whole";
         return false;
     }
@@ -126,11 +190,9 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
     WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
-    bool ioFailed = false;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, meshes, outside, others, load.reason, ioFailed)) {
+    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
         EndPercentage();
-        load.outcome = ioFailed ? MeshLoad::InputOutputError : MeshLoad::Failed;
         return load;
     }
     load.outsideFaces = static_cast<long long>(outside);

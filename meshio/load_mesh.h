@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "meshio/import/up_axis.h"
 
@@ -18,10 +19,13 @@ struct MeshLoad {
         NothingRead,  // the file held no vertex and no face
         Failed,       // the importer could not import the file; the store is unchanged
         InputOutputError,  // reading a file failed (reason: "NAME: what the system said")
+        Stopped,           // a close request (a signal, Escape, the window closed) stopped the import
+        NoProcess,         // no process could be made for the importer (reason says why); nothing was read
     } outcome = Read;
     bool imported = false;  // read through the importer (else the ASCII reader)
     bool fitted = false;    // the scene is to be fitted to the first view (the choice, or the reader's default)
-    std::string reason;     // for Failed: the importer's reason, one line
+    std::string reason;     // for Failed and NoProcess: the reason, one line
+    std::vector<std::string> refused;  // files the model names that were not read (outside its folder)
     // For NothingRead (unless a termination request cut the reading short): what the file looks like,
     // for the message, such as "the file is empty" or "it looks like a PNG picture"; empty when
     // there is nothing worth saying.
@@ -44,4 +48,18 @@ bool MeshFileFound(const std::string& name);
 // the ASCII reader with the scales 0.1, unchanged. The scene is turned so that the axis up (for
 // File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
 // The file must have passed MeshFileFound.
+//
+// The importer runs in a process of its own, confined to reading files, which it may read only
+// from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
+// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
 MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File);
+
+// Seconds the importer may take for one file, processor time and on the clock; 0: the default,
+// DefaultImportSeconds.
+extern unsigned ImportSecondsAsked;
+// 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
+unsigned DefaultImportSeconds(unsigned long long fileBytes);
+// The address space the importer may use beside what the viewer has mapped already: 16 bytes for
+// each byte of the file, at least 512 MiB, at most three quarters of the machine's memory (never
+// below those 512 MiB).
+unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory);

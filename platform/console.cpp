@@ -98,14 +98,15 @@ int ConsoleRow() { return (onGraphics ? ScreenRow() : terminalRow) + 1; }
 
 std::string ConsoleReadLine() {
     ConsoleFlush();
-    // At most 255 characters are kept (one more to see a CR before the LF); the rest of the line is
-    // read and dropped, so that no line can take more memory than that.
+    // At most 257 characters are kept (a CR before the LF, and one past the longest name, which
+    // tells a name too long); the rest of the line is read and dropped, so that no line can take
+    // more memory than that.
     std::string line;
     int c;
     while ((c = getchar_unlocked()) != EOF && c != '\n')
-        if (line.size() < 256) line.push_back(static_cast<char>(c));
+        if (line.size() < 257) line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 255) line.resize(255);
+    if (line.size() > 256) line.resize(256);
     return line;
 }
 

@@ -59,3 +59,11 @@ uint8_t ReadKey() {
     --used;
     return key.value;
 }
+
+bool EscapeWaiting() {
+    for (int i = 0; i < used; ++i) {
+        const Slot& key = buffer[(head + i) % KeyBufferSize];
+        if (!key.extended && key.value == 27) return true;
+    }
+    return false;
+}

@@ -22,3 +22,5 @@ bool PushKey(uint8_t character, bool extended);
 int KeyBufferUsed();
 // Empties the buffer and forgets a close request (platform/termination_signals.h).
 void ResetKeyboard();
+// True when an Escape (not an extended key) waits in the buffer, without taking any key.
+bool EscapeWaiting();

@@ -2,6 +2,8 @@
 // ignored (a broken pipe).
 #include "platform/termination_signals.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -9,13 +11,24 @@
 namespace {
 
 std::atomic<bool> closeRequested{false};
+std::atomic<int> closeWake{-1};
 struct sigaction previousInt, previousTerm, previousHup;
 
 extern "C" void OnTerminationSignal(int) { RequestClose(); }
 
 }  // namespace
 
-void RequestClose() { closeRequested = true; }
+void RequestClose() {
+    closeRequested = true;
+    const int fd = closeWake;
+    if (fd >= 0) {
+        const char byte = 1;
+        const ssize_t put = ::write(fd, &byte, 1);  // a full pipe has a wake-up waiting already
+        (void)put;
+    }
+}
+
+void SetCloseRequestWake(int fd) { closeWake = fd; }
 
 bool CloseRequested() { return closeRequested; }
 

@@ -6,6 +6,9 @@
 // readers stop reading. Safe to call from a signal handler.
 void RequestClose();
 bool CloseRequested();
+// A descriptor that RequestClose writes a byte to (the write end of a pipe that does not block), so
+// that a wait on other descriptors can wait on the close request too; -1 for none.
+void SetCloseRequestWake(int fd);
 // Forgets a close request (with the keyboard's buffer, ResetKeyboard).
 void ForgetCloseRequest();
 

@@ -9,14 +9,14 @@
 #   library sources (apt-get source).
 set -euo pipefail
 
-run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libseccomp-dev)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
                shared-mime-info python3 python3-xlib)
 
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64
-                libgtest-dev:arm64 libgmock-dev:arm64)
+                libseccomp-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 
 web_packages=(emscripten nodejs dpkg-dev patch libstb-dev libutfcpp-dev chromium-headless-shell python3-websocket
               python3)

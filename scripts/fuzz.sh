@@ -60,12 +60,14 @@ target_options() {
   case "$1" in
     reader_fuzz) echo "-timeout=10 -max_len=262144 -dict=$root/fuzz/reader.dict" ;;
     import_fuzz) echo "-timeout=20 -max_len=65536" ;;
+    import_file_fuzz) echo "-timeout=20 -max_len=65536" ;;
     *) echo "-timeout=20 -max_len=65536" ;;
   esac
 }
 target_runs() {
   case "$1" in
     reader_fuzz) echo "${FUZZ_RUNS:-4000}" ;;
+    import_file_fuzz) echo "${FUZZ_RUNS:-300}" ;;
     *) echo "${FUZZ_RUNS:-2000}" ;;
   esac
 }

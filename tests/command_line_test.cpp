@@ -59,6 +59,9 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         {"--scale"},       {"--scale=0"},          {"--scale", "x"},        {"--script"},
         {"--bogus"},       {"-x"},                 {"--fullscreen=1"},      {"--turntable=4"},
         {"--output"},      {"--output=a.png", "--script=s.txt"},          {"--turntable=0", "--output=a.png"},
+        {"--import-limit=0"}, {"--import-limit", "x"}, {"--import-limit"}, {"--import-limit=86401"},
+        // A control character in an output path would save under another name than the one given.
+        {"--output", "a\nb.png"}, {"--output=a\tb.png"}, {"--output=a\x7F.png"}, {"--output=a\xC2\x85.png"},
         {"--fit", "--no-fit"},
     };
     for (const Program& p : Programs) {
@@ -87,7 +90,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, "
-                            "--turntable-light, --scale, --fit, --no-fit, --up, --faces, --fullscreen, --watch, --)\n" +
+                            "--turntable-light, --scale, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
                                 Hint(Programs[1]));
     }
     // Nor a stereo strength.

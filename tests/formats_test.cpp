@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -235,6 +238,8 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
     std::filesystem::create_directory(dir + "/folder");
     mkfifo((dir + "/fifo").c_str(), 0644);
     const std::string tooLong = dir + "/" + std::string(300, 'x');
+    std::filesystem::create_symlink(dir + "/loop-b", dir + "/loop-a");
+    std::filesystem::create_symlink(dir + "/loop-a", dir + "/loop-b");
     struct Case {
         std::string name;
         std::string says;
@@ -245,6 +250,7 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
              {dir + "/fifo", dir + "/fifo: not a regular file; "},
              {"/dev/null", "/dev/null: not a regular file; /dev/null.msh: no such file"},
              {tooLong, tooLong + ": name too long (more than 255 characters)"},
+             {dir + "/loop-a", dir + "/loop-a: a loop of symbolic links; " + dir + "/loop-a.msh: no such file"},
          }) {
         const Shot shot = FirstFrame(Stereo, {c.name});
         EXPECT_EQ(shot.run.exitCode, 3) << c.name;
@@ -253,6 +259,22 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
         EXPECT_EQ(std::count(shot.run.err.begin(), shot.run.err.end(), '\n'), 1) << "one line: " << shot.run.err;
         EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels) << c.name;
     }
+}
+
+TEST(Formats, ANameTooLongAtThePromptIsNotFoundAsOnTheCommandLine) {
+    // A file whose name is the first 255 characters of the typed one must not be opened instead.
+    const std::string dir = TempDirForTest();
+    const std::string typed = dir + "/" + std::string(300 - dir.size(), 'x');
+    const std::string cut = typed.substr(0, 255);
+    std::filesystem::copy_file(SampleDir + "torus.obj", cut);
+    for (const std::string& line : {typed, typed.substr(0, 256), typed.substr(0, 256) + "\r"}) {
+        const Shot shot = FirstFrame(Stereo, {}, line + "\n");
+        EXPECT_EQ(shot.run.exitCode, 3) << line.size();
+        EXPECT_EQ(shot.run.err, "velaro-stereo: " + typed.substr(0, 256) + ": name too long (more than 255 characters)\n");
+        EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels);
+    }
+    const Shot exact = FirstFrame(Stereo, {}, cut + "\r\n");
+    EXPECT_EQ(exact.run.exitCode, 0) << "a name of 255 characters is read: " << exact.run.err;
 }
 
 TEST(Formats, AFileWithoutReadPermissionIsNotFound) {
@@ -303,6 +325,50 @@ TEST(FormatsInProcess, TooManyOpenFilesIsAnInputOutputError) {
             ChooseSceneFromName(path);
         },
         ::testing::ExitedWithCode(1), "model.asc: input/output error: Too many open files");
+}
+
+TEST(FormatsInProcess, NoProcessForTheImporterEndsWithOne) {
+    const std::string path = SampleDir + "torus.obj";
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-stereo";
+            ChooseSceneFromName(path);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 32;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            while (dup(0) >= 0) {
+            }
+            close(31);  // the file can be looked at, but no pipe made
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-stereo: " + path + ": cannot import it: no pipe to a process of its own: Too many open files");
+}
+
+TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
+    // A user with a limit of one process, who has that one: the importer's cannot be made. (Root's
+    // processes are not limited, so a root run takes the identity of "nobody" first.)
+    char pattern[] = "/tmp/velaro-nproc-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    chmod(dir.c_str(), 0755);
+    const std::string path = WriteFileForTest(dir + "/torus.obj", ReadWhole(SampleDir + "torus.obj"));
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-mono";
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
+            ChooseSceneFromName(path);
+#if defined(__SANITIZE_ADDRESS__)
+            // The leak check at exit needs a thread of its own, which the limit forbids: it runs now.
+            __lsan_do_leak_check();
+#endif
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 1;
+            setrlimit(RLIMIT_NPROC, &limit);
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-mono: " + path + ": cannot import it: no process of its own: Resource temporarily unavailable");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -190,6 +191,107 @@ TEST(Simplify, LargeMeshesComeDownToTheRoomKeepingTheirOutline) {
         const std::vector<float> before = Bounds(original), after = Bounds(mesh);
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(after[k], before[k], 0.05 * 510) << k;
     }
+}
+
+// Meshes whose coarse pass leaves fewer triangles than the room: a torus beside a floor a hundred
+// times wider (the grid of the pass is the floor's), a large triangle beside a tight cluster.
+TEST(Simplify, NoTargetExceedsWhatTheMeshHoldsAfterACoarsePass) {
+    AscMesh scene = Torus(190, 65, 250, 200);
+    const AscMesh floor = Ground(51000, 4, -300);
+    const int base = static_cast<int>(scene.vertices.size());
+    scene.vertices.insert(scene.vertices.end(), floor.vertices.begin(), floor.vertices.end());
+    for (const AscTriangle& f : floor.faces) scene.faces.push_back({f.a + base, f.b + base, f.c + base});
+    AscMesh cluster;
+    cluster.vertices = {{-100, -100, 0}, {100, -100, 0}, {0, 100, 0}};
+    cluster.faces = {{0, 1, 2}};
+    for (int i = 0; i < 60000; ++i) {
+        const double x = (i % 250) * 1e-4, y = (i / 250) * 1e-4;
+        const int b = static_cast<int>(cluster.vertices.size());
+        cluster.vertices.insert(cluster.vertices.end(), {{x, y, 1}, {x + 1e-4, y, 1}, {x, y + 1e-4, 1}});
+        cluster.faces.push_back({b, b + 1, b + 2});
+    }
+    for (const AscMesh* shape : {&scene, &cluster}) {
+        ImportedMesh mesh = Weld(SoupOf(*shape));
+        ASSERT_GT(mesh.FaceTotal(), 60000u);
+        EXPECT_TRUE(SimplifyToFit(mesh, 3199, 3198));
+        EXPECT_LE(mesh.FaceTotal(), 3199u);
+        EXPECT_LE(mesh.VertexTotal(), 3198u);
+        EXPECT_GT(mesh.FaceTotal(), 0u) << "something is left";
+        for (uint32_t index : mesh.indices) ASSERT_LT(index, mesh.VertexTotal());
+    }
+}
+
+TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
+    const std::string dir = TempDirForTest();
+    std::filesystem::create_directories(dir + "/model/below");
+    const std::string model = WriteFileForTest(dir + "/model/m.obj", "v 0 0 0\n");
+    WriteFileForTest(dir + "/model/below/b.mtl", "x");
+    WriteFileForTest(dir + "/outside.mtl", "x");
+    std::filesystem::create_symlink(dir + "/outside.mtl", dir + "/model/link.mtl");
+    std::vector<std::string> refused;
+    ImportFiles files(model, [&](const std::string& name) { refused.push_back(name); });
+    for (const std::string& name : {model, dir + "/model/below/b.mtl", dir + "/model/below/../below/b.mtl"}) {
+        EXPECT_TRUE(files.Exists(name.c_str())) << name;
+        Assimp::IOStream* stream = files.Open(name.c_str(), "rb");
+        EXPECT_NE(stream, nullptr) << name;
+        if (stream != nullptr) files.Close(stream);
+    }
+    for (const std::string& name : {dir + "/outside.mtl", dir + "/model/../outside.mtl", dir + "/model/link.mtl",
+                                    std::string("/etc/passwd")}) {
+        EXPECT_FALSE(files.Exists(name.c_str())) << name;
+        EXPECT_EQ(files.Open(name.c_str(), "rb"), nullptr) << name;
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{dir + "/outside.mtl", dir + "/model/../outside.mtl",
+                                                 dir + "/model/link.mtl", "/etc/passwd"}))
+        << "each named once";
+    EXPECT_EQ(files.Failure(), "");
+}
+
+TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
+    constexpr unsigned long long MiB = 1ull << 20, GiB = 1ull << 30;
+    EXPECT_EQ(DefaultImportSeconds(0), 30u);
+    EXPECT_EQ(DefaultImportSeconds(1), 33u);
+    EXPECT_EQ(DefaultImportSeconds(50000084), 30u + 3 * 51);
+    EXPECT_EQ(ImportAddressSpace(44, 16 * GiB), 512 * MiB) << "the floor";
+    EXPECT_EQ(ImportAddressSpace(50000084, 16 * GiB), 16 * 50000084ull) << "sixteen bytes a byte";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 16 * GiB), 12 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 256 * MiB), 512 * MiB) << "never below the floor";
+    EXPECT_EQ(ImportAddressSpace(~0ull, 0), ~0ull >> 1) << "no overflow";
+}
+
+TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
+    const std::string path = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    const int faces = FaceCount, vertices = VertexCount;
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+    // One descriptor free: the file can be looked at, but no pipe made.
+    close(taken.back());
+    taken.pop_back();
+    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
+    for (int fd : taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
+    EXPECT_EQ(load.reason, "no pipe to a process of its own: Too many open files");
+    EXPECT_EQ(FaceCount, faces) << "nothing imported in this process";
+    EXPECT_EQ(VertexCount, vertices);
+}
+
+TEST(FileKind, SizesPastFourGibibytesAreKeptWhole) {
+    // Eight gibibytes of zeros (a hole, no room on the disk): not an empty file.
+    const std::string path = WriteFileForTest(TempDirForTest() + "/zeros.bin", "");
+    std::filesystem::resize_file(path, 8ull << 30);
+    EXPECT_EQ(GuessFileKind(path).what, "");
+    // A binary STL whose count fits only a size past 4 GiB.
+    std::string head(80, ' ');
+    const uint32_t count = 100000000;  // 84 + 50 * count = 5,000,000,084 bytes
+    head.append(reinterpret_cast<const char*>(&count), 4);
+    EXPECT_EQ(GuessKindOfBytes(head, 5000000084ull).what, "a binary STL mesh");
+    EXPECT_EQ(GuessKindOfBytes(head, 5000000084ull - (1ull << 32)).what, "");
 }
 
 TEST(MeshWire, PackedMeshesComeBackAndDamagedBytesAreRefused) {

@@ -132,12 +132,13 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
                       "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                      "--fullscreen, --watch, --)"},
+                      "--import-limit, --fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
                         "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                        "--fullscreen, --watch, --)"},
+                        "--import-limit, --fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --fullscreen, "
+                 "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
+                 "--fullscreen, "
                  "--watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},

@@ -78,14 +78,16 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
     }
 }
 
-TEST(BoundedInput, ALongPromptLineIsCutAndTheRestDropped) {
+TEST(BoundedInput, ALongPromptLineIsTooLongAndTheRestDropped) {
     const std::string dir = TempDirForTest();
     WriteFileForTest(dir + "/" + std::string(255, 'm'), "Named object: \"Long\"\r\n");
     const std::string script = WriteFileForTest(dir + "/s.txt", "");
-    // The name's first 255 characters, a megabyte more on the same line: the file of the 255 is read.
+    // The name's first 255 characters, a megabyte more on the same line: read in bounded memory, and
+    // not taken for the file of the 255, which is another file.
     const RunResult r = RunProgram(Stereo, {"--script", script}, std::string(255, 'm') + std::string(1 << 20, 'q') + "\n", dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"LONG\" (0)"), std::string::npos) << r.out.substr(0, 600);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.err, "velaro-stereo: " + std::string(255, 'm') + "q: name too long (more than 255 characters)\n");
+    EXPECT_EQ(r.out.find("\"LONG\" (0)"), std::string::npos) << r.out.substr(0, 600);
 }
 
 TEST(ScriptInput, ComesFromStandardInputWithDash) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -19,6 +21,12 @@
 #include "tests/support/x_connection.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
 
 using std::chrono::milliseconds;
 
@@ -184,7 +192,8 @@ protected:
 
     // Starts the program in the window and waits until its view loop runs.
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
-        std::vector<std::string> argv{TheProgram().exe};
+        std::vector<std::string> argv = prefix_;
+        argv.push_back(TheProgram().exe);
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
@@ -374,6 +383,7 @@ protected:
     std::string meshFile_;
     std::string titleScene_ = "box scene";
     int exitCode_ = 0;
+    std::vector<std::string> prefix_;  // a program that starts the viewer (prlimit ...), if any
 
     std::string dir_;
     VirtualDisplay display_;
@@ -735,6 +745,75 @@ TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
         StartViewer();
         viewer_.Signal(signal);
         ExpectEndsWithZero();
+    }
+}
+
+TEST_P(WindowTest, TheWindowWorksInOneGigabyteOfAddressSpace) {
+    if (!OnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    if (AddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    prefix_ = {"prlimit", "--as=1073741824", "--"};
+    StartViewer();
+    EXPECT_GT(NotBlack(Screenshot("box-scene")), 1000) << "the boxes are drawn";
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+// The processes a program has started, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;) children.push_back(child);
+    return children;
+}
+
+TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
+    const std::string slow = WriteFileForTest(dir_ + "/slow.obj", text);  // minutes in the importer
+    for (bool escape : {true, false}) {
+        AllowDesktopLibraryLeaks();
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", slow}, InFolder(dir_, "viewer", display_.Name())));
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
+        std::vector<pid_t> importer;
+        ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }, Patience));
+        // Once confined, the importer holds no X connection nor any other descriptor of the viewer:
+        // only /dev/null, its pipe and the model it reads.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::string fds = "/proc/" + std::to_string(importer[0]) + "/fd";
+                std::error_code error;
+                std::filesystem::directory_iterator it(fds, error), end;
+                if (error) return false;
+                for (; it != end; it.increment(error)) {
+                    const std::string to = std::filesystem::read_symlink(it->path(), error).string();
+                    if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow) return false;
+                }
+                return !error;
+            },
+            Patience))
+            << "the importer keeps descriptors of the viewer";
+        // The window shows the import's console lines meanwhile.
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
+        Screenshot(escape ? "importing-escape" : "importing-close");
+        if (escape) {
+            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
+            int code = -1;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    Xdo({"windowfocus", "--sync", Id()});
+                    Xdo({"key", "Escape"});
+                    return (code = viewer_.Wait(1000)) != -1;
+                },
+                Patience));
+            EXPECT_EQ(code, 0) << viewer_.Err();
+        } else {
+            ASSERT_TRUE(x.SendClose(window_));
+            ExpectEndsWithZero();
+        }
+        EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
+        EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
+        dir_ = TempDirForTest();
     }
 }
 

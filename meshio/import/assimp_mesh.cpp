@@ -191,16 +191,19 @@ bool IsImportedFormat(const std::string& name) {
     return Assimp::Importer().IsExtensionSupported(extension.c_str());
 }
 
+const char* const NotEnoughMemoryToImport = "not enough memory to import it";
+
 bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
                       std::string& reason, std::string& ioError, const std::function<void(float done)>& progress,
-                      UpAxis up, OtherPrimitives* others) {
+                      UpAxis up, OtherPrimitives* others,
+                      const std::function<void(const std::string& file)>& refused) {
     meshes.clear();
     badFaces = 0;
     ioError.clear();
     try {
         Assimp::Importer importer;
         importer.SetProgressHandler(new Progress(progress));  // the importer owns both
-        ImportFiles* files = new ImportFiles();
+        ImportFiles* files = refused ? new ImportFiles(name, refused) : new ImportFiles();
         importer.SetIOHandler(files);
         const aiScene* read = importer.ReadFile(name, aiProcess_Triangulate);
         if (!files->Failure().empty()) {
@@ -211,7 +214,7 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         if (read == nullptr) {
             reason = importer.GetErrorString();
             if (reason.empty()) reason = "the importer read nothing";
-            if (reason == "std::bad_alloc") reason = "not enough memory to import it";
+            if (reason == "std::bad_alloc") reason = NotEnoughMemoryToImport;
             for (char& c : reason)
                 if (c == '\n' || c == '\r') c = ' ';
             return false;
@@ -232,7 +235,7 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         }
         return true;
     } catch (const std::bad_alloc&) {
-        reason = "not enough memory to import it";
+        reason = NotEnoughMemoryToImport;
     } catch (const std::exception& error) {
         reason = error.what();
     }

@@ -30,6 +30,12 @@ struct OtherPrimitives {
 // name vertices their mesh does not have. The files are read through the platform's files; a read
 // that fails, or an open that fails for another reason than a missing or unreadable file, also
 // gives false, with ioError set to "NAME: reason".
+// When refused is given, only the model and the files of its folder and below are read; refused
+// gets the name of every other file the model asks for (the model is read without it).
 bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
                       std::string& reason, std::string& ioError, const std::function<void(float done)>& progress,
-                      UpAxis up = UpAxis::File, OtherPrimitives* others = nullptr);
+                      UpAxis up = UpAxis::File, OtherPrimitives* others = nullptr,
+                      const std::function<void(const std::string& file)>& refused = nullptr);
+
+// The reason ReadImportedFile gives when the memory ran out.
+extern const char* const NotEnoughMemoryToImport;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/script/script_reader.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -139,26 +140,27 @@ KeyRead ParseKey(std::string_view word, ScriptKey& key) {
     return KeyRead::Unknown;
 }
 
-bool HasControlCharacter(std::string_view text) {
-    for (unsigned char c : text)
-        if (c < 32 || c == 127) return true;
-    return false;
-}
-
-// A word as a message quotes it: control characters as \xNN, at most 200 characters.
+// A word as a message quotes it: control characters (C0, DEL, and C1 written as UTF-8, both its
+// bytes) as \xNN, at most 200 characters.
 std::string Quoted(std::string_view word) {
+    static const char hex[] = "0123456789abcdef";
+    const auto escaped = [](unsigned char c) {
+        return std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    };
     std::string text = "'";
     size_t shown = 0;
-    for (unsigned char c : word) {
+    for (size_t i = 0; i < word.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
         if (++shown > 200) {
             text += "...";
             break;
         }
-        if (c < 32 || c == 127) {
-            static const char hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += hex[c >> 4];
-            text += hex[c & 15];
+        const bool c1 = c == 0xC2 && i + 1 < word.size() && static_cast<unsigned char>(word[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(word[i + 1]) <= 0x9F;
+        if (c1) {
+            text += escaped(c) + escaped(static_cast<unsigned char>(word[++i]));
+        } else if (c < 32 || c == 127) {
+            text += escaped(c);
         } else {
             text += static_cast<char>(c);
         }

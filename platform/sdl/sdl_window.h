@@ -30,6 +30,7 @@ public:
     void FrameChanged(bool whole) override;
     void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
     void PumpInput() override { TakeEvents(); }
+    bool TakesInputWhileBusy() const override { return true; }
     bool WaitForInput() override;
     void CrossShown() override;
     bool SkipsWaits() const override { return false; }

@@ -1,6 +1,7 @@
 // The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, with notices and the
 // help over it, and answers the PC's mouse service from the pointer (its events: window_events.cpp).
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -265,6 +266,11 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) {
+    // The software GL driver starts a drawing thread per processor, each with large reservations of
+    // address space: under an address-space limit (ulimit -v) it would die at start. It draws on
+    // its own thread then, unless the user chose otherwise; a 320 x 200 picture needs no more.
+    rlimit space;
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ::setenv("LP_NUM_THREADS", "0", 0);
     // Ctrl+C and termination requests are the generic platform code's; SDL keeps out of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a desktop (no X11 or Wayland display named) only the console's own display is left;
