@@ -2,6 +2,14 @@
 // filter (libseccomp) whose every system call not listed fails with "operation not permitted".
 #include "platform/confinement.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser runs the import in the page's frame (platform/isolated.cpp), never in a process to confine.
+bool ConfineToReading(int&, std::string& reason) {
+    reason = "no process to confine in the browser";
+    return false;
+}
+#else
+
 #include <fcntl.h>
 #include <seccomp.h>
 #include <sys/mman.h>
@@ -140,3 +148,4 @@ bool ConfineToReading(int& keepFd, std::string& reason) {
     }
     return LoadFilter(keepFd, reason);
 }
+#endif
