@@ -8,6 +8,7 @@ bool ConfineToReading(int&, std::string& reason) {
     reason = "no process to confine in the browser";
     return false;
 }
+bool SystemCallFilterLeftOut() { return true; }
 #else
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@ bool ConfineToReading(int&, std::string& reason) {
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -146,6 +148,15 @@ bool ConfineToReading(int& keepFd, std::string& reason) {
         reason = Why("no new rights", errno);
         return false;
     }
+    // qemu-user refuses every system-call filter (it would judge the emulator's own calls to the
+    // host), so the ARM64 test run under qemu asks for the other steps alone. Whoever sets a
+    // process's environment already decides what it runs (LD_PRELOAD), so this gives nobody more.
+    if (SystemCallFilterLeftOut()) return true;
     return LoadFilter(keepFd, reason);
+}
+
+bool SystemCallFilterLeftOut() {
+    const char* value = std::getenv("VELARO_EMULATED");
+    return value != nullptr && std::strcmp(value, "1") == 0;
 }
 #endif

@@ -11,3 +11,7 @@
 // it can open are read only): no other write, no network, no new process or program. False with
 // the reason when a step fails.
 bool ConfineToReading(int& keepFd, std::string& reason);
+
+// True when VELARO_EMULATED=1 says the programs run under a user-mode emulator (qemu-user), which
+// refuses system-call filters: the confinement then leaves the filter out; every other step stays.
+bool SystemCallFilterLeftOut();

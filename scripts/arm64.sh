@@ -43,6 +43,11 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-g
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_TESTS=ON -DVELARO_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$jobs"
 
+# Under qemu-user: it refuses seccomp filters, so the importer's process keeps its other
+# confinement steps (descriptors, no new rights, limits) and leaves the system-call filter out; the
+# emulator's own mappings count against the address-space limit, so the tests of that limit's
+# messages are left out too.
+export VELARO_EMULATED=1
 if handler_ready; then
   echo "== the whole test suite under qemu-aarch64"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -67,6 +67,7 @@ namespace {
 }
 
 TEST(Confinement, TheConfinedProcessReadsFilesAndDoesLittleElse) {
+    if (SystemCallFilterLeftOut()) GTEST_SKIP() << "the system-call filter is left out (an emulated run)";
     const std::string dir = TempDirForTest();
     const std::string readable = WriteFileForTest(dir + "/r.txt", "readable");
     // Without O_CLOEXEC, so inherited, and numbered above what the confinement keeps.

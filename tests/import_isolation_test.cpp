@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -207,6 +208,9 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
     };
     for (const Case& c : cases) {
         if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
+        // Under qemu-user (VELARO_EMULATED=1) the emulator's own mappings count against the limit,
+        // and it aborts when one fails: the limit holds, but its message is the emulator's.
+        if (c.memory && std::getenv("VELARO_EMULATED") != nullptr) continue;
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"--script", save, c.file});
         ChildProcess run(Mono, args);
