@@ -28,7 +28,7 @@ for program in velaro-stereo velaro-mono; do
   [ -x "$exe" ] || { echo "$exe is not built" >&2; exit 1; }
   log="$session_dir/$program.presents"
   : >"$log"
-  start_viewer env LD_PRELOAD="$session_dir/present_log.so" VELARO_PRESENT_LOG="$log" "$exe" --scale 3
+  start_viewer "$program" env LD_PRELOAD="$session_dir/present_log.so" VELARO_PRESENT_LOG="$log" "$exe" --scale 3
   xdotool mousemove --window "$window_id" $((centre_x + radius)) "$centre_y" mousedown 1
   cpu0=$(cpu_ticks "$viewer_pid")
   start=$(date +%s%N)

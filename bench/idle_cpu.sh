@@ -14,7 +14,7 @@ seconds=10
 for program in velaro-stereo velaro-mono; do
   exe="$build/$program"
   [ -x "$exe" ] || { echo "$exe is not built" >&2; exit 1; }
-  start_viewer "$exe" --scale 3
+  start_viewer "$program" "$exe" --scale 3
   xdotool mousemove --window "$window_id" 480 360
   sleep 2  # the window settles
   viewer0=$(cpu_ticks "$viewer_pid"); server0=$(cpu_ticks "$xvfb_pid")
