@@ -10,6 +10,7 @@
 #include "tests/allocation_counter.h"
 #include "tests/box_scene.h"
 #include "tests/frame_cases.h"
+#include "tests/frame_threads.h"
 #include "tests/reference_render.h"
 #include "tests/headless_display.h"
 #include "tests/program_reset.h"
@@ -185,6 +186,23 @@ TEST_F(StereoFrame, DrawingAFrameAllocatesNothing) {
         RenderFrame(0);
     }
     EXPECT_EQ(0, window.Stop());
+}
+
+// One thread and two (the worker forced on or off) give the same picture and leave the same tables,
+// for many views of the box scene, of meshes of every size up to the tables' room, and of none.
+TEST_F(StereoFrame, OneAndTwoThreadsDrawTheSame) {
+    std::mt19937 random(2027);
+    BuildBoxSceneForTest(127);
+    ExpectOneAndTwoThreadsAgree(random, 40);
+    for (const int faces : {0, 1, 2, 3, 17, 400, MaxItems}) {
+        BuildTangleForTest(random, faces == MaxItems ? MaxItems : 200, faces, faces > 100 ? 30.0f : 10.0f);
+        ExpectOneAndTwoThreadsAgree(random, faces == MaxItems ? 150 : 30);
+    }
+}
+
+TEST_F(StereoFrame, TwoThreadFramesAllocateNothing) {
+    BuildBoxSceneForTest(127);
+    ExpectTwoThreadFramesAllocateNothing();
 }
 
 }  // namespace
