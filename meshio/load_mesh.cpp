@@ -8,6 +8,7 @@
 #include "mesh/store.h"
 #include "meshio/ascii/ascii_mesh.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/ascii/text.h"
@@ -50,7 +51,14 @@ bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, 
             const auto report = [&send](float done) {
                 send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
             };
-            if (!ReadImportedFile(name, read, bad, why, ioError, report)) {
+            // A binary STL is read directly, in blocks; every other file goes through the importer.
+            const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report);
+            if (direct == BinaryStlRead::Stopped) {
+                send('M', PackMeshes(read, 0));
+                return;
+            }
+            if (direct == BinaryStlRead::Failed ||
+                (direct == BinaryStlRead::NotForThisReader && !ReadImportedFile(name, read, bad, why, ioError, report))) {
                 if (!ioError.empty())
                     send('X', ioError);
                 else

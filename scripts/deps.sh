@@ -10,6 +10,7 @@ package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
                shared-mime-info)
+test_packages+=(f3d)  # the peer that bench/import_vs_f3d.sh measures against
 
 case "${1:-test}" in
   run) wanted=("${run_packages[@]}") ;;

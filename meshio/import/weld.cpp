@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -116,49 +117,51 @@ inline Key CleanKey(const float* p) {
     return key;
 }
 
-// Renumbers every corner by its position, in the order the triangles first use the positions, and
-// appends each position once to out. A small table of recent positions stands in front of the large
-// one: neighbouring triangles share their corners, so most look-ups end there.
-void NumberByPosition(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
-                      std::vector<float>& out) {
-    constexpr size_t RecentSize = 1 << 15;
+}  // namespace
+
+// Every position met so far with its number, in the order of first use. A small table of recent
+// positions stands in front of the large one: neighbouring triangles share their corners, so most
+// look-ups end there.
+class PositionNumbering {
+public:
+    PositionNumbering(size_t expectedPositions, std::vector<float>& out)
+        : recent_(RecentSize, Recent{{0, 0, 0}, Unused}), table_(expectedPositions, out), out_(out) {}
+
+    // The number of the position p (three coordinates), appending it to out when it is new.
+    uint32_t Number(const float* p) {
+        const Key key = CleanKey(p);
+        const uint32_t hash = Hash(key);
+        Recent& slot = recent_[hash & (RecentSize - 1)];
+        if (slot.id == Unused || !(slot.key == key)) {
+            const uint32_t id = table_.Find(key, hash, next_);
+            if (id == next_) {
+                ++next_;
+                float c[3];
+                std::memcpy(c, &key, sizeof c);
+                out_.insert(out_.end(), c, c + 3);
+            }
+            slot = {key, id};
+        }
+        return slot.id;
+    }
+
+private:
+    static constexpr size_t RecentSize = 1 << 15;
     struct Recent {
         Key key;
         uint32_t id;
     };
-    std::vector<Recent> recent(RecentSize, Recent{{0, 0, 0}, Unused});
-    // Separate triangles (STL) repeat each position about six times.
-    PositionTable table(std::min(vertexCount, indices.size() / 6 + 1), out);
-    uint32_t next = 0;
-    for (uint32_t& index : indices) {
-        const Key key = CleanKey(positions + 3 * static_cast<size_t>(index));
-        const uint32_t hash = Hash(key);
-        Recent& slot = recent[hash & (RecentSize - 1)];
-        if (slot.id == Unused || !(slot.key == key)) {
-            const uint32_t id = table.Find(key, hash, next);
-            if (id == next) {
-                ++next;
-                float c[3];
-                std::memcpy(c, &key, sizeof c);
-                out.insert(out.end(), c, c + 3);
-            }
-            slot = {key, id};
-        }
-        index = slot.id;
-    }
-}
+    std::vector<Recent> recent_;
+    PositionTable table_;
+    std::vector<float>& out_;
+    uint32_t next_ = 0;
+};
 
-}  // namespace
+namespace {
 
-size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
-                     ImportedMesh& mesh) {
-    const size_t dropped = DropBadTriangles(indices, vertexCount);
-    std::vector<float> out;
-    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
-    NumberByPosition(positions, vertexCount, indices, out);
-    mesh.positions.swap(out);
-    mesh.indices.swap(indices);
-    // Triangles whose corners met in one vertex have no area left and would draw a line at most.
+// Drops the triangles whose corners met in one vertex (no area left: a line at most), then leaves
+// out the vertices only they used.
+void DropCollapsedTriangles(ImportedMesh& mesh) {
     size_t kept = 0;
     std::vector<uint32_t>& corners = mesh.indices;
     for (size_t i = 0; i + 2 < corners.size(); i += 3) {
@@ -172,7 +175,47 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
         corners.resize(kept);
         CompactVertices(mesh);
     }
+}
+
+}  // namespace
+
+size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                     ImportedMesh& mesh) {
+    const size_t dropped = DropBadTriangles(indices, vertexCount);
+    std::vector<float> out;
+    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
+    {
+        // Separate triangles (STL) repeat each position about six times.
+        PositionNumbering numbering(std::min(vertexCount, indices.size() / 6 + 1), out);
+        for (uint32_t& index : indices) index = numbering.Number(positions + 3 * static_cast<size_t>(index));
+    }
+    mesh.positions.swap(out);
+    mesh.indices.swap(indices);
+    DropCollapsedTriangles(mesh);
     return dropped;
+}
+
+CornerWelder::CornerWelder(size_t expectedTriangles) {
+    positions_.reserve((expectedTriangles / 2 + 16) * 3);
+    indices_.reserve(expectedTriangles * 3);
+    numbering_ = std::make_unique<PositionNumbering>(expectedTriangles / 2 + 1, positions_);
+}
+
+CornerWelder::~CornerWelder() = default;
+
+void CornerWelder::AddTriangles(const unsigned char* first, size_t count, size_t stride) {
+    for (size_t t = 0; t < count; ++t) {
+        float corners[9];
+        std::memcpy(corners, first + t * stride, sizeof corners);
+        for (int k = 0; k < 3; ++k) indices_.push_back(numbering_->Number(corners + 3 * k));
+    }
+}
+
+void CornerWelder::Finish(ImportedMesh& mesh) {
+    numbering_.reset();
+    mesh.positions.swap(positions_);
+    mesh.indices.swap(indices_);
+    DropCollapsedTriangles(mesh);
 }
 
 void CompactVertices(ImportedMesh& mesh) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "meshio/import/imported_mesh.h"
@@ -17,3 +18,27 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
 
 // Leaves out the vertices of mesh that no triangle uses and numbers the rest in the order of first use.
 void CompactVertices(ImportedMesh& mesh);
+
+class PositionNumbering;
+
+// The same welding for triangles that come as their corners' coordinates (as a binary STL stores
+// them), taken as they are read: the result is what WeldTriangles gives for those triangles stored
+// as separate vertices, without the separate vertices ever being held.
+class CornerWelder {
+public:
+    explicit CornerWelder(size_t expectedTriangles);
+    ~CornerWelder();
+    CornerWelder(const CornerWelder&) = delete;
+    CornerWelder& operator=(const CornerWelder&) = delete;
+
+    // Adds count triangles, each nine singles (x, y, z of three corners, little-endian as on every
+    // target), the first at `first` and each `stride` bytes after the one before.
+    void AddTriangles(const unsigned char* first, size_t count, size_t stride);
+    // The welded mesh (its name is left alone); the welder is spent.
+    void Finish(ImportedMesh& mesh);
+
+private:
+    std::vector<float> positions_;
+    std::vector<uint32_t> indices_;
+    std::unique_ptr<PositionNumbering> numbering_;
+};
