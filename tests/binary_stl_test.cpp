@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,16 @@ std::vector<float> CornersOf(const AscMesh& mesh) {
     return corners;
 }
 
+// The triangles in a shuffled order: corners of one position then lie far apart in the file.
+std::vector<float> Shuffled(std::vector<float> corners) {
+    std::mt19937 random(8);
+    for (size_t t = corners.size() / 9; t > 1; --t) {
+        const size_t other = random() % t;
+        for (int k = 0; k < 9; ++k) std::swap(corners[9 * (t - 1) + k], corners[9 * other + k]);
+    }
+    return corners;
+}
+
 struct Read {
     bool ok = false;
     std::vector<ImportedMesh> meshes;
@@ -76,7 +87,8 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 // Files of every shape the reader takes: shared corners, collapsed triangles, coordinates that are
-// not finite or -0, headers that look like text or carry a colour, a name in capitals, many blocks.
+// not finite or -0, headers that look like text or carry a colour, a name in capitals, many blocks,
+// and triangles in no order (the corners of one position far apart).
 TEST(BinaryStl, GivesWhatTheImporterGives) {
     const std::string dir = TempDirForTest();
     const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
@@ -93,6 +105,7 @@ TEST(BinaryStl, GivesWhatTheImporterGives) {
     } cases[] = {
         {"torus.stl", StlOf("binary STL: torus", CornersOf(Torus(190, 65, 40, 20)))},
         {"BLOCKS.STL", StlOf("binary STL: fine", CornersOf(FineTorus(200, 60)))},  // 24,000 records
+        {"shuffled.stl", StlOf("", Shuffled(CornersOf(FineTorus(300, 150))))},
         {"collapsed.stl", StlOf("", collapsed)},
         {"odd.stl", StlOf("COLOR=\x10\x20\x30\xFF then more", odd, 0x8123)},
         {"solid.stl", StlOf("solid looks like text", CornersOf(Pyramid({0, 0, 0}, 5, 5)))},

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "meshio/import/imported_mesh.h"
@@ -18,8 +18,6 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
 
 // Leaves out the vertices of mesh that no triangle uses and numbers the rest in the order of first use.
 void CompactVertices(ImportedMesh& mesh);
-
-class PositionNumbering;
 
 // The same welding for triangles that come as their corners' coordinates (as a binary STL stores
 // them), taken as they are read: the result is what WeldTriangles gives for those triangles stored
@@ -38,7 +36,12 @@ public:
     void Finish(ImportedMesh& mesh);
 
 private:
-    std::vector<float> positions_;
-    std::vector<uint32_t> indices_;
-    std::unique_ptr<PositionNumbering> numbering_;
+    static constexpr size_t RecentSize = 1 << 15;
+    struct RecentSlot {
+        uint32_t key[3];
+        uint32_t id;  // a provisional number
+    };
+    std::vector<RecentSlot> recent_;
+    std::vector<std::array<uint32_t, 3>> keys_;  // the position of each provisional number
+    std::vector<uint32_t> indices_;              // provisional numbers of the corners
 };
