@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mesh/store.h"
+#include "platform/frame_worker.h"
 #include "platform/numeric.h"
 #include "view/depth_sort.h"
 
@@ -106,9 +107,10 @@ ProjectionTables NewProjectionTables(int capacity) {
                             new DepthSortStorage(NewDepthSortStorage(capacity))};
 }
 
-void ProjectMeshOnto(const ProjectionTables& out, float azimuth, float elevation, float distance,
-                     float focalLength, int16_t centreX, int16_t centreY) {
-    // Rotation coefficients, each stored as a single.
+namespace {
+
+// The rotation coefficients of a view, each stored as a single, and the offsets.
+ViewCoefficients CoefficientsOf(float azimuth, float elevation, float distance, float focalLength) {
     ViewCoefficients c;
     const float a = static_cast<float>(azimuth * 0.017454L);
     const float e = static_cast<float>(elevation * 0.017454L);
@@ -125,14 +127,26 @@ void ProjectMeshOnto(const ProjectionTables& out, float azimuth, float elevation
     c.offsetX = ViewOffsetX;
     c.offsetY = ViewOffsetY;
     c.offsetZ = ViewOffsetZ;
+    return c;
+}
 
+// Vertices first..end-1 of the mesh, with the chosen loop.
+void ProjectRange(const ViewCoefficients& c, int first, int end, int16_t centreX, int16_t centreY,
+                  const ProjectionTables& out) {
+    const int count = end - first;
 #if VELARO_X87_LOOP
-    if (chosenLoop == ProjectionLoop::Truncating)
-        ProjectVerticesTruncating(c, VertexTable, VertexCount, centreX, centreY, out.perspective, out.screen);
-    else
+    if (chosenLoop == ProjectionLoop::Truncating) {
+        ProjectVerticesTruncating(c, VertexTable + first, count, centreX, centreY, out.perspective + first,
+                                  out.screen + first);
+        return;
+    }
 #endif
-        ProjectVerticesPortable(c, VertexTable, VertexCount, centreX, centreY, out.perspective, out.screen);
+    ProjectVerticesPortable(c, VertexTable + first, count, centreX, centreY, out.perspective + first,
+                            out.screen + first);
+}
 
+// The face order from the perspective factors: the sort keys, then the sort.
+void OrderFaces(const ProjectionTables& out) {
     // (The count and the tables are read once: stores into the order could alias them.)
     const int faceCount = FaceCount;
     uint16_t* const order = out.order;
@@ -146,6 +160,48 @@ void ProjectMeshOnto(const ProjectionTables& out, float azimuth, float elevation
                                       factors[face.c - 1]);
     }
     SortFacesOf(order, depth, faceCount, *out.sort);
+}
+
+// The frame worker's share of a projection: the later vertices.
+struct VertexJob {
+    ViewCoefficients coefficients;
+    int first, end;
+    int16_t centreX, centreY;
+    ProjectionTables out;
+};
+VertexJob vertexJob;
+
+void RunVertexJob(void* argument) {
+    const VertexJob& job = *static_cast<const VertexJob*>(argument);
+    ProjectRange(job.coefficients, job.first, job.end, job.centreX, job.centreY, job.out);
+}
+
+// Below this many vertices the hand-over costs more than the worker saves.
+constexpr int SharedVertices = 256;
+
+}  // namespace
+
+void ProjectMeshOnto(const ProjectionTables& out, float azimuth, float elevation, float distance,
+                     float focalLength, int16_t centreX, int16_t centreY) {
+    const ViewCoefficients c = CoefficientsOf(azimuth, elevation, distance, focalLength);
+    ProjectRange(c, 0, VertexCount, centreX, centreY, out);
+    OrderFaces(out);
+}
+
+void ProjectMeshSharingVertices(float azimuth, float elevation, float distance, float focalLength, int16_t centreX,
+                                int16_t centreY) {
+    const ProjectionTables out = EngineProjectionTables();
+    const int count = VertexCount;
+    if (count < SharedVertices || !UseFrameWorker()) {
+        ProjectMeshOnto(out, azimuth, elevation, distance, focalLength, centreX, centreY);
+        return;
+    }
+    const int half = count / 2;
+    vertexJob = VertexJob{CoefficientsOf(azimuth, elevation, distance, focalLength), half, count, centreX, centreY, out};
+    StartWorkerJob(RunVertexJob, &vertexJob);
+    ProjectRange(vertexJob.coefficients, 0, half, centreX, centreY, out);
+    FinishWorkerJob();
+    OrderFaces(out);
 }
 
 void ProjectMesh(float azimuth, float elevation, float distance, float focalLength, int16_t centreX,

@@ -32,6 +32,11 @@ ProjectionTables NewProjectionTables(int capacity);
 void ProjectMeshOnto(const ProjectionTables& out, float azimuth, float elevation, float distance,
                      float focalLength, int16_t centreX, int16_t centreY);
 
+// ProjectMesh into the engine's tables, the later half of the vertices projected by the frame worker
+// meanwhile where there is one (for the mono frame; the two-eye frame keeps the worker for an eye).
+void ProjectMeshSharingVertices(float azimuth, float elevation, float distance, float focalLength, int16_t centreX,
+                                int16_t centreY);
+
 // The two forms of the vertex loop, which give the same bits: the portable one, and on x86 with SSE3
 // one whose truncations leave the coprocessor's control word alone. The best available is used.
 enum class ProjectionLoop { Portable, Truncating };
