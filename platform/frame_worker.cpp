@@ -13,9 +13,9 @@
 namespace {
 
 // How long either side spins before it sleeps. A frame's halves end within a few microseconds of each
-// other, and the next frame of a drag comes within a few milliseconds: a short spin catches the
-// first without a wake-up, and sleeping soon after keeps an idle or slowly moving view from taking
-// a core (a spin of milliseconds doubles the processor time of a drag).
+// other: a short spin catches the other side without a wake-up, and sleeping soon after keeps an idle
+// or slowly moving view from taking a core (a spin of milliseconds doubles the processor time of a
+// drag).
 constexpr std::chrono::microseconds SpinTime{200};
 
 inline void Pause() {
@@ -52,6 +52,7 @@ struct Worker {
     std::condition_variable finished;  // for the caller: the job has ended
     void (*job)(void*) = nullptr;
     void* argument = nullptr;
+    NextJob next = NextJob::Soon;
 };
 
 // Created once and never destroyed: a static worker would be destroyed at exit while its thread
@@ -63,15 +64,23 @@ int forcedThreads = 0;
 void* WorkerLoop(void* state) {
     Worker& w = *static_cast<Worker*>(state);
     unsigned seen = 0;
+    NextJob next = NextJob::Soon;
+    bool framesBackToBack = true;  // the last frame came within SpinTime of the one before
+    auto ended = std::chrono::steady_clock::now();
     for (;;) {
-        if (!SpinUntil([&] { return w.posted.load(std::memory_order_acquire) != seen; })) {
+        const auto posted = [&] { return w.posted.load(std::memory_order_acquire) != seen; };
+        const bool spin = next == NextJob::Soon || framesBackToBack;
+        if (!(spin ? SpinUntil(posted) : posted())) {
             std::unique_lock<std::mutex> hold(w.lock);
             w.workerAsleep.store(true);
             w.wake.wait(hold, [&] { return w.posted.load() != seen; });
             w.workerAsleep.store(false);
         }
+        if (next == NextJob::NextFrame) framesBackToBack = std::chrono::steady_clock::now() - ended < SpinTime;
         seen = w.posted.load(std::memory_order_acquire);
+        next = w.next;
         w.job(w.argument);
+        ended = std::chrono::steady_clock::now();
         w.done.store(seen);
         if (w.callerAsleep.load()) {
             std::lock_guard<std::mutex> hold(w.lock);
@@ -119,10 +128,11 @@ bool UseFrameWorker() {
 
 void ForceFrameThreads(int threads) { forcedThreads = threads; }
 
-void StartWorkerJob(void (*job)(void*), void* argument) {
+void StartWorkerJob(void (*job)(void*), void* argument, NextJob next) {
     Worker& w = *worker;
     w.job = job;
     w.argument = argument;
+    w.next = next;
     w.posted.store(w.posted.load(std::memory_order_relaxed) + 1);
     if (w.workerAsleep.load()) {
         std::lock_guard<std::mutex> hold(w.lock);

@@ -11,9 +11,15 @@ bool UseFrameWorker();
 // the CPUs, 0 returns to what the machine gives.
 void ForceFrameThreads(int threads);
 
+// What follows a job: another job within microseconds (the worker spins for it), or the next frame,
+// for which the worker spins only while frames come back to back (a benchmark, a busy loop) and
+// otherwise sleeps at once: frames of a drag come milliseconds apart, and a spin after each would
+// only burn the processor time that the second core saves.
+enum class NextJob { Soon, NextFrame };
+
 // Starts job(argument) on the worker (UseFrameWorker must have said true) and returns at once. Each
 // job is followed by FinishWorkerJob before the next is started.
-void StartWorkerJob(void (*job)(void*), void* argument);
+void StartWorkerJob(void (*job)(void*), void* argument, NextJob next);
 
 // Returns once the job started last has ended; what it wrote is then visible to the caller.
 void FinishWorkerJob();

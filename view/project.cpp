@@ -198,7 +198,7 @@ void ProjectMeshSharingVertices(float azimuth, float elevation, float distance, 
     }
     const int half = count / 2;
     vertexJob = VertexJob{CoefficientsOf(azimuth, elevation, distance, focalLength), half, count, centreX, centreY, out};
-    StartWorkerJob(RunVertexJob, &vertexJob);
+    StartWorkerJob(RunVertexJob, &vertexJob, NextJob::Soon);  // the frame follows
     ProjectRange(vertexJob.coefficients, 0, half, centreX, centreY, out);
     FinishWorkerJob();
     OrderFaces(out);

@@ -57,7 +57,7 @@ void RenderFrame(uint8_t background) {
         const int half = count / 2;
         job->first = half;
         job->end = count;
-        StartWorkerJob(DrawLaterFaces, job);
+        StartWorkerJob(DrawLaterFaces, job, NextJob::NextFrame);
         ClearBuffer(background);
         DrawFacesOf(FaceOrder, ScreenTable, 0, half, FillTriangle, sameShade);
         FinishWorkerJob();

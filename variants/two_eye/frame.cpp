@@ -71,7 +71,7 @@ void RenderFrame(uint8_t background) {
         LeftEyeJob* job = WorkerJob();
         job->view = left;
         job->background = background;
-        StartWorkerJob(DrawLeftEye, job);
+        StartWorkerJob(DrawLeftEye, job, NextJob::NextFrame);
         ClearBuffer(background);
         ProjectMesh(right.azimuth, right.elevation, right.distance, right.focalLength, right.centreX, right.centreY);
         DrawFaces(FillTriangleOdd, rightShade);
