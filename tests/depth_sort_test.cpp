@@ -215,7 +215,7 @@ TEST_F(DepthSort, RadixPassesGiveTheStableOrder) {
 // A sort on tables and storage of its own (as a second thread makes) gives what SortFaces gives.
 TEST_F(DepthSort, OwnStorageSortsAsTheEngineDoes) {
     std::mt19937 random(5);
-    const DepthSortStorage own = NewDepthSortStorage(MaxItems);
+    static const DepthSortStorage own = NewDepthSortStorage(MaxItems);  // kept, as a thread keeps its own
     std::vector<float> depth(MaxItems);
     std::vector<uint16_t> order(MaxItems);
     for (int run = 0; run < 40; ++run) {

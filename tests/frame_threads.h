@@ -38,6 +38,12 @@ inline FrameResult FrameWithThreads(int threads, float azimuth, float elevation,
     return r;
 }
 
+// The same bits in both (a factor that is not a number compares unequal to itself).
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(T) * a.size()) == 0);
+}
+
 // A random mesh of `faces` faces over `vertices` vertices in a ball of radius `radius`, each face's
 // corners drawn at random (long thin faces crossing each other), shaded by the program.
 inline void BuildTangleForTest(std::mt19937& random, int vertices, int faces, float radius) {
@@ -67,10 +73,10 @@ inline void ExpectOneAndTwoThreadsAgree(std::mt19937& random, int views) {
         const FrameResult two = FrameWithThreads(2, azimuth, elevation, distance, focal, background);
         ASSERT_TRUE(one.picture == two.picture) << "view " << view;
         ASSERT_EQ(0, std::memcmp(VisibleFrame(), BackBuffer, 64000)) << "view " << view;
-        ASSERT_EQ(0, std::memcmp(one.factors.data(), two.factors.data(), sizeof(float) * one.factors.size()));
-        ASSERT_EQ(0, std::memcmp(one.points.data(), two.points.data(), sizeof(ScreenPoint) * one.points.size()));
+        ASSERT_TRUE(SameBytes(one.factors, two.factors)) << "view " << view;
+        ASSERT_TRUE(SameBytes(one.points, two.points)) << "view " << view;
         ASSERT_EQ(one.order, two.order) << "view " << view;
-        ASSERT_EQ(0, std::memcmp(one.depth.data(), two.depth.data(), sizeof(float) * one.depth.size()));
+        ASSERT_TRUE(SameBytes(one.depth, two.depth)) << "view " << view;
     }
 }
 

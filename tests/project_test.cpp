@@ -140,7 +140,7 @@ TEST_F(Projection, EachVertexLoopAgreesWithTheFormulas) {
                          static_cast<uint16_t>(1 + random() % MaxItems), 1});
     StoreFaces(faces);
     const ProjectionLoop before = CurrentProjectionLoop();
-    const ProjectionTables own = NewProjectionTables(MaxItems);
+    static const ProjectionTables own = NewProjectionTables(MaxItems);  // kept, as a thread keeps its own
     int loops = 0;
     for (const ProjectionLoop loop : {ProjectionLoop::Portable, ProjectionLoop::Truncating}) {
         if (!ProjectionLoopAvailable(loop)) continue;
