@@ -26,7 +26,9 @@ inline void Pause() {
 #endif
 }
 
-// Spins until ready() or SpinTime has passed; says which.
+// Spins until ready() or SpinTime has passed; says which. Now and then it offers the processor to any
+// other thread that waits for it: where the two threads share one CPU (the other busy with another
+// program), a spin would otherwise hold up the very thread it waits for.
 template <typename Ready>
 bool SpinUntil(Ready ready) {
     const auto until = std::chrono::steady_clock::now() + SpinTime;
@@ -36,6 +38,7 @@ bool SpinUntil(Ready ready) {
             Pause();
         }
         if (std::chrono::steady_clock::now() >= until) return ready();
+        sched_yield();
     }
 }
 
@@ -44,7 +47,8 @@ bool SpinUntil(Ready ready) {
 // lock.
 struct Worker {
     std::atomic<unsigned> posted{0};  // jobs started
-    std::atomic<unsigned> done{0};    // jobs ended
+    std::atomic<unsigned> taken{0};   // jobs claimed, by the worker or by the caller
+    std::atomic<unsigned> done{0};    // jobs ended on the worker
     std::atomic<bool> workerAsleep{false};
     std::atomic<bool> callerAsleep{false};
     std::mutex lock;
@@ -79,6 +83,10 @@ void* WorkerLoop(void* state) {
         if (next == NextJob::NextFrame) framesBackToBack = std::chrono::steady_clock::now() - ended < SpinTime;
         seen = w.posted.load(std::memory_order_acquire);
         next = w.next;
+        // The caller takes a job itself when it is ready for it before the worker is (the worker
+        // slow to wake, or without a CPU of its own for the moment).
+        unsigned before = seen - 1;
+        if (!w.taken.compare_exchange_strong(before, seen)) continue;
         w.job(w.argument);
         ended = std::chrono::steady_clock::now();
         w.done.store(seen);
@@ -143,6 +151,11 @@ void StartWorkerJob(void (*job)(void*), void* argument, NextJob next) {
 void FinishWorkerJob() {
     Worker& w = *worker;
     const unsigned target = w.posted.load(std::memory_order_relaxed);
+    unsigned before = target - 1;
+    if (w.taken.compare_exchange_strong(before, target)) {
+        w.job(w.argument);  // not begun on the worker: done here, at once
+        return;
+    }
     if (SpinUntil([&] { return w.done.load(std::memory_order_acquire) == target; })) return;
     std::unique_lock<std::mutex> hold(w.lock);
     w.callerAsleep.store(true);

@@ -21,5 +21,7 @@ enum class NextJob { Soon, NextFrame };
 // job is followed by FinishWorkerJob before the next is started.
 void StartWorkerJob(void (*job)(void*), void* argument, NextJob next);
 
-// Returns once the job started last has ended; what it wrote is then visible to the caller.
+// Returns once the job started last has ended; what it wrote is then visible to the caller. A job
+// that the worker has not begun by then is run here instead (the same job, the same result), so that
+// a worker slow to wake or short of a CPU never holds the caller up.
 void FinishWorkerJob();
