@@ -2,11 +2,12 @@
 #include "app/batch_pictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/viewer.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/termination_signals.h"
 #include "variants/variant.h"
 
 namespace {
@@ -24,6 +25,14 @@ bool Save(const std::string& path, const std::string& programName) {
     return false;
 }
 
+// Shades the faces with the start's light turned about z by as many degrees as the view has turned
+// (with the factor the projection uses), so that the eye sees it where it was.
+void TurnLight(long double degrees) {
+    const long double a = degrees * 0.017454L;
+    const long double x = StartLight, y = StartLight;
+    ShadeFaces(static_cast<float>(x * cosl(a) - y * sinl(a)), static_cast<float>(x * sinl(a) + y * cosl(a)), StartLight);
+}
+
 }  // namespace
 
 std::string TurntableFrameName(const std::string& path, int frame, int frames) {
@@ -38,7 +47,7 @@ std::string TurntableFrameName(const std::string& path, int frame, int frames) {
     return path.substr(0, dot) + "-" + number + path.substr(dot);
 }
 
-int SaveBatchPictures(const std::string& path, int frames, const std::string& programName) {
+int SaveBatchPictures(const std::string& path, int frames, bool lightOnObject, const std::string& programName) {
     // The view loop's first frame, without its cross: what a script's first save gives.
     if (frames <= 0) {
         PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
@@ -50,7 +59,9 @@ int SaveBatchPictures(const std::string& path, int frames, const std::string& pr
     for (int k = 0; k < frames; ++k) {
         // A termination signal ends the run between two pictures, as it ends a script between two lines.
         if (CloseRequested()) return 0;
-        const float azimuth = static_cast<float>(firstAzimuth + k * 360.0L / frames);
+        const long double turn = k * 360.0L / frames;
+        const float azimuth = static_cast<float>(firstAzimuth + turn);
+        if (!lightOnObject && k > 0) TurnLight(turn);
         PrepareFrame(azimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
         if (k == 0) CheckFirstFrame();

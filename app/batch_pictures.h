@@ -8,6 +8,9 @@
 std::string TurntableFrameName(const std::string& path, int frame, int frames);
 
 // After StartViewer: saves the first view as path (frames 0), or `frames` views, view k with the
-// first view's azimuth plus k x 360 / frames degrees and everything else as at start. Returns the exit
-// code: 0, or 1 after a message on standard error when a picture cannot be written.
-int SaveBatchPictures(const std::string& path, int frames, const std::string& programName);
+// first view's azimuth plus k x 360 / frames degrees, turning about the up axis (z). The light turns
+// with the view, so that it stays where the eye sees it at start (lightOnObject: it stays on the
+// object, as at start, and the object turns its unlit side to the eye in some views). Everything
+// else is as at start. Returns the exit code: 0, or 1 after a message on standard error when a
+// picture cannot be written.
+int SaveBatchPictures(const std::string& path, int frames, bool lightOnObject, const std::string& programName);

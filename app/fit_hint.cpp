@@ -3,10 +3,9 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
+#include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/video.h"
-
-extern bool FitHintWanted;
 
 namespace {
 
@@ -36,8 +35,13 @@ void CheckFirstFrame() {
     if (!FitHintWanted) return;
     FitHintWanted = false;
     const std::string prefix = ProgramName + ": " + MeshFileName + ": ";
+    bool hinted = true;
     if (FocalLength > 0.0f && EyeInside())
         ConsoleWriteError(prefix + "the eye is inside the object; --fit scales it to fill the view");
     else if (DrawnPixels() < FewPixels)
         ConsoleWriteError(prefix + "the first view shows almost nothing; --fit scales it to fill the view");
+    else
+        hinted = false;
+    // In the window the same is one key away.
+    if (hinted && ActiveBackend() != nullptr) ActiveBackend()->ShowNotice("F3 fits the object to the view now");
 }

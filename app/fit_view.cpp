@@ -9,28 +9,27 @@
 
 namespace {
 
-// Room around the screen centre that a vertex may use: the stereo views lie 5 pixels apart and
-// their angles a quarter degree, so a little is kept free at the sides.
-constexpr long double HalfWidth = 150, HalfHeight = 97;
 constexpr int Passes = 8;
 
 // How far the farthest projected vertex reaches, as a share of the room (above 1: outside).
-long double Reach(float azimuth, float elevation, float distance, float focalLength) {
+long double Reach(float azimuth, float elevation, float distance, float focalLength, long double halfWidth,
+                  long double halfHeight) {
     ProjectMesh(azimuth, elevation, distance, focalLength, 160, 100);
     long double reach = 0;
     for (int i = 0; i < VertexCount; ++i) {
         if (!(PerspectiveTable[i] > 0.0f)) return 2;  // at or behind the eye
-        reach = std::max({reach, std::abs(ScreenTable[i].x - 160) / HalfWidth,
-                          std::abs(ScreenTable[i].y - 100) / HalfHeight});
+        reach = std::max({reach, std::abs(ScreenTable[i].x - 160) / halfWidth,
+                          std::abs(ScreenTable[i].y - 100) / halfHeight});
     }
     return reach;
 }
 
 }  // namespace
 
-void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength) {
+void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength, float halfWidth,
+                     float halfHeight) {
     for (int pass = 0; pass < Passes; ++pass) {
-        const long double reach = Reach(azimuth, elevation, distance, focalLength);
+        const long double reach = Reach(azimuth, elevation, distance, focalLength, halfWidth, halfHeight);
         if (reach <= 1) return;
         const long double factor = 0.98L / reach;
         for (int i = 0; i < VertexCount; ++i) {

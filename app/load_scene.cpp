@@ -4,18 +4,11 @@
 #include "app/viewer.h"
 #include "mesh/box_scene.h"
 #include "mesh/store.h"
-#include "meshio/import/assimp_mesh.h"
-#include "meshio/file_kind.h"
 #include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
-#include "platform/program_exit.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
-
-std::string ProgramName = "velaro";
-FitChoice MeshFit = FitChoice::Default;
-int SceneExitCode = 0;
-bool FitHintWanted = false;
+#include "platform/program_exit.h"
+#include "platform/termination_signals.h"
 
 namespace {
 
@@ -28,31 +21,14 @@ std::string Plural(long long n, const char* one, const char* many) {
 void ReportDrops(const MeshLoad& load) {
     if (load.droppedVertices > 0 || load.droppedFaces > 0)
         Say(Plural(load.droppedVertices, "vertex", "vertices") + " and " + Plural(load.droppedFaces, "face", "faces") +
-            " did not fit in the tables (" + std::to_string(MaxItems) + " each) and were dropped");
+            " did not fit in the tables (" + std::to_string(TableCapacity) + " each) and were dropped");
     if (load.outsideFaces > 0)
         Say(Plural(load.outsideFaces, "face", "faces") + " named vertices outside " +
             (load.imported ? "their mesh" : "their object") + " and were dropped");
 }
 
-void ReportNoMesh() {
-    const FileKind kind = GuessFileKind(MeshFileName);
-    std::string text = "no mesh found";
-    if (kind.what == "an empty file") {
-        Say(text + " (the file is empty)");
-        return;
-    }
-    // What the file looks like is worth saying unless its name says so already.
-    const size_t dot = MeshFileName.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : MeshFileName.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!kind.what.empty() && (kind.extension.empty() || kind.extension != extension)) {
-        text += " (it looks like " + kind.what;
-        if (!kind.extension.empty() && !IsImportedFormat(MeshFileName))
-            text += "; a name ending in " + kind.extension + " reads it as one";
-        text += ")";
-    }
-    Say(text);
+void ReportNoMesh(const MeshLoad& load) {
+    Say(load.note.empty() ? "no mesh found" : "no mesh found (" + load.note + ")");
 }
 
 // The box scene in place of the file that could not be shown.
@@ -63,7 +39,7 @@ void FallBackToBoxes() {
     BuildBoxScene();
     UseBoxScene = 1;
     SceneExitCode = 3;
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
 }
 
 }  // namespace
@@ -83,12 +59,20 @@ bool BuildChosenScene() {
         BuildBoxScene();
         return false;
     }
-    const bool imported = IsImportedFormat(MeshFileName);
-    const bool fit = MeshFit == FitChoice::Fit || (MeshFit == FitChoice::Default && imported);
-    const MeshLoad load = LoadMeshFile(MeshFileName, fit, 0);
+    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp);
+    for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {
+        case MeshLoad::Stopped:
+            // Stopped by a close request: the viewer ends as for Escape, having shown nothing.
+            return false;
+        case MeshLoad::NoProcess:
+            // The importer never runs in the viewer's own process.
+            Say("cannot import it: " + load.reason);
+            ExitProgram(1);
         case MeshLoad::Failed:
+            // An import that failed as a termination request came has not shown what the file holds.
+            if (CloseRequested()) return false;
             Say("cannot import it: " + load.reason);
             FallBackToBoxes();
             return false;
@@ -98,13 +82,16 @@ bool BuildChosenScene() {
         case MeshLoad::NothingRead:
             // A reading cut short by a termination request has not shown what the file holds.
             if (CloseRequested()) return false;
-            ReportNoMesh();
+            if (load.holds.empty())
+                ReportNoMesh(load);
+            else
+                Say(load.holds);
             // The ASCII reader's empty scene stays as it always was; an imported file gets the boxes.
             if (load.imported) FallBackToBoxes();
             return false;
         case MeshLoad::Read:
             break;
     }
-    FitHintWanted = !fit;
-    return fit;
+    FitHintWanted = !load.fitted;
+    return load.fitted;
 }

@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
-// through the importer are, 3D Studio ASCII files are not.
-enum class FitChoice { Default, Fit, NoFit };
-
-#include "view/glasses.h"
+#include "meshio/load_mesh.h"  // FitChoice, UpAxis
 
 struct Options {
     enum Action { Run, Help, Version, Error } action = Run;
@@ -18,18 +14,26 @@ struct Options {
     int scale = 3;           // --scale N
     bool scaleGiven = false; // saved pictures are N x (320 x 240) only when --scale is given
     bool fullscreen = false; // --fullscreen
+    bool watch = false;      // --watch: the window reads the file again when it changes
     std::string outputPath;  // --output FILE: pictures without a window
     bool useOutput = false;
     int turntable = 0;       // --turntable N: N pictures around the object (0: just the first view)
-    Glasses glasses = Glasses::RedGreen;  // --glasses (velaro-stereo)
     bool hasMeshFile = false;
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
-    FitChoice fit = FitChoice::Default;     // the last of --fit and --no-fit given
+    FitChoice fit = FitChoice::Default;     // --fit or --no-fit (not both)
+    UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
+    bool lightOnObject = false;             // --turntable-light object: the light turns with the object
+    int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
+    int importLimit = 0;     // --import-limit SECONDS (0: the default for the file's size)
 };
 
-// Parses the command line of this program (see ThisVariant: velaro-mono has no --glasses).
+// Parses the command line of this program: the shared options and the program's own (ThisVariant's
+// rows, such as velaro-stereo's --glasses), whose values go into the program's own state.
 Options ParseOptions(int argc, char** argv);
+
+// The line after a usage error's message: where to read what the options are.
+std::string UsageHint(const std::string& programName);
 
 // The text of --help for this program.
 std::string UsageText(const std::string& programName);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/viewer.h"
-#include "meshio/ascii/text.h"
+#include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
 #include "platform/program_exit.h"
 #include "platform/console.h"
@@ -23,7 +23,7 @@ struct Tried {
 // ends the program.
 Tried Try(const std::string& name) {
     Tried tried{name, OpenProblem::None, ""};
-    if (FileExists(name)) return tried;
+    if (MeshFileFound(name)) return tried;
     tried.problem = FindOpenProblem(name, tried.reason);
     if (tried.problem == OpenProblem::None) tried.problem = OpenProblem::NoSuchFile;  // gone since
     if (tried.problem == OpenProblem::Other) {

@@ -9,22 +9,17 @@
 #include "mesh/fit.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "meshio/load_mesh.h"
 #include "platform/backend_registry.h"
-#include "platform/broken_pipe.h"
 #include "platform/console.h"
-#include "platform/script/headless_session.h"
-#include "platform/keyboard.h"
 #include "platform/picture_scale.h"
+#include "platform/script/headless_session.h"
 #include "platform/script/script_player.h"
+#include "platform/standard_input.h"
+#include "platform/termination_signals.h"
 #include "variants/variant.h"
 #include "velaro_version.h"
-#include "view/glasses.h"
 #include "view/shade.h"
-
-std::string MeshFileName;
-int16_t UseBoxScene = 0;
-uint8_t QuitRequested = 0;
-float GravityX = 0.0f, GravityY = 0.0f, GravityZ = 0.0f;
 
 namespace {
 
@@ -90,29 +85,39 @@ int InformationWritten(const std::string& programName) {
 void StartViewer() {
     QuitRequested = 0;
     velaroINIT();
-    if (ActiveBackend() != nullptr) ActiveBackend()->SetTitle(SceneTitle());
+    NameTheScene();
     OpenDisplay();
     ConsoleRouteToGraphics();
     SetDacEntry(7, 63, 63, 63);
+    PrepareScene();
+}
+
+void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
     const bool fitted = BuildChosenScene();
 
     ConsoleWriteLine("Build the palette");
     BuildPalette(75.0f, 75.0f, 75.0f, 15, 15, 15);
-    EyeStep = 1;
+    EyeStep = StartEyeStep;
     ConsoleWriteLine("Get gravity center");
     GravityCenter(GravityX, GravityY, GravityZ);
     ConsoleWriteLine("Recenter");
     TranslateMesh(GravityX, GravityY, GravityZ);
     if (fitted) {
         FitMesh(BoxSceneRadius);
-        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f);  // the first view, set below
+        KeepInFirstView(1.0f, 6.0f, 60.0f, 179.0f,  // the first view, set below
+                        ThisVariant().fitHalfWidth, ThisVariant().fitHalfHeight);
     }
     CreateLightMarker();
+    SetFirstView();
+}
+
+void SetFirstView() {
+    EyeStep = StartEyeStep;
     ViewAzimuth = 1.0f;
     ViewElevation = 6.0f;
-    ShadeFaces(40.0f, 40.0f, 40.0f);
+    ShadeFaces(StartLight, StartLight, StartLight);
     ScreenCenterX = 160;
     ScreenCenterY = 100;
     ViewDistance = 60.0f;
@@ -143,20 +148,29 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
             return InformationWritten(programName);
         case Options::Error:
             ConsoleWriteError(std::string(programName) + ": " + options.error);
+            ConsoleWriteError(UsageHint(programName));
             return 2;
         case Options::Run:
             break;
     }
-    ChosenGlasses = options.glasses;
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;
+    MeshUp = options.up;
+    TableCapacity = options.faces;
+    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
+    const bool window = !options.useScript && !options.useOutput;
     if (options.hasMeshFile) {
         ChooseSceneFromName(options.meshFile);
+    } else if (window && !StandardInputCanAnswer()) {
+        // Started from the desktop without a file: nobody could answer the prompt. The box scene,
+        // and the window says how to open a file.
+        UseBoxScene = 1;
+        ActiveBackend()->ShowNotice("No file given: drop a mesh file on the window to open it (F1: help)");
     } else {
         ShowPrompt();
         const std::string line = ConsoleReadLine();
@@ -167,9 +181,15 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {
+    } else if (options.useOutput && SceneExitCode == 3) {
+        // A picture of the boxes in place of the file would look like a valid one.
+        ConsoleWriteError(std::string(programName) + ": " + (options.hasMeshFile ? options.meshFile : MeshFileName) +
+                          ": no picture was written (the file was not shown)");
     } else if (options.useOutput) {
-        exitCode = SaveBatchPictures(options.outputPath, options.turntable, programName);
+        exitCode = SaveBatchPictures(options.outputPath, options.turntable, options.lightOnObject, programName);
     } else {
+        WatchSceneFile = options.watch && !options.useScript;
+        StartWatchingScene();
         RunViewLoop();
     }
     ShutDownViewer();

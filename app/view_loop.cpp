@@ -4,13 +4,13 @@
 #include "app/viewer.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
+#include "platform/file_watch.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
+#include "platform/viewer_requests.h"
 #include "variants/variant.h"
-
-float ViewAzimuth = 0.0f, ViewElevation = 0.0f, ViewDistance = 0.0f, FocalLength = 0.0f;
-uint16_t MouseButtons = 0, MouseX = 0, MouseY = 0;
 
 namespace {
 
@@ -30,7 +30,7 @@ void HorizontalArm() {
     for (int i = -2; i <= 2; ++i) InvertPixel(MouseX + static_cast<uint32_t>(i), MouseY);
 }
 
-// Polls until a button is down or a key waits, flashing the cross at the mouse position.
+// Polls until a button is down, a key or a request waits, flashing the cross at the mouse position.
 void WaitForEvent() {
     for (;;) {
         ReadMouse(MouseButtons, MouseX, MouseY);
@@ -39,7 +39,13 @@ void WaitForEvent() {
         CrossShown();
         VerticalArm();
         HorizontalArm();
-        if (MouseButtons != 0 || KeyPressed()) return;
+        // A change of the watched file (--watch) asks for the file again, as F5 does.
+        if (WatchedFileChanged()) {
+            ViewerRequest reload;
+            reload.kind = ViewerRequest::Reload;
+            PostViewerRequest(reload);
+        }
+        if (MouseButtons != 0 || KeyPressed() || ViewerRequestWaiting()) return;
     }
 }
 
@@ -106,15 +112,28 @@ void ApplyKey(uint8_t key) {
     }
 }
 
+// True when a scene was built anew.
+bool ApplyRequest(const ViewerRequest& request) {
+    if (request.kind != ViewerRequest::SetView) return HandleWindowRequest(request);
+    ViewAzimuth = request.azimuth;
+    ViewElevation = request.elevation;
+    ViewDistance = request.distance;
+    if (request.focalGiven) FocalLength = request.focal;
+    return false;
+}
+
 }  // namespace
 
 void RunViewLoop() {
-    for (bool first = true;; first = false) {
+    for (bool first = true;;) {
         PrepareFrame(ViewAzimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
         if (first) CheckFirstFrame();
+        first = false;
         WaitForEvent();
         ApplyButtons();
+        // A new scene starts at its first view: the buttons of this turn no longer apply to it.
+        for (ViewerRequest request; TakeViewerRequest(request);) first = ApplyRequest(request) || first;
         if (KeyPressed()) ApplyKey(ReadKey());
         // A closed window or a termination signal ends the loop like Escape.
         if (CloseRequested()) QuitRequested = 1;

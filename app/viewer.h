@@ -1,11 +1,14 @@
-// The main program's own state and its two phases: start-up with shutdown, and the view loop.
+// The main program's own state (defined in app/state.cpp) and its two phases: start-up with
+// shutdown, and the view loop.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window_backend.h"
 #include "app/options.h"
+#include "platform/viewer_requests.h"
 
 extern std::string MeshFileName;  // at most 255 characters, code page 437
 extern int16_t UseBoxScene;       // 1: build the box scene
@@ -21,8 +24,14 @@ using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& re
 extern std::string ProgramName;
 // Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
 extern FitChoice MeshFit;
+// The file's up axis: asked for by --up, else its format's.
+extern UpAxis MeshUp;
+// Each coordinate of the light direction the start-up shades with.
+constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
+// Set when the file was read and not fitted: CheckFirstFrame then looks at the first frame.
+extern bool FitHintWanted;
 
 // The whole program: command line, scene choice, start-up, view loop, shutdown. Returns the exit code.
 int RunViewer(int argc, char** argv, const char* programName, WindowFactory createWindow);
@@ -30,6 +39,20 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
 // The start-up after the scene choice: tables, display, scene, palette, centring, marker, shades,
 // first view. UseBoxScene and MeshFileName say which scene.
 void StartViewer();
+// The scene part of the start-up, also for a scene read anew in the window: store emptied, scene
+// built (BuildChosenScene), palette, centring, fit, marker, first view.
+void PrepareScene();
+// The first view: azimuth 1, elevation 6, distance 60, focal length 179, centre (160, 100), the
+// light from (40, 40, 40), eye step StartEyeStep (1 unless --eye-step says).
+void SetFirstView();
+// What the window asks for beside mouse and keys (a dropped file, reload, first view, fit); true
+// when a scene was built anew (its first frame is then checked as the start-up's is).
+bool HandleWindowRequest(const ViewerRequest& request);
+// Asked for by --watch: the file shown is read again whenever it changes.
+extern bool WatchSceneFile;
+// With --watch, starts watching the file shown (after the start-up).
+void StartWatchingScene();
+
 // Display closed, tables freed.
 void ShutDownViewer();
 
@@ -46,11 +69,17 @@ void ChooseSceneFromName(const std::string& name);
 bool BuildChosenScene();
 
 // After FitMesh: shrinks the scene further, when needed, until every vertex of it lies inside the
-// screen (a few pixels from its edges, both eyes' views) in the view given, which is the first one.
-void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength);
+// room around the screen centre (HALF_WIDTH and HALF_HEIGHT pixels each way, which the program gives
+// so that all its views fit) in the view given, which is the first one.
+void KeepInFirstView(float azimuth, float elevation, float distance, float focalLength, float halfWidth,
+                     float halfHeight);
 
 // The window title for the scene: "PROGRAM — FILE" or "PROGRAM — box scene".
 std::string SceneTitle();
+// The help page of the window (F1): controls, the window's own keys, the light marker, the file.
+std::vector<std::string> WindowHelpLines();
+// Gives the window the title and the help page of the scene chosen.
+void NameTheScene();
 
 // Called once the first frame is shown: for a file that was not fitted, suggests --fit on standard
 // error when the frame shows almost nothing or the eye stands inside the object.

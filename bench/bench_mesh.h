@@ -16,6 +16,7 @@ inline void OpenBenchEngine() {
     static bool open = false;
     if (open) return;
     open = true;
+    TableCapacity = MostItems;  // room for the largest scenes; the smaller ones run as they would in 3200
     velaroINIT();
     EngineDefaults();
     VariantDefaults();
@@ -23,14 +24,15 @@ inline void OpenBenchEngine() {
     OpenDisplay();
 }
 
-// rings x segments quads, two faces each: 400 = 10 x 20, 800 = 20 x 20, 1600 = 20 x 40, 3200 = 40 x 40.
+// rings x segments quads, two faces each: 400 = 10 x 20, 800 = 20 x 20, 1600 = 20 x 40, 3200 = 40 x 40,
+// 20000 = 100 x 100, 65534 = 151 x 217 (with the light marker's face, tables of 65535 full).
 inline void BuildBenchMesh(int faces) {
     OpenBenchEngine();
     EngineDefaults();
     VariantDefaults();
     ClearMesh();
     VariantClearMesh();
-    const int rings = faces >= 3200 ? 40 : (faces >= 800 ? 20 : 10);
+    const int rings = faces >= 65534 ? 151 : faces >= 20000 ? 100 : faces >= 3200 ? 40 : (faces >= 800 ? 20 : 10);
     const int segments = faces / (2 * rings);
     const double pi = 3.14159265358979323846;
     for (int i = 0; i <= rings; ++i) {

@@ -3,11 +3,12 @@
 # pointer keeps moving (every frame then differs), for each program. Goal: the display's refresh
 # rate (Xvfb reports none; the viewer then assumes 60 Hz). The frames are counted by a preloaded
 # library that logs each SDL_RenderPresent (bench/present_log.cpp).
-# Usage: bench/drag_fps.sh [BUILD_DIR [MESH_FILE]]   (default: build, the box scene)
+# Usage: bench/drag_fps.sh [BUILD_DIR]   (default: build)
+#   VIEWER_ARGS="--faces 65535 fine.stl" bench/drag_fps.sh   the same with a mesh file and options
 set -euo pipefail
+# shellcheck disable=SC2086  # VIEWER_ARGS is a list of words
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-mesh=("${@:2}")  # a mesh file to show instead of the box scene (optional)
 . "$root/bench/window_session.sh"
 require_tools g++
 start_xvfb
@@ -29,7 +30,7 @@ for program in velaro-stereo velaro-mono; do
   [ -x "$exe" ] || { echo "$exe is not built" >&2; exit 1; }
   log="$session_dir/$program.presents"
   : >"$log"
-  start_viewer "$program" env LD_PRELOAD="$session_dir/present_log.so" VELARO_PRESENT_LOG="$log" "$exe" --scale 3 "${mesh[@]}"
+  start_viewer env LD_PRELOAD="$session_dir/present_log.so" VELARO_PRESENT_LOG="$log" "$exe" --scale 3 ${VIEWER_ARGS:-}
   xdotool mousemove --window "$window_id" $((centre_x + radius)) "$centre_y" mousedown 1
   cpu0=$(cpu_ticks "$viewer_pid")
   start=$(date +%s%N)

@@ -25,8 +25,8 @@ void BM_StereoFrame(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)
+    ->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
 
 // The same frame of one view over and over: the figure that a learnt picture gives, for comparison.
 void BM_StereoFrameSameView(benchmark::State& state) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench/bench_mesh.h"
-#include "variants/mono/solid_fill.h"
+#include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 #include "view/project.h"
 
@@ -24,7 +24,7 @@ void BM_MonoFrame(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Complexity(benchmark::oNLogN)
+BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMicrosecond);
 
 // The same frame of one view over and over: the figure that a learnt picture gives, for comparison.

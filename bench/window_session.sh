@@ -35,14 +35,11 @@ start_xvfb() {
   export DISPLAY=":$number"
 }
 
-# Starts the viewer (the command $2..., run as it is) and waits for its window, found by its window
-# class $1 (the program's name: the title changes with the file shown); sets window_id.
+# Starts the viewer ($1, further arguments passed on) and waits for its window; sets window_id.
 start_viewer() {
-  local class="$1"
-  shift
   "$@" </dev/null >"$session_dir/viewer.out" 2>"$session_dir/viewer.err" &
   viewer_pid=$!
-  window_id=$(timeout 20 xdotool search --sync --onlyvisible --classname "^$class\$" | head -1)
+  window_id=$(timeout 20 xdotool search --sync --onlyvisible --pid "$viewer_pid" | head -1)
   if [ -z "$window_id" ]; then echo "no viewer window appeared" >&2; cat "$session_dir/viewer.err" >&2; exit 1; fi
   local tries=0
   until grep -q Recenter "$session_dir/viewer.out" 2>/dev/null; do

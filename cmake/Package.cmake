@@ -1,13 +1,24 @@
-# The Debian package of both programs: `cpack -G DEB` (or the `package` target) in a build folder;
+# The Debian package of the programs: `cpack -G DEB` (or the `package` target) in a build folder;
 # scripts/package.sh builds it with Debian's hardening flags and checks it with lintian.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velaro)
 set(CPACK_PACKAGE_VENDOR "VELARO team")
 set(CPACK_PACKAGE_CONTACT "VELARO team <team@velaro.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for flat-shaded polygon meshes, in stereo or grey")
-# The long description, wrapped as Debian's control files want it.
+# The long description, wrapped as Debian's control files want it: the shared text, its line @PROGRAMS@
+# replaced by each program's own lines (variants/<name>/package.txt, where @PROGRAM@ is its name).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/description.txt)
 file(READ ${CMAKE_SOURCE_DIR}/packaging/description.txt CPACK_PACKAGE_DESCRIPTION)
+set(velaro_program_lines "")
+foreach(variant ${VELARO_VARIANTS})
+  set(PROGRAM velaro-${variant})
+  set(file ${CMAKE_SOURCE_DIR}/variants/${variant}/package.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} lines)
+  string(CONFIGURE "${lines}" lines @ONLY)
+  string(APPEND velaro_program_lines "${lines}")
+endforeach()
+string(REPLACE "@PROGRAMS@\n" "${velaro_program_lines}" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

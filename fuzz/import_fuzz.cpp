@@ -3,7 +3,9 @@
 // that do not exist, or a generated grid bent by the bytes, large enough to need simplification),
 // which are welded (from their vertices, and from their corners' coordinates as a binary STL holds
 // them: the two must agree), shared out and simplified to the tables' room, packed and unpacked as
-// between the import process and the viewer, appended to the store, centred and fitted. Any broken
+// between the import process and the viewer, appended to the store, centred and fitted. As the
+// importer does, an input whose triangles use a coordinate that is not finite or lies beyond
+// LargestCoordinate is refused once welded: the viewer never stores such a file. Any broken
 // invariant aborts, and the sanitizers watch the rest.
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "mesh/store.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
+#include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
 #include "platform/console.h"
 #include "platform/script/headless_session.h"
@@ -95,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool fit = (in.Take(1) & 1) != 0;
     std::vector<ImportedMesh> meshes(meshCount);
     size_t dropped = 0;
+    bool sound = true;
     for (ImportedMesh& mesh : meshes) {
         std::vector<float> positions;
         std::vector<uint32_t> indices;
@@ -103,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
             RawMesh(in, positions, indices);
         const size_t triangles = indices.size() / 3;
+        sound = sound && SoundCorners(positions.data(), positions.size() / 3, indices);
         // The same triangles as their corners' coordinates, as a binary STL holds them (those that
         // name a vertex past the positions left out, as welding drops them).
         std::vector<float> corners;
@@ -129,10 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint32_t index : mesh.indices) Check(index < mesh.VertexTotal(), "welded corners name vertices");
         mesh.name = "MESH";
     }
+    // The importer refuses the file here, with its reason; the store is not touched.
+    if (!sound) return 0;
     ClearMesh();
-    const int before = static_cast<int>(in.Take(2) % (MaxItems + 1));  // room taken by earlier objects
+    // Room taken by earlier objects: at most what leaves the marker's room free, as start-up does
+    // (the marker is made after the scene, and a full store is not what the importer is handed).
+    const int before = static_cast<int>(in.Take(2) % (TableCapacity - MarkerVertices + 1));
     for (int i = 0; i < before; ++i) AddVertex(1, 2, 3);
-    FitMeshesToRoom(meshes, FaceRoom(), VertexRoom());
+    SimplifyToRoom(meshes, FaceRoom(), VertexRoom());
     size_t faces = 0, vertices = 0;
     for (const ImportedMesh& mesh : meshes) {
         faces += mesh.FaceTotal();
@@ -151,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long double scale = fit ? ScaleToRadius(back, BoxSceneRadius) : 0.1L;
     Check(std::isfinite(static_cast<double>(scale)) && scale > 0, "the scale is a positive number");
     AppendImportedMeshes(back, scale, 0);
-    Check(VertexCount <= MaxItems - MarkerVertices && FaceCount <= MaxItems - MarkerFaces, "room kept for the marker");
+    Check(VertexCount <= TableCapacity - MarkerVertices && FaceCount <= TableCapacity - MarkerFaces,
+          "room kept for the marker");
     for (int f = 0; f < FaceCount; ++f) {
         const Face& face = FaceTable[f];
         for (int corner : {face.a, face.b, face.c})

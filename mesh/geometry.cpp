@@ -39,7 +39,7 @@ void AddBox(float x1, float y1, float z1, float x2, float y2, float z2, uint8_t 
     ObjectBase = 0;
     // Deliberate: a box whose eight corners do not all fit is refused whole, so that no face can
     // name a corner that was not stored.
-    if (VertexCount > MaxItems - 8) return;
+    if (VertexCount > TableCapacity - 8) return;
     const uint16_t c1 = static_cast<uint16_t>(AddVertex(x1, y1, z1));
     const uint16_t c2 = static_cast<uint16_t>(AddVertex(x2, y1, z1));
     const uint16_t c3 = static_cast<uint16_t>(AddVertex(x2, y2, z1));

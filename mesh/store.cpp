@@ -13,17 +13,20 @@ ScreenPoint* ScreenTable = nullptr;
 float* PerspectiveTable = nullptr;
 uint16_t* FaceOrder = nullptr;
 
-int16_t VertexCount = 0;
-int16_t FaceCount = 0;
-int16_t ObjectBase = 0;
+int TableCapacity = MaxItems;
+
+int32_t VertexCount = 0;
+int32_t FaceCount = 0;
+int32_t ObjectBase = 0;
 
 int16_t ScreenCenterX = 0;
 int16_t ScreenCenterY = 0;
 int16_t EyeStep = 0;
+int16_t StartEyeStep = 1;
 float ViewOffsetX = 0.0f, ViewOffsetY = 0.0f, ViewOffsetZ = 0.0f;
-int16_t LightMarkerVertexA = 0;
-int16_t LightMarkerVertexB = 0;
-int16_t LightMarkerFace = 0;
+int32_t LightMarkerVertexA = 0;
+int32_t LightMarkerVertexB = 0;
+int32_t LightMarkerFace = 0;
 uint8_t LightMarkerColour = 0;
 float LightMarkerLength = 0.0f;
 float ShadeDivisor = 0.0f;
@@ -50,7 +53,7 @@ namespace {
 
 template <typename T>
 void AllocateTable(T*& table, const char* message) {
-    table = static_cast<T*>(HeapGet(sizeof(T) * MaxItems));
+    table = static_cast<T*>(HeapGet(sizeof(T) * static_cast<size_t>(TableCapacity)));
     if (table == nullptr) FatalError(message);
 }
 
@@ -93,8 +96,8 @@ void ClearMesh() {
     FaceCount = 0;
 }
 
-int16_t AddVertex(float x, float y, float z) {
-    if (VertexCount >= MaxItems) return 0;
+int32_t AddVertex(float x, float y, float z) {
+    if (VertexCount >= TableCapacity) return 0;
     ++VertexCount;
     // Exact zeros (negative zero included) become 0.0001, so no stored coordinate is 0.
     if (x == 0.0f) x = 0.0001f;
@@ -105,7 +108,7 @@ int16_t AddVertex(float x, float y, float z) {
 }
 
 void AddFace(uint16_t a, uint16_t b, uint16_t c, uint8_t colour) {
-    if (FaceCount >= MaxItems) return;
+    if (FaceCount >= TableCapacity) return;
     ++FaceCount;
     const auto base = static_cast<uint16_t>(ObjectBase);
     FaceTable[FaceCount - 1] = Face{static_cast<uint16_t>(a + base), static_cast<uint16_t>(b + base),

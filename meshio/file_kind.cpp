@@ -67,8 +67,8 @@ FileKind GuessKindOfBytes(const std::string& head, unsigned long long size) {
 }
 
 FileKind GuessFileKind(const std::string& name) {
-    uint32_t size = 0;
-    if (!RegularFileSize(name, size)) return {"", ""};
+    uint64_t size = 0;
+    if (!RegularFileBytes(name, size)) return {"", ""};
     InputFile* file = OpenInputFile(name);
     if (file == nullptr) return {"", ""};
     std::string head(HeadBytes, '\0');

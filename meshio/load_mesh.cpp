@@ -1,20 +1,44 @@
-// Choice of the reader for a file name, and the imported path's console lines.
+// Choice of the reader and of the fit for a file name, the imported path's isolation, and the note
+// about a file that held no mesh.
 #include "meshio/load_mesh.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "mesh/fit.h"
 #include "mesh/store.h"
 #include "meshio/ascii/ascii_mesh.h"
+#include "meshio/ascii/load_console.h"
+#include "meshio/ascii/text.h"
+#include "meshio/file_kind.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/ascii/text.h"
-#include "platform/console.h"
+#include "meshio/import/up_axis.h"
+#include "platform/backend_registry.h"
+#include "platform/confinement.h"
+#include "platform/files.h"
 #include "platform/isolated.h"
-#include "platform/video.h"
+#include "platform/keyboard.h"
+#include "platform/machine_memory.h"
+#include "platform/termination_signals.h"
+
+unsigned ImportSecondsAsked = 0;
+
+unsigned DefaultImportSeconds(unsigned long long fileBytes) {
+    const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
+    const unsigned long long seconds = 30 + 3 * megabytes;
+    return seconds > 100000000 ? 100000000u : static_cast<unsigned>(seconds);
+}
+
+unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory) {
+    constexpr unsigned long long Floor = 512ull << 20;
+    unsigned long long budget = fileBytes > (~0ull >> 5) ? ~0ull >> 1 : 16 * fileBytes;
+    if (machineMemory > 0 && budget > machineMemory / 4 * 3) budget = machineMemory / 4 * 3;
+    return budget < Floor ? Floor : budget;
+}
 
 namespace {
 
@@ -27,86 +51,158 @@ public:
         const long tenths = static_cast<long>(left * 10);
         if (tenths == shown_) return;
         shown_ = tenths;
-        ConsoleGotoXY(1, ConsoleRow());
-        ConsoleWriteReal(left, 4, 1);
-        ConsoleWrite(" %");
+        WritePercentage(left);
     }
 
 private:
     long shown_ = -1;
 };
 
-// The import, the welding and the simplification run in a process of their own: a library that
-// crashes on a hostile file then costs only that process, and the viewer says so.
-bool ImportIsolated(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    std::string& reason, bool& ioFailed) {
+constexpr unsigned long long MiB = 1ull << 20;
+
+// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
+// viewer as Escape does).
+bool StopWanted() {
+    Backend* backend = ActiveBackend();
+    if (backend != nullptr && backend->TakesInputWhileBusy()) {
+        backend->PumpInput();
+        if (EscapeWaiting()) RequestClose();
+    }
+    return CloseRequested();
+}
+
+// The import, the welding and the simplification run in a process of their own, confined and
+// limited: a library that crashes, hangs or runs away on a hostile file then costs only that
+// process, and the viewer says so.
+bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
+                    OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
+    uint64_t bytes = 0;
+    if (!RegularFileBytes(name, bytes)) bytes = 0;
+    const unsigned long long budget = ImportAddressSpace(bytes, PhysicalMemory());
+    IsolationLimits limits;
+    limits.addressSpace = MappedAddressSpace() + budget;
+    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
+    limits.confine = ConfineToReading;
+    limits.stopWanted = StopWanted;
+    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
-    const bool ran = RunIsolated(
+    std::string& reason = load.reason;
+    const IsolatedEnd end = RunIsolated(
         [&](const SendToParent& send) {
-            std::vector<ImportedMesh> read;
-            size_t bad = 0;
-            std::string why, ioError;
-            const auto report = [&send](float done) {
-                send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
-            };
-            // A binary STL is read directly, in blocks; every other file goes through the importer.
-            const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report);
-            if (direct == BinaryStlRead::Stopped) {
-                send('M', PackMeshes(read, 0));
-                return;
+            try {
+                std::vector<ImportedMesh> read;
+                size_t bad = 0;
+                std::string why, ioError;
+                const auto report = [&send](float done) {
+                    send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
+                };
+                const auto refused = [&send](const std::string& file) { send('R', file); };
+                OtherPrimitives met;
+                // A binary STL is read directly, in blocks; every other file goes through the importer.
+                const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
+                if (direct == BinaryStlRead::Stopped) {
+                    send('M', PackMeshes(read, 0));
+                    return;
+                }
+                const bool imported =
+                    direct == BinaryStlRead::Read ||
+                    (direct == BinaryStlRead::NotForThisReader &&
+                     ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
+                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                if (!imported) {
+                    if (!ioError.empty())
+                        send('X', ioError);
+                    else
+                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
+                    return;
+                }
+                SimplifyToRoom(read, faceRoom, vertexRoom);
+                send('M', PackMeshes(read, bad));
+            } catch (const std::bad_alloc&) {
+                send('L', "");
             }
-            if (direct == BinaryStlRead::Failed ||
-                (direct == BinaryStlRead::NotForThisReader && !ReadImportedFile(name, read, bad, why, ioError, report))) {
-                if (!ioError.empty())
-                    send('X', ioError);
-                else
-                    send('E', why);
-                return;
-            }
-            FitMeshesToRoom(read, faceRoom, vertexRoom);
-            send('M', PackMeshes(read, bad));
         },
-        [&](char kind, const std::string& bytes) {
-            if (kind == 'P' && bytes.size() == sizeof(float)) {
+        [&](char kind, const std::string& message) {
+            if (kind == 'P' && message.size() == sizeof(float)) {
                 float done = 0;
-                std::memcpy(&done, bytes.data(), sizeof done);
+                std::memcpy(&done, message.data(), sizeof done);
                 if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E' || kind == 'X') {
+            } else if (kind == 'E' || kind == 'X' || kind == 'L') {
                 failed = true;
-                ioFailed = kind == 'X';
-                reason = bytes;
+                load.outcome = kind == 'X' ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                reason = kind == 'L' ? tooLarge : message;
+            } else if (kind == 'R') {
+                if (load.refused.size() < 100) load.refused.push_back(message);
+            } else if (kind == 'O' && message.size() == sizeof others) {
+                std::memcpy(&others, message.data(), sizeof others);
             } else if (kind == 'M') {
-                packed = UnpackMeshes(bytes, meshes, outside);
+                packed = UnpackMeshes(message, meshes, outside);
             }
         },
-        reason);
-    if (!ran) {
-        reason = "the importer failed on it: " + reason;
-        return false;
+        limits, reason);
+    switch (end) {
+        case IsolatedEnd::Finished: break;
+        case IsolatedEnd::Stopped: load.outcome = MeshLoad::Stopped; return false;
+        case IsolatedEnd::CouldNotStart: load.outcome = MeshLoad::NoProcess; return false;
+        case IsolatedEnd::OutOfTime:
+            load.outcome = MeshLoad::Failed;
+            reason = "the importer gave up after " + std::to_string(limits.seconds) + " s";
+            return false;
+        case IsolatedEnd::Failed:
+            load.outcome = MeshLoad::Failed;
+            // A crash after the memory ran out is that: the limit was reached.
+            if (!failed) reason = "the importer failed on it: " + reason;
+            return false;
     }
     if (failed) return false;
     if (!packed) {
+        load.outcome = MeshLoad::Failed;
         reason = "the importer's meshes did not come back whole";
         return false;
     }
     return true;
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
+// "70,051": thousands set apart, as a person reads a count.
+std::string Grouped(size_t n) {
+    std::string digits = std::to_string(n);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// What a file without faces held: "only points (N) and no faces", "only lines (N) ...", both.
+std::string WhatItHolds(const OtherPrimitives& others) {
+    if (others.points == 0 && others.lines == 0) return "";
+    std::string text = "only ";
+    if (others.points > 0) text += "points (" + Grouped(others.points) + ")";
+    if (others.points > 0 && others.lines > 0) text += " and ";
+    if (others.lines > 0) text += "lines (" + Grouped(others.lines) + ")";
+    return text + " and no faces";
+}
+
+// Turns the vertices first..VertexCount of the store (1-based) as the up axis says.
+void TurnStoredVertices(int first, UpAxis up) {
+    if (up == UpAxis::File || up == UpAxis::MinusZ) return;  // as read, to the bit
+    for (int v = first; v <= VertexCount; ++v) {
+        Vertex& vertex = VertexTable[v - 1];
+        float p[3] = {vertex.x, vertex.y, vertex.z};
+        TurnUp(up, p, 1);
+        vertex = Vertex{p[0], p[1], p[2]};
+    }
+}
+
+MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
     MeshLoad load;
     load.imported = true;
-    if (GraphicsModeOn()) ConsoleRouteToGraphics();
-    ConsoleWrite("Loading : ");
-    ConsoleWriteLine(UpperFold(name));
-    ConsoleWriteLine(std::string(10, '\xCD'));
+    WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
-    bool ioFailed = false;
-    if (!ImportIsolated(name, meshes, outside, load.reason, ioFailed)) {
-        ConsoleGotoXY(1, ConsoleRow());
-        load.outcome = ioFailed ? MeshLoad::InputOutputError : MeshLoad::Failed;
+    OtherPrimitives others;
+    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
+        EndPercentage();
         return load;
     }
     load.outsideFaces = static_cast<long long>(outside);
@@ -114,22 +210,53 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour) {
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.
     const long double scale = sized ? ScaleToRadius(meshes, BoxSceneRadius) : 0.1L;
     const size_t stored = AppendImportedMeshes(meshes, scale, colour);
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWriteLine("Ready.");
-    if (stored == 0) load.outcome = MeshLoad::NothingRead;
+    EndPercentage();
+    WriteReady();
+    if (stored == 0) {
+        load.outcome = MeshLoad::NothingRead;
+        load.holds = WhatItHolds(others);
+    }
     return load;
+}
+
+// What is worth saying about a file that held no mesh: that it is empty, or what it looks like unless
+// its name says so already (and which name would read it, when the importer reads that format).
+std::string NoMeshNote(const std::string& name) {
+    const FileKind kind = GuessFileKind(name);
+    if (kind.what == "an empty file") return "the file is empty";
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == extension)) return "";
+    std::string note = "it looks like " + kind.what;
+    if (!kind.extension.empty() && !IsImportedFormat(name))
+        note += "; a name ending in " + kind.extension + " reads it as one";
+    return note;
 }
 
 }  // namespace
 
-MeshLoad LoadMeshFile(const std::string& name, bool sized, uint8_t colour) {
-    if (IsImportedFormat(name)) return LoadImported(name, sized, colour);
+bool MeshFileFound(const std::string& name) { return FileExists(name); }
+
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
+    const bool imported = IsImportedFormat(name);
+    const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
-    const int vertices = VertexCount, faces = FaceCount;
-    LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
-    if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
-    load.outsideFaces = LastAsciiMeshDrops.outside;
-    load.droppedVertices = LastAsciiMeshDrops.vertices;
-    load.droppedFaces = LastAsciiMeshDrops.faces;
+    if (imported) {
+        load = LoadImported(name, fitted, colour, up);
+    } else {
+        const int vertices = VertexCount, faces = FaceCount;
+        LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        TurnStoredVertices(vertices + 1, up);
+        if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
+        load.outsideFaces = LastAsciiMeshDrops.outside;
+        load.droppedVertices = LastAsciiMeshDrops.vertices;
+        load.droppedFaces = LastAsciiMeshDrops.faces;
+    }
+    load.fitted = fitted;
+    // A reading cut short by a termination request has not shown what the file holds; a file of
+    // points or lines says what it holds instead.
+    if (load.outcome == MeshLoad::NothingRead && load.holds.empty() && !CloseRequested()) load.note = NoMeshNote(name);
     return load;
 }

@@ -1,5 +1,8 @@
 // Files written whole or not at all: the bytes go to a temporary file in the target's folder, which
-// takes the target's name only when it is complete.
+// takes the target's name only when it is complete. The temporary file has no name while it is
+// written where the file system allows (a process killed meanwhile leaves nothing behind), else a
+// hidden one. Only a missing or regular file is ever replaced: a device or a FIFO (/dev/null,
+// /dev/stdout) is written through, and a symbolic link is followed to what it leads to.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +16,10 @@ public:
     // Removes the temporary file unless it took its name.
     ~AtomicFile();
 
-    // Creates the temporary file (exclusively, never following a link) in the folder of path.
-    // False with the reason (the system's error text) when it cannot be created.
+    // Creates the temporary file (exclusively, never following a link) in the folder of path; for
+    // a path that is (or leads to) a device or a FIFO, opens that for writing instead. False with
+    // the reason (the system's error text) when it cannot be created or opened: a folder, a socket,
+    // a FIFO that no process reads, a link that leads nowhere.
     bool Begin(const std::string& path, std::string& reason);
     // Appends bytes through the descriptor of the exclusive create. False with the reason.
     bool Write(const void* data, std::size_t size, std::string& reason);
@@ -29,8 +34,12 @@ public:
 
 private:
     bool Finish(std::string& reason);
+    bool Link(const std::string& name);
+    bool NameTheUnnamed(std::string& reason);
 
-    std::string target_, temporary_;
+    std::string target_, temporary_, folder_;
     int fd_ = -1;
     bool finished_ = false;
+    bool unnamed_ = false;  // the temporary file was made with O_TMPFILE and has no name yet
+    bool through_ = false;  // the target is a device or a FIFO, written through its own descriptor
 };

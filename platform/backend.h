@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Backend {
 public:
@@ -26,6 +27,14 @@ public:
     virtual void CrossShown() = 0;
     // True when every wait of the console is skipped.
     virtual bool SkipsWaits() const = 0;
+    // True when PumpInput may be called while the viewer is busy with other work (a window, whose
+    // close button and Escape then stop that work); a script's input waits for its turn.
+    virtual bool TakesInputWhileBusy() const { return false; }
     // The title the window shows (UTF-8), now or once it opens; backends without a window ignore it.
     virtual void SetTitle(const std::string& title) { (void)title; }
+    // A message line (UTF-8) that the window shows over the picture for a few seconds, never in
+    // the frame; given before the window opens, it is shown once it does. Others ignore it.
+    virtual void ShowNotice(const std::string& text) { (void)text; }
+    // The help page (UTF-8 lines) that the window shows over the picture on F1.
+    virtual void SetHelp(const std::vector<std::string>& lines) { (void)lines; }
 };

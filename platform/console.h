@@ -28,7 +28,8 @@ void ConsoleGotoXY(int column, int row);
 int ConsoleRow();
 
 // Reads one line from standard input: at most 255 bytes kept, the rest of the line read and dropped,
-// the line end (LF or CR LF) not part of it; end of input reads as an empty line.
+// the line end (LF or CR LF) not part of it; end of input reads as an empty line. A longer line
+// reads as its first 256 bytes, so that it is never taken for the shorter name it starts with.
 std::string ConsoleReadLine();
 
 // Waits a number of milliseconds (the script player skips every wait).

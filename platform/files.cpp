@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 struct InputFile {
@@ -50,6 +51,26 @@ bool RegularFileSize(const std::string& name, std::uint32_t& size) {
     if (!measured || !closed) return false;
     size = static_cast<std::uint32_t>(static_cast<unsigned long long>(st.st_size));  // 32-bit, as recorded
     return true;
+}
+
+bool RegularFileBytes(const std::string& name, std::uint64_t& size) {
+    const int fd = OpenRegular(name);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool measured = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+    const bool closed = ::close(fd) == 0;
+    if (!measured || !closed) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+std::string ResolvedPath(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return "";
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved == nullptr) return "";
+    std::string path = resolved;
+    std::free(resolved);
+    return path;
 }
 
 InputFile* OpenInputFile(const std::string& name) {
@@ -96,8 +117,9 @@ OpenProblem FindOpenProblem(const std::string& name, std::string& reason) {
         switch (error) {
             case ENOENT:
             case ENOTDIR:
-            case ELOOP:
                 return OpenProblem::NoSuchFile;
+            case ELOOP:
+                return OpenProblem::LinkLoop;
             case EACCES:
             case EPERM:
                 return OpenProblem::PermissionDenied;
@@ -135,6 +157,7 @@ std::string OpenProblemText(OpenProblem problem, const std::string& reason) {
         case OpenProblem::Directory: return "a directory";
         case OpenProblem::NotRegular: return "not a regular file";
         case OpenProblem::NameTooLong: return "name too long";
+        case OpenProblem::LinkLoop: return "a loop of symbolic links";
         case OpenProblem::Other: break;
     }
     return reason;

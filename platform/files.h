@@ -12,16 +12,23 @@ bool RegularFileReadable(const std::string& name);
 // Opens name (regular file, read only), reads its size in bytes and closes it. False on any failure.
 bool RegularFileSize(const std::string& name, std::uint32_t& size);
 
-// Why a name cannot be opened as a mesh file. The first five count as "not found"; Other (too many
+// The same in 64 bits, for sizes past 4 GiB.
+bool RegularFileBytes(const std::string& name, std::uint64_t& size);
+
+// Where name leads: the absolute path with every link followed and no "." or ".." left; "" when
+// it leads nowhere (a missing file, a link loop).
+std::string ResolvedPath(const std::string& name);
+
+// Why a name cannot be opened as a mesh file. The first six count as "not found"; Other (too many
 // open files, an input/output error, no memory...) is an input/output error.
-enum class OpenProblem { None, NoSuchFile, PermissionDenied, Directory, NotRegular, NameTooLong, Other };
+enum class OpenProblem { None, NoSuchFile, PermissionDenied, Directory, NotRegular, NameTooLong, LinkLoop, Other };
 
 // Tries to open name as RegularFileReadable does and tells why it fails; None when it opens.
 // For Other, reason holds the system's words (for example "Too many open files").
 OpenProblem FindOpenProblem(const std::string& name, std::string& reason);
 
 // The words for a problem: "no such file", "permission denied", "a directory", "not a regular file",
-// "name too long"; for Other, the reason given.
+// "name too long", "a loop of symbolic links"; for Other, the reason given.
 std::string OpenProblemText(OpenProblem problem, const std::string& reason);
 
 // A file opened for reading, read in blocks.

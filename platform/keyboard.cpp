@@ -1,9 +1,8 @@
 // The keyboard buffer: 16 keys, an extended key taking one place and read as 0, then its scan code.
 #include "platform/keyboard.h"
 
-#include <atomic>
-
 #include "platform/backend_registry.h"
+#include "platform/termination_signals.h"
 
 namespace {
 struct Slot {
@@ -14,7 +13,6 @@ Slot buffer[KeyBufferSize];
 int head = 0;
 int used = 0;
 bool zeroRead = false;  // the key at the head is extended and its 0 has been read
-std::atomic<bool> closeRequested{false};
 
 void Pump() {
     if (Backend* backend = ActiveBackend()) backend->PumpInput();
@@ -34,22 +32,22 @@ void ResetKeyboard() {
     head = 0;
     used = 0;
     zeroRead = false;
-    closeRequested = false;
+    ForgetCloseRequest();
 }
 
 bool KeyPressed() {
-    if (used == 0 && !closeRequested) Pump();
-    return used > 0 || closeRequested;
+    if (used == 0 && !CloseRequested()) Pump();
+    return used > 0 || CloseRequested();
 }
 
 uint8_t ReadKey() {
     // A close request reads as Escape at once: the loop ends without working through older keys.
-    if (closeRequested) return 27;
+    if (CloseRequested()) return 27;
     if (used == 0) Pump();
     while (used == 0) {
         Backend* backend = ActiveBackend();
         if (backend == nullptr || !backend->WaitForInput()) return 0;
-        if (closeRequested) return 27;
+        if (CloseRequested()) return 27;
     }
     const Slot key = buffer[head];
     if (key.extended && !zeroRead) {
@@ -62,6 +60,10 @@ uint8_t ReadKey() {
     return key.value;
 }
 
-void RequestClose() { closeRequested = true; }
-
-bool CloseRequested() { return closeRequested; }
+bool EscapeWaiting() {
+    for (int i = 0; i < used; ++i) {
+        const Slot& key = buffer[(head + i) % KeyBufferSize];
+        if (!key.extended && key.value == 27) return true;
+    }
+    return false;
+}

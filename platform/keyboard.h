@@ -20,10 +20,7 @@ uint8_t ReadKey();
 bool PushKey(uint8_t character, bool extended);
 // Keys waiting in the buffer (an extended key of which the 0 has been read still counts).
 int KeyBufferUsed();
-// Empties the buffer and forgets a close request.
+// Empties the buffer and forgets a close request (platform/termination_signals.h).
 void ResetKeyboard();
-
-// The viewer was asked to close: from now on a key is always waiting and it reads as Escape.
-// Safe to call from a signal handler.
-void RequestClose();
-bool CloseRequested();
+// True when an Escape (not an extended key) waits in the buffer, without taking any key.
+bool EscapeWaiting();

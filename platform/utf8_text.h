@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Appends code page 437 bytes as the terminal shows them; no byte can act as a control code there.
 void AppendCp437AsUtf8(std::string& out, const std::string& cp437);
@@ -12,3 +13,7 @@ std::string Cp437AsUtf8(const std::string& cp437);
 // control characters (C0, DEL, C1) and bytes that are not UTF-8 show as code page 437 glyphs, so
 // that nothing in the text can act as a terminal control.
 std::string TerminalSafeUtf8(const std::string& text);
+
+// True when text holds a control character: C0, DEL, or C1 written as UTF-8 (U+0080 to U+009F,
+// such as U+0085, the next-line character).
+bool HasControlCharacter(std::string_view text);

@@ -5,11 +5,12 @@
 #   package needs; test: everything the tests, benchmarks and fuzzing need.
 set -euo pipefail
 
-run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libmeshoptimizer-dev)
+run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev libmeshoptimizer-dev
+              libseccomp-dev)
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
-               shared-mime-info)
+               shared-mime-info python3 python3-xlib)
 test_packages+=(f3d)  # the peer that bench/import_vs_f3d.sh measures against
 
 case "${1:-test}" in

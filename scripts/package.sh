@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package velaro_VERSION_ARCH.deb in build-package/: a release build with Debian's
 # hardening flags, without tests or benchmarks, packed by cpack; then checks it with lintian when
-# lintian is there. Install it with `apt install ./build-package/velaro_*.deb`.
+# lintian is there: an error that lintian reports fails the script. Install it with
+# `apt install ./build-package/velaro_*.deb`.
 # Usage: scripts/package.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,5 +26,5 @@ echo "package.sh: built $deb"
 
 if command -v lintian >/dev/null 2>&1; then
   echo "package.sh: lintian $(basename "$deb")"
-  lintian --info "$deb" || true
+  lintian --info --fail-on error "$deb"
 fi

@@ -1,23 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the same suite on the scalar build (no SIMD paths),
-# and the reader's fuzz run.
+# and the fuzz targets' reproducible run (kept corpus, fixed seed and run count).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
-echo "== only platform/ may name SDL, and only platform/sdl/ may use it"
-if grep -rIl 'SDL' "$root"/{app,mesh,meshio,view,display,variants} --include='*.h' --include='*.cpp' \
-     --include='*.in' --include='CMakeLists.txt'; then
-  echo "SDL is named outside platform/ (files above)" >&2
-  exit 1
-fi
-if grep -rIlE '<SDL|SDL_' "$root"/platform --include='*.h' --include='*.cpp' | grep -v "^$root/platform/sdl/"; then
-  echo "SDL headers or types are used outside platform/sdl/ (files above)" >&2
-  exit 1
-fi
+echo "== the house rules: includes down the layers, no cycle, SDL only in platform/sdl/, no extern in a .cpp"
+python3 "$root/scripts/check_layers.py" "$root"
 
 echo "== build and test (RelWithDebInfo)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELARO_TESTS=ON -DVELARO_BENCH=ON >/dev/null
@@ -35,8 +27,6 @@ cmake -S "$root" -B "$root/build-scalar" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEL
 cmake --build "$root/build-scalar" -j"$jobs"
 ctest --test-dir "$root/build-scalar" --output-on-failure -j"$jobs"
 
-if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzz the mesh reader"
-  "$root/scripts/fuzz.sh" 60
-fi
+echo "== fuzz targets: the kept corpus, then a fixed seed and run count"
+"$root/scripts/fuzz.sh"
 echo "All tests passed."

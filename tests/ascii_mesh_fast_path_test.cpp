@@ -13,7 +13,7 @@
 #include "meshio/ascii/progress.h"
 #include "meshio/ascii/text.h"
 #include "platform/console.h"
-#include "tests/mesh_file_support.h"
+#include "tests/support/mesh_file_support.h"
 
 namespace {
 

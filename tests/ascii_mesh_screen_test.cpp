@@ -8,8 +8,8 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
-#include "tests/headless_graphics.h"
-#include "tests/mesh_file_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/mesh_file_support.h"
 
 namespace {
 

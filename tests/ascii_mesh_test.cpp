@@ -5,7 +5,7 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii/text.h"
-#include "tests/mesh_file_support.h"
+#include "tests/support/mesh_file_support.h"
 
 namespace {
 

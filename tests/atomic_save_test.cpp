@@ -19,8 +19,8 @@
 #include "platform/atomic_file.h"
 #include "platform/png_file.h"
 #include "platform/video.h"
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -136,9 +136,9 @@ TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
             const std::vector<std::string> args =
                 turntable ? std::vector<std::string>{"--output", dir + "/p.png", "--turntable", "3600", "--scale", "4"}
                           : std::vector<std::string>{"--script", script};
-            ProgramUnderTest child(Stereo, args);
+            ChildProcess child(Stereo, args);
             const std::string second = dir + (turntable ? "/p-0001.png" : "/p-1001.png");
-            ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(second); })) << child.Err();
+            ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(second); })) << child.Err();
             child.Signal(sig);
             EXPECT_EQ(child.Wait(), 0) << strsignal(sig) << ": ends as Escape does\n" << child.Err();
             const std::vector<std::string> names = Names(dir);
@@ -149,6 +149,80 @@ TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
                 IndexedPng png;
                 EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == (turntable ? 960 : 200)) << name;
             }
+        }
+    }
+}
+
+TEST(AtomicSave, DevicesAndFifosAreWrittenThroughAndLinksFollowed) {
+    const std::string dir = TempDirForTest();
+    // The devices stay devices: /dev/null takes the picture, /dev/full refuses it.
+    for (const std::string& exe : {Stereo, Mono}) {
+        RunResult r = RunProgram(exe, {"--output", "/dev/null"}, "\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        const std::string script = WriteFileForTest(dir + "/null.txt", "save /dev/null\n");
+        r = RunProgram(exe, {"--script", script}, "\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is still a device";
+    RunResult full = RunProgram(Mono, {"--output", "/dev/full"}, "\n");
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err, "velaro-mono: cannot save the picture as /dev/full: No space left on device\n");
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    // A FIFO: its reader gets the picture; without a reader it is refused, never replaced.
+    const std::string fifo = dir + "/fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    RunResult alone = RunProgram(Mono, {"--output", fifo}, "\n");
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_EQ(alone.err, "velaro-mono: cannot save the picture as " + fifo + ": a FIFO that no process reads\n");
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ChildProcess writer(Mono, {"--output", fifo});
+    std::string got;
+    char block[4096];
+    for (;;) {
+        const ssize_t n = read(reader, block, sizeof block);
+        if (n > 0) got.append(block, static_cast<size_t>(n));
+        if (n == 0 && writer.Wait(0) != -1) break;
+        if (n <= 0) usleep(1000);
+    }
+    close(reader);
+    EXPECT_EQ(writer.Wait(), 0) << writer.Err();
+    EXPECT_EQ(got.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "the reader got the picture";
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO is still a FIFO";
+    // A link is followed: the picture replaces the file it leads to, and the link stays.
+    const std::string real = WriteFileForTest(dir + "/real.png", "old");
+    std::filesystem::create_symlink("real.png", dir + "/link.png");
+    RunResult linked = RunProgram(Mono, {"--output", dir + "/link.png"}, "\n");
+    EXPECT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link.png"));
+    IndexedPng png;
+    EXPECT_TRUE(ReadIndexedPng(real, png)) << "the linked file holds the picture";
+    // A link that leads nowhere is refused.
+    std::filesystem::create_symlink("nowhere.png", dir + "/dangling.png");
+    RunResult dangling = RunProgram(Mono, {"--output", dir + "/dangling.png"}, "\n");
+    EXPECT_EQ(dangling.exitCode, 1);
+    EXPECT_EQ(dangling.err, "velaro-mono: cannot save the picture as " + dir + "/dangling.png: No such file or directory\n");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dangling.png", "fifo.png", "link.png", "null.txt", "real.png"}));
+}
+
+TEST(AtomicSave, ASaveKilledOnTheWayLeavesNoFileBehind) {
+    // Large pictures, one after another, killed outright at twenty moments: only whole pictures
+    // are left, never a temporary file.
+    const std::string dir = TempDirForTest();
+    for (int kill = 0; kill < 20; ++kill) {
+        ChildProcess child(Stereo, {"--output", dir + "/p.png", "--turntable", "3600", "--scale", "8"});
+        const std::string first = dir + "/p-" + std::string(kill % 3 == 0 ? "0000" : "0001") + ".png";
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(first); })) << child.Err();
+        child.Signal(SIGKILL);
+        EXPECT_EQ(child.Wait(), 128 + SIGKILL);
+        for (const std::string& name : Names(dir)) {
+            ASSERT_EQ(name[0], 'p') << "a temporary file is left: " << name;
+            IndexedPng png;
+            EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png)) << name;
         }
     }
 }

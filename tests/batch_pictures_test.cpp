@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/batch_pictures.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
 
 namespace {
 
@@ -79,7 +82,9 @@ TEST(BatchPictures, TurntableStepsTheAzimuthAroundFromTheFirstView) {
     for (const std::string& exe : {Stereo, Mono}) {
         SCOPED_TRACE(exe);
         std::string dir;
-        const IndexedPng first = Picture(exe, {"--turntable", "4", "--output", "turn.png"}, "turn-000.png", &dir);
+        // With the light kept on the object, as the arrow keys turn the view.
+        const IndexedPng first =
+            Picture(exe, {"--turntable", "4", "--turntable-light", "object", "--output", "turn.png"}, "turn-000.png", &dir);
         ExpectSame(first, ScriptPicture(exe, ""));
         // Frame k: the first view's azimuth plus k x 90 degrees, which 90 k presses of Left give too.
         std::vector<uint8_t> previous = first.pixels;
@@ -95,10 +100,67 @@ TEST(BatchPictures, TurntableStepsTheAzimuthAroundFromTheFirstView) {
     }
     // A step that is not a whole number of degrees: 120.
     std::string dir;
-    Picture(Stereo, {"--output=t", "--turntable=3", Torus}, "t-000", &dir);
+    Picture(Stereo, {"--output=t", "--turntable=3", "--turntable-light=object", Torus}, "t-000", &dir);
     ExpectSame(Read(dir + "/t-002"), ScriptPicture(Stereo, Repeat("key left\n", 240), {Torus}));
     // One frame is the first view under the numbered name.
     ExpectSame(Picture(Mono, {"--turntable=1", "--output=one.png"}, "one-000.png"), ScriptPicture(Mono, ""));
+}
+
+// The share of pixels on which two pictures differ.
+double Differing(const IndexedPng& a, const IndexedPng& b) {
+    size_t differ = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    return a.pixels.empty() ? 1.0 : static_cast<double>(differ) / a.pixels.size();
+}
+
+TEST(BatchPictures, ATurntableKeepsTheLightWhereTheEyeSeesIt) {
+    // A ring standing about the up axis, sixteen segments around: a quarter turn shows it alike, and
+    // so does every frame when the light turns with the view.
+    const std::string dir = TempDirForTest();
+    const std::string ring = WriteFileForTest(dir + "/ring.stl", BinaryStl("Ring", ::Torus(190, 65, 16, 8)));
+    for (const std::string& exe : {Stereo, Mono}) {
+        SCOPED_TRACE(exe);
+        std::string viewerDir, objectDir;
+        const IndexedPng first = Picture(exe, {"--turntable", "4", "--output", "v.png", ring}, "v-000.png", &viewerDir);
+        Picture(exe, {"--turntable", "4", "--turntable-light", "object", "--output", "o.png", ring}, "o-000.png", &objectDir);
+        ExpectSame(first, Read(objectDir + "/o-000.png"));
+        for (int k = 1; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            const std::string number = "-00" + std::to_string(k) + ".png";
+            EXPECT_LT(Differing(Read(viewerDir + "/v" + number), first), 0.002);
+            EXPECT_GT(Differing(Read(objectDir + "/o" + number), first), 0.02);
+        }
+    }
+}
+
+TEST(BatchPictures, NothingIsWrittenForAFileThatWasNotShown) {
+    const std::string dir = TempDirForTest();
+    const std::string broken = WriteFileForTest(dir + "/broken.obj", "v 0 0 0\nf 1 2 9\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--output", dir + "/a.png", dir + "/missing.obj"},
+          std::vector<std::string>{"--output", dir + "/b.png", "--turntable", "3", broken}}) {
+        const RunResult r = RunProgram(Stereo, args, "");
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_NE(r.err.find("velaro-stereo: " + args.back() + ": no picture was written (the file was not shown)\n"),
+                  std::string::npos) << r.err;
+    }
+    const RunResult listing = RunProgram("/bin/ls", {dir}, "");
+    EXPECT_EQ(listing.out, "broken.obj\n");
+}
+
+TEST(BatchPictures, EyeStepSetsTheStereoStrengthAtStart) {
+    for (int step : {0, 3, -2}) {
+        SCOPED_TRACE(step);
+        const std::string keys = step >= 1 ? Repeat("key .\n", step - 1) : Repeat("key ,\n", 1 - step);
+        const std::string option = "--eye-step=" + std::to_string(step);
+        ExpectSame(Picture(Stereo, {option, "--output", "e.png", Torus}, "e.png"), ScriptPicture(Stereo, keys, {Torus}));
+        ExpectSame(ScriptPicture(Stereo, "", {option, Torus}), ScriptPicture(Stereo, keys, {Torus}));
+    }
+    const RunResult mono = RunProgram(Mono, {"--eye-step", "2", "--output", "x.png"}, "");
+    EXPECT_EQ(mono.exitCode, 2);
+    const RunResult far = RunProgram(Stereo, {"--eye-step", "100", "--output", "x.png"}, "");
+    EXPECT_EQ(far.exitCode, 2);
+    EXPECT_NE(far.err.find("expected a whole number from -99 to 99"), std::string::npos) << far.err;
 }
 
 TEST(BatchPictures, TurntableNames) {
@@ -156,12 +218,12 @@ TEST(BatchPictures, ScaleWritesThePictureAsTheWindowShowsIt) {
         std::string dir;
         const IndexedPng first = Picture(exe, {"--output", "a.png", "--scale", "2"}, "a.png", &dir);
         ExpectScaledFrom(first, ScriptPicture(exe, ""), 2);
-        ExpectScaledFrom(Picture(exe, {"--output", "t.png", "--turntable=2", "--scale=4"}, "t-001.png"),
+        ExpectScaledFrom(Picture(exe, {"--output", "t.png", "--turntable=2", "--turntable-light=object", "--scale=4"}, "t-001.png"),
                          ScriptPicture(exe, Repeat("key left\n", 180)), 4);
     }
 }
 
-TEST(BatchPictures, GlassesChangeOnlyTheRightViewsColours) {
+TEST(BatchPictures, GlassesChangeOnlyThePalette) {
     const IndexedPng greenFirst = Picture(Stereo, {"--output=a.png"}, "a.png");
     const IndexedPng greenScript = ScriptPicture(Stereo, "mouse 100 50 2\nkey up\n");
     struct Case {
@@ -179,14 +241,18 @@ TEST(BatchPictures, GlassesChangeOnlyTheRightViewsColours) {
             for (int i = 0; i < 256; ++i) {
                 const uint8_t* s = seen.palette.data() + 3 * i;
                 const uint8_t* g = green.palette.data() + 3 * i;
-                if (i <= 128) {
-                    EXPECT_TRUE(std::equal(s, s + 3, g)) << "entry " << i;  // the red ramp and what is not a ramp
+                if (i == 0 || i == 128 || std::string(c.kind) == "red-green") {
+                    EXPECT_TRUE(std::equal(s, s + 3, g)) << "entry " << i;  // what is not a ramp, and red-green
                     continue;
                 }
-                // The right ramp: the green ramp's level in green, blue or both.
+                if (i < 128) {
+                    EXPECT_TRUE(s[1] == 0 && s[2] == 0 && s[0] <= g[0]) << i;  // red, at most as bright
+                    continue;
+                }
+                // The right ramp in green, blue or both (its levels balanced against the red's).
                 EXPECT_EQ(s[0], 0) << i;
-                EXPECT_EQ(s[1], c.green ? g[1] : 0) << i;
-                EXPECT_EQ(s[2], c.blue ? g[1] : 0) << i;
+                EXPECT_EQ(s[1] != 0, c.green) << i;
+                EXPECT_EQ(s[2] != 0, c.blue) << i;
             }
         }
     }

@@ -16,8 +16,9 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
 #include "platform/keyboard.h"
-#include "tests/engine_reset.h"
-#include "tests/test_support.h"
+#include "platform/termination_signals.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -87,18 +88,17 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 // Files of every shape the reader takes: shared corners, collapsed triangles, coordinates that are
-// not finite or -0, headers that look like text or carry a colour, a name in capitals, many blocks,
+// -0 or as large as taken, headers that look like text or carry a colour, a name in capitals, many blocks,
 // and triangles in no order (the corners of one position far apart).
 TEST(BinaryStl, GivesWhatTheImporterGives) {
     const std::string dir = TempDirForTest();
-    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
     std::vector<float> collapsed = CornersOf(Box({0, 0, 0}, {4, 5, 6}));
     collapsed.insert(collapsed.end(), {1, 1, 1, 1, 1, 1, 2, 3, 4});      // two corners in one place
     collapsed.insert(collapsed.end(), {7, 7, 7, 7, 7, 7, 7, 7, 7});      // a point
     collapsed.insert(collapsed.end(), {9, 9, 9, 8, 8, 8, 9, 9, 9});      // first and last corners meet
-    const std::vector<float> odd = {0, -0.0f, 1, inf, 2, 3, nan, 4, 5,  // become 0
-                                    0, 0, 1, 0, 2, 3, 0, 4, 5,        // the same triangle, spelt plainly
-                                    -inf, 1, 1, 2, 2, 2, 3, 3, -0.0f};
+    const std::vector<float> odd = {0, -0.0f, 1, -0.0f, 2, 3, 0, 4, 5,  // -0 becomes 0
+                                    0, 0, 1, 0, 2, 3, 0, 4, 5,          // the same triangle, spelt plainly
+                                    1e18f, 1, 1, 2, 2, 2, 3, 3, -0.0f};  // the largest coordinate taken
     struct Case {
         const char* name;
         std::string bytes;
@@ -132,6 +132,45 @@ TEST(BinaryStl, GivesWhatTheImporterGives) {
     }
     EXPECT_TRUE(Direct(dir + "/points.stl").meshes.empty());  // every triangle collapsed: nothing to show
     EXPECT_GT(Direct(dir + "/BLOCKS.STL").progress.size(), 3u);  // a percentage for every block
+}
+
+// A coordinate that is not finite or lies beyond LargestCoordinate refuses the file, as the importer
+// does, with its reason, wherever the record lies (the first block or a later one).
+TEST(BinaryStl, RefusesWhatTheImporterRefuses) {
+    const std::string dir = TempDirForTest();
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    const std::vector<float> fine = CornersOf(FineTorus(200, 60));  // 24,000 records: three blocks
+    int n = 0;
+    for (const float bad : {inf, -inf, nan, 2e18f, -1.5e18f}) {
+        for (const size_t record : {size_t{0}, fine.size() / 9 - 1}) {
+            std::vector<float> corners = fine;
+            corners[9 * record + 4] = bad;
+            const std::string path =
+                WriteFileForTest(dir + "/bad" + std::to_string(n++) + ".stl", StlOf("", corners));
+            const Read direct = Direct(path, BinaryStlRead::Failed);
+            const Read importer = ThroughImporter(path);
+            EXPECT_FALSE(importer.ok);
+            EXPECT_EQ(importer.reason, direct.reason) << bad << " in record " << record;
+            EXPECT_TRUE(direct.meshes.empty());
+        }
+    }
+}
+
+// Asked for an up axis, the reader stands the mesh up as the importer does.
+TEST(BinaryStl, StandsTheMeshUpAsTheImporterDoes) {
+    const std::string path = WriteFileForTest(TempDirForTest() + "/up.stl", StlOf("", CornersOf(Torus(190, 65, 20, 10))));
+    for (const UpAxis up : {UpAxis::File, UpAxis::PlusX, UpAxis::MinusY, UpAxis::PlusY, UpAxis::MinusZ}) {
+        std::vector<ImportedMesh> direct, importer;
+        std::string reason, ioError;
+        size_t bad = 0;
+        ASSERT_EQ(static_cast<int>(BinaryStlRead::Read),
+                  static_cast<int>(ReadBinaryStl(path, direct, reason, ioError, [](float) {}, up)));
+        ASSERT_TRUE(ReadImportedFile(path, importer, bad, reason, ioError, [](float) {}, up)) << reason;
+        ASSERT_EQ(1u, direct.size());
+        ASSERT_EQ(1u, importer.size());
+        EXPECT_TRUE(SameBits(importer[0].positions, direct[0].positions)) << static_cast<int>(up);
+        EXPECT_EQ(importer[0].indices, direct[0].indices);
+    }
 }
 
 // What is not a binary STL with records, or cannot be opened, is the importer's, which says what it says.
@@ -178,7 +217,7 @@ TEST(BinaryStl, TheStoreHoldsWhatTheImportersMeshesGive) {
         for (const bool sized : {true, false}) {
             ResetEngineForTest();
             testing::internal::CaptureStdout();
-            const MeshLoad load = LoadMeshFile(path, sized, 3);
+            const MeshLoad load = LoadMeshFile(path, sized ? FitChoice::Fit : FitChoice::NoFit, 3);
             const std::string out = testing::internal::GetCapturedStdout();
             ASSERT_EQ(MeshLoad::Read, load.outcome) << load.reason;
             const std::vector<Vertex> vertices(VertexTable, VertexTable + VertexCount);
@@ -187,7 +226,7 @@ TEST(BinaryStl, TheStoreHoldsWhatTheImportersMeshesGive) {
             ResetEngineForTest();
             Read importer = ThroughImporter(path);
             ASSERT_TRUE(importer.ok);
-            FitMeshesToRoom(importer.meshes, FaceRoom(), VertexRoom());
+            SimplifyToRoom(importer.meshes, FaceRoom(), VertexRoom());
             const long double scale = sized ? ScaleToRadius(importer.meshes, BoxSceneRadius) : 0.1L;
             testing::internal::CaptureStdout();
             AppendImportedMeshes(importer.meshes, scale, 3);

@@ -1,7 +1,8 @@
 // The command line of both programs end to end: help, usage errors, each program's own texts.
 #include <gtest/gtest.h>
 
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const Program Programs[] = {{Stereo, "velaro-stereo", true}, {Mono, "velaro-mono
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::string Hint(const Program& p) { return "Try '" + p.name + " --help' for the options and what they expect.\n"; }
+
 TEST(CommandLine, HelpDescribesThisProgramOnly) {
     for (const Program& p : Programs) {
         SCOPED_TRACE(p.name);
@@ -27,11 +30,19 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
         EXPECT_EQ(h.exitCode, 0);
         EXPECT_EQ(h.out, help.out);
         for (const char* option : {"--script FILE", "--output FILE", "--turntable N", "--scale N", "--fit", "--no-fit", "--fullscreen",
-                                   "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
+                                   "--watch", "-h, --help", "--version", "--option=VALUE", "mouse wheel"})
             EXPECT_TRUE(Has(help.out, option)) << option;
-        // F12 first: Print Screen is often the desktop's own.
-        EXPECT_TRUE(Has(help.out, "F12 or Print Screen")) << help.out;
-        EXPECT_FALSE(Has(help.out, "Print Screen or F12"));
+        // The window's own keys, each with what it does; F12 first, as Print Screen is often the
+        // desktop's own.
+        for (const char* row : {"  F12                       save the picture as the window shows it",
+                                "  Print Screen              save the frame, 320 x 200\n",
+                                "  F1 F2 F3 F5               help, first view, fit, read the file again\n",
+                                "  drop a file               open it in place of the scene\n"})
+            EXPECT_TRUE(Has(help.out, row)) << row << "\n" << help.out;
+        EXPECT_LT(help.out.find("  F12 "), help.out.find("  Print Screen "));
+        // Every line fits an 80-column terminal.
+        for (size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LE(end - start, 79u) << help.out.substr(start, end - start);
         // The eye step keys and the glasses are velaro-stereo's only.
         EXPECT_EQ(Has(help.out, "--glasses KIND    red-green (default), red-cyan or red-blue"), p.twoEyes);
         EXPECT_EQ(Has(help.out, "  , .                       eye step\n"), p.twoEyes);
@@ -48,6 +59,10 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         {"--scale"},       {"--scale=0"},          {"--scale", "x"},        {"--script"},
         {"--bogus"},       {"-x"},                 {"--fullscreen=1"},      {"--turntable=4"},
         {"--output"},      {"--output=a.png", "--script=s.txt"},          {"--turntable=0", "--output=a.png"},
+        {"--import-limit=0"}, {"--import-limit", "x"}, {"--import-limit"}, {"--import-limit=86401"},
+        // A control character in an output path would save under another name than the one given.
+        {"--output", "a\nb.png"}, {"--output=a\tb.png"}, {"--output=a\x7F.png"}, {"--output=a\xC2\x85.png"},
+        {"--fit", "--no-fit"},
     };
     for (const Program& p : Programs) {
         for (const std::vector<std::string>& args : bad) {
@@ -57,21 +72,34 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
             EXPECT_EQ(r.out, "");
             ASSERT_FALSE(r.err.empty());
             EXPECT_EQ(r.err.find(p.name + ": "), 0u) << r.err;
-            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
-            EXPECT_TRUE(Has(r.err, "expected") || Has(r.err, "needs") || Has(r.err, "takes no value")) << r.err;
+            // One line of message, then one that points to the help.
+            const size_t end = r.err.find('\n');
+            ASSERT_NE(end, std::string::npos) << r.err;
+            EXPECT_EQ(r.err.substr(end + 1), Hint(p)) << r.err;
+            const std::string message = r.err.substr(0, end);
+            EXPECT_TRUE(Has(message, "expected") || Has(message, "needs") || Has(message, "takes no value")) << r.err;
         }
     }
     const RunResult glasses = RunProgram(Stereo, {"--glasses=red-violet"}, "");
     EXPECT_EQ(glasses.exitCode, 2);
-    EXPECT_EQ(glasses.err, "velaro-stereo: bad value for --glasses: 'red-violet' (expected red-green, red-cyan or red-blue)\n");
+    EXPECT_EQ(glasses.err, "velaro-stereo: bad value for --glasses: 'red-violet' (expected red-green, red-cyan or red-blue)\n" +
+                               Hint(Programs[0]));
     // velaro-mono has no glasses, and its list of options does not offer them.
     for (const char* arg : {"--glasses=red-cyan", "--glasses"}) {
         const RunResult mono = RunProgram(Mono, {arg}, "");
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
-                            "(expected one of -h, --help, --version, --script, --output, --turntable, --scale, "
-                            "--fit, --no-fit, --fullscreen, --)\n");
+                            "(expected one of -h, --help, --version, --script, --output, --turntable, "
+                            "--turntable-light, --scale, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
+                                Hint(Programs[1]));
     }
+    // Nor a stereo strength.
+    const RunResult eyeStep = RunProgram(Mono, {"--eye-step=2"}, "");
+    EXPECT_EQ(eyeStep.exitCode, 2);
+    EXPECT_EQ(eyeStep.err.find("velaro-mono: option --eye-step is for velaro-stereo only: this program shows one view "
+                               "(expected one of"),
+              0u)
+        << eyeStep.err;
 }
 
 TEST(CommandLine, EachProgramHasItsOwnMakersLine) {

@@ -10,7 +10,7 @@
 #include "platform/font8x8.h"
 #include "platform/utf8_text.h"
 #include "platform/video.h"
-#include "tests/headless_graphics.h"
+#include "tests/support/headless_graphics.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "tests/engine_reset.h"
-#include "tests/reference_render.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/reference_render.h"
 #include "view/depth_radix.h"
 #include "view/depth_sort.h"
 

@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -16,9 +19,10 @@
 #include "meshio/ascii/text.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "tests/engine_reset.h"
-#include "tests/recording_backend.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/recording_backend.h"
+#include "tests/support/test_support.h"
 #include "tools/asc_writer.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
@@ -103,9 +107,20 @@ TEST(Formats, TheSameTorusInEveryFormatGivesTheSameFirstFrame) {
     }
 }
 
+// Left, top, right and bottom of the drawn pixels.
+std::vector<int> DrawnBounds(const IndexedPng& png) {
+    std::vector<int> b = {png.width, png.height, -1, -1};
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            if (png.pixels[static_cast<size_t>(y) * png.width + x] != 0) {
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            }
+    return b;
+}
+
 TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     const std::string dir = TempDirForTest();
-    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", OnGrid(FineTorus(250, 200))));
+    const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", InZUpAxes(OnGrid(FineTorus(250, 200)))));
     const Shot fine = FirstFrame(Stereo, {path});
     ASSERT_EQ(fine.run.exitCode, 0) << fine.run.err;
     const size_t at = fine.run.out.find("100000 faces simplified to ");
@@ -116,6 +131,46 @@ TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     // Its outline is the coarse torus's (which is the same shape with 1024 faces).
     const Shot coarse = FirstFrame(Stereo, {SampleDir + "torus.stl"});
     EXPECT_GT(Overlap(fine.png, coarse.png), 0.95);
+    // Larger tables keep about as many faces as they hold (the light marker takes one, and two vertices).
+    const Shot fineMono = FirstFrame(Mono, {path});
+    for (int faces : {20000, 65535}) {
+        SCOPED_TRACE(faces);
+        const Shot larger = FirstFrame(Mono, {"--faces", std::to_string(faces), path});
+        ASSERT_EQ(larger.run.exitCode, 0) << larger.run.err;
+        const size_t said = larger.run.out.find("100000 faces simplified to ");
+        ASSERT_NE(said, std::string::npos) << larger.run.out;
+        const int keptThere = std::stoi(larger.run.out.substr(said + 27));
+        EXPECT_GT(keptThere, faces * 95 / 100);
+        EXPECT_LE(keptThere, faces - 1);
+        // Within the same outline, and most of it drawn (faces far finer than the pixels, seen edge-on
+        // at the dark side, leave some of them as the background).
+        const std::vector<int> a = DrawnBounds(larger.png), b = DrawnBounds(fineMono.png);
+        EXPECT_GE(a[0], b[0] - 2);
+        EXPECT_GE(a[1], b[1] - 2);
+        EXPECT_LE(a[2], b[2] + 2);
+        EXPECT_LE(a[3], b[3] + 2);
+        EXPECT_GT(Overlap(larger.png, fineMono.png), 0.75);
+        EXPECT_NE(std::count(larger.png.pixels.begin(), larger.png.pixels.end(), 255), 0) << "the light marker";
+    }
+}
+
+TEST(Formats, LargerTablesHoldMoreOfAnAsciiFile) {
+    // Five tori of 1024 faces: with tables of 6000 nothing is dropped, and the picture differs from
+    // the default's, which drops 1920 faces.
+    AscWriter five(false);
+    for (int i = 0; i < 5; ++i)
+        five.Object("Ring" + std::to_string(i), Torus(190, 65, 32, 16, {0, i * 150.0 - 300, 0}), AscLabels::Joined, "");
+    const std::string path = WriteFileForTest(TempDirForTest() + "/five.asc", five.Finish());
+    const Shot all = FirstFrame(Stereo, {"--faces=6000", path});
+    EXPECT_EQ(all.run.exitCode, 0);
+    EXPECT_EQ(all.run.err, "");
+    EXPECT_NE(all.run.out.find("\"RING4\" (2048)"), std::string::npos) << all.run.out;
+    const Shot cut = FirstFrame(Stereo, {path});
+    EXPECT_NE(cut.run.err.find("1920 faces did not fit in the tables (3200 each)"), std::string::npos);
+    EXPECT_NE(all.png.pixels, cut.png.pixels);
+    const RunResult small = RunProgram(Stereo, {"--faces", "99", "--script", "/dev/null"}, "\n");
+    EXPECT_EQ(small.exitCode, 2);
+    EXPECT_NE(small.err.find("expected a whole number from 100 to 65535"), std::string::npos) << small.err;
 }
 
 // The first frame of the box scene, to compare the fallbacks with.
@@ -183,6 +238,8 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
     std::filesystem::create_directory(dir + "/folder");
     mkfifo((dir + "/fifo").c_str(), 0644);
     const std::string tooLong = dir + "/" + std::string(300, 'x');
+    std::filesystem::create_symlink(dir + "/loop-b", dir + "/loop-a");
+    std::filesystem::create_symlink(dir + "/loop-a", dir + "/loop-b");
     struct Case {
         std::string name;
         std::string says;
@@ -193,6 +250,7 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
              {dir + "/fifo", dir + "/fifo: not a regular file; "},
              {"/dev/null", "/dev/null: not a regular file; /dev/null.msh: no such file"},
              {tooLong, tooLong + ": name too long (more than 255 characters)"},
+             {dir + "/loop-a", dir + "/loop-a: a loop of symbolic links; " + dir + "/loop-a.msh: no such file"},
          }) {
         const Shot shot = FirstFrame(Stereo, {c.name});
         EXPECT_EQ(shot.run.exitCode, 3) << c.name;
@@ -201,6 +259,22 @@ TEST(Formats, FilesNotFoundAreNamedWithTheirReasons) {
         EXPECT_EQ(std::count(shot.run.err.begin(), shot.run.err.end(), '\n'), 1) << "one line: " << shot.run.err;
         EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels) << c.name;
     }
+}
+
+TEST(Formats, ANameTooLongAtThePromptIsNotFoundAsOnTheCommandLine) {
+    // A file whose name is the first 255 characters of the typed one must not be opened instead.
+    const std::string dir = TempDirForTest();
+    const std::string typed = dir + "/" + std::string(300 - dir.size(), 'x');
+    const std::string cut = typed.substr(0, 255);
+    std::filesystem::copy_file(SampleDir + "torus.obj", cut);
+    for (const std::string& line : {typed, typed.substr(0, 256), typed.substr(0, 256) + "\r"}) {
+        const Shot shot = FirstFrame(Stereo, {}, line + "\n");
+        EXPECT_EQ(shot.run.exitCode, 3) << line.size();
+        EXPECT_EQ(shot.run.err, "velaro-stereo: " + typed.substr(0, 256) + ": name too long (more than 255 characters)\n");
+        EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Stereo).pixels);
+    }
+    const Shot exact = FirstFrame(Stereo, {}, cut + "\r\n");
+    EXPECT_EQ(exact.run.exitCode, 0) << "a name of 255 characters is read: " << exact.run.err;
 }
 
 TEST(Formats, AFileWithoutReadPermissionIsNotFound) {
@@ -251,6 +325,50 @@ TEST(FormatsInProcess, TooManyOpenFilesIsAnInputOutputError) {
             ChooseSceneFromName(path);
         },
         ::testing::ExitedWithCode(1), "model.asc: input/output error: Too many open files");
+}
+
+TEST(FormatsInProcess, NoProcessForTheImporterEndsWithOne) {
+    const std::string path = SampleDir + "torus.obj";
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-stereo";
+            ChooseSceneFromName(path);
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 32;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            while (dup(0) >= 0) {
+            }
+            close(31);  // the file can be looked at, but no pipe made
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-stereo: " + path + ": cannot import it: no pipe to a process of its own: Too many open files");
+}
+
+TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
+    // A user with a limit of one process, who has that one: the importer's cannot be made. (Root's
+    // processes are not limited, so a root run takes the identity of "nobody" first.)
+    char pattern[] = "/tmp/velaro-nproc-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    chmod(dir.c_str(), 0755);
+    const std::string path = WriteFileForTest(dir + "/torus.obj", ReadWhole(SampleDir + "torus.obj"));
+    EXPECT_EXIT(
+        {
+            ProgramName = "velaro-mono";
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
+            ChooseSceneFromName(path);
+#if defined(__SANITIZE_ADDRESS__)
+            // The leak check at exit needs a thread of its own, which the limit forbids: it runs now.
+            __lsan_do_leak_check();
+#endif
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 1;
+            setrlimit(RLIMIT_NPROC, &limit);
+            BuildChosenScene();
+        },
+        ::testing::ExitedWithCode(1),
+        "velaro-mono: " + path + ": cannot import it: no process of its own: Resource temporarily unavailable");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
@@ -310,7 +428,8 @@ TEST(Formats, ASecondFileArgumentIsIgnoredAloud) {
 }
 
 TEST(Formats, HelpTellsTheOptionsAndTheExitCodes) {
-    const RunResult r = RunProgram(Mono, {"--help"}, "");
+    RunResult r = RunProgram(Mono, {"--help"}, "");
+    std::replace(r.out.begin(), r.out.end(), '\n', ' ');  // wherever the help wraps its lines
     for (const char* text : {"--fit", "--no-fit", "Exit codes: 0", "1 an input/output error", "2 a usage error",
                              "3 the named mesh file"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;

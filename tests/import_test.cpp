@@ -1,6 +1,9 @@
 // The import path between the importer and the store: welding, room sharing, simplification, the
 // hand-over packing, the store's objects, fitting, and what a file's first bytes look like.
+#include <assimp/Exporter.hpp>
 #include <assimp/IOStream.hpp>
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -8,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -24,9 +30,12 @@
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
-#include "tests/engine_reset.h"
-#include "tests/mesh_file_support.h"
-#include "tests/test_support.h"
+#include "meshio/import/up_axis.h"
+#include "meshio/import/winding.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/mesh_file_support.h"
+#include "tests/support/test_support.h"
+#include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
 namespace {
@@ -102,22 +111,31 @@ TEST(Weld, BadCornersDegenerateFacesAndOddCoordinates) {
     EXPECT_EQ(minusZero, 0u) << "-0 is written as 0";
 }
 
-TEST(ShareRoom, ProportionalSharesThatUseTheRoomExactly) {
+TEST(ShareRoom, SmallPartsStayWholeAndEveryOtherKeepsAFew) {
     struct Case {
         std::vector<size_t> sizes;
         size_t room;
         std::vector<size_t> shares;
     };
+    std::vector<size_t> sixtyCubes(60, 12), sixtyShares(60, 12);
+    sixtyCubes.insert(sixtyCubes.begin(), 19800);
+    sixtyShares.insert(sixtyShares.begin(), 3198 - 720);
     for (const Case& c : std::vector<Case>{
              {{10, 20}, 100, {10, 20}},          // everything fits
-             {{100, 300}, 100, {25, 75}},
-             {{1, 1, 1}, 2, {1, 1, 0}},          // the rounding's remainder goes to the first largest
-             {{100000, 12}, 3199, {3199, 0}},    // a small mesh beside a huge one gets its share: none
-             {{5, 0, 5}, 4, {2, 0, 2}},
+             {{100, 300}, 100, {30, 70}},        // neither fits its even share: 12 each, then in proportion
+             {{1, 1, 1}, 2, {1, 1, 0}},          // less room than parts: the first largest get one
+             {{100000, 12}, 3199, {3187, 12}},   // a small mesh beside a huge one stays whole
+             {sixtyCubes, 3198, sixtyShares},    // sixty cubes beside a sphere keep their twelve faces
+             {{5, 0, 5}, 4, {2, 0, 2}},          // an even share below the minimum
+             {{40, 30, 2000, 1000}, 1000, {40, 30, 617, 313}},  // whole, whole, then in proportion
              {{}, 10, {}},
          }) {
         const std::vector<size_t> shares = ShareRoom(c.sizes, c.room);
-        EXPECT_EQ(shares, c.shares);
+        SCOPED_TRACE(c.room);
+        if (c.sizes.size() < 10)
+            EXPECT_EQ(shares, c.shares);
+        else
+            EXPECT_TRUE(shares == c.shares);
         size_t total = 0, wanted = 0;
         for (size_t i = 0; i < shares.size(); ++i) {
             EXPECT_LE(shares[i], c.sizes[i]);
@@ -126,6 +144,14 @@ TEST(ShareRoom, ProportionalSharesThatUseTheRoomExactly) {
         }
         EXPECT_EQ(total, std::min(wanted, c.room));
     }
+    // Without a minimum, in proportion only: 300 left after the whole one.
+    EXPECT_EQ(ShareRoom({1000, 500, 100}, 400, 0), (std::vector<size_t>{200, 100, 100}));
+    // Many parts of many sizes, too many for twelve faces each: every part keeps all of itself or at
+    // least an even share of the room (ten faces).
+    std::vector<size_t> house;
+    for (size_t i = 0; i < 294; ++i) house.push_back(4 + (i * 7919) % 400);
+    const std::vector<size_t> shares = ShareRoom(house, 3198);
+    for (size_t i = 0; i < house.size(); ++i) EXPECT_GE(shares[i], std::min<size_t>(house[i], 10)) << i;
 }
 
 // The bounding box of a mesh's vertices.
@@ -165,6 +191,107 @@ TEST(Simplify, LargeMeshesComeDownToTheRoomKeepingTheirOutline) {
         const std::vector<float> before = Bounds(original), after = Bounds(mesh);
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(after[k], before[k], 0.05 * 510) << k;
     }
+}
+
+// Meshes whose coarse pass leaves fewer triangles than the room: a torus beside a floor a hundred
+// times wider (the grid of the pass is the floor's), a large triangle beside a tight cluster.
+TEST(Simplify, NoTargetExceedsWhatTheMeshHoldsAfterACoarsePass) {
+    AscMesh scene = Torus(190, 65, 250, 200);
+    const AscMesh floor = Ground(51000, 4, -300);
+    const int base = static_cast<int>(scene.vertices.size());
+    scene.vertices.insert(scene.vertices.end(), floor.vertices.begin(), floor.vertices.end());
+    for (const AscTriangle& f : floor.faces) scene.faces.push_back({f.a + base, f.b + base, f.c + base});
+    AscMesh cluster;
+    cluster.vertices = {{-100, -100, 0}, {100, -100, 0}, {0, 100, 0}};
+    cluster.faces = {{0, 1, 2}};
+    for (int i = 0; i < 60000; ++i) {
+        const double x = (i % 250) * 1e-4, y = (i / 250) * 1e-4;
+        const int b = static_cast<int>(cluster.vertices.size());
+        cluster.vertices.insert(cluster.vertices.end(), {{x, y, 1}, {x + 1e-4, y, 1}, {x, y + 1e-4, 1}});
+        cluster.faces.push_back({b, b + 1, b + 2});
+    }
+    for (const AscMesh* shape : {&scene, &cluster}) {
+        ImportedMesh mesh = Weld(SoupOf(*shape));
+        ASSERT_GT(mesh.FaceTotal(), 60000u);
+        EXPECT_TRUE(SimplifyToFit(mesh, 3199, 3198));
+        EXPECT_LE(mesh.FaceTotal(), 3199u);
+        EXPECT_LE(mesh.VertexTotal(), 3198u);
+        EXPECT_GT(mesh.FaceTotal(), 0u) << "something is left";
+        for (uint32_t index : mesh.indices) ASSERT_LT(index, mesh.VertexTotal());
+    }
+}
+
+TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
+    const std::string dir = TempDirForTest();
+    std::filesystem::create_directories(dir + "/model/below");
+    const std::string model = WriteFileForTest(dir + "/model/m.obj", "v 0 0 0\n");
+    WriteFileForTest(dir + "/model/below/b.mtl", "x");
+    WriteFileForTest(dir + "/outside.mtl", "x");
+    std::filesystem::create_symlink(dir + "/outside.mtl", dir + "/model/link.mtl");
+    std::vector<std::string> refused;
+    ImportFiles files(model, [&](const std::string& name) { refused.push_back(name); });
+    for (const std::string& name : {model, dir + "/model/below/b.mtl", dir + "/model/below/../below/b.mtl"}) {
+        EXPECT_TRUE(files.Exists(name.c_str())) << name;
+        Assimp::IOStream* stream = files.Open(name.c_str(), "rb");
+        EXPECT_NE(stream, nullptr) << name;
+        if (stream != nullptr) files.Close(stream);
+    }
+    for (const std::string& name : {dir + "/outside.mtl", dir + "/model/../outside.mtl", dir + "/model/link.mtl",
+                                    std::string("/etc/passwd")}) {
+        EXPECT_FALSE(files.Exists(name.c_str())) << name;
+        EXPECT_EQ(files.Open(name.c_str(), "rb"), nullptr) << name;
+    }
+    EXPECT_EQ(refused, (std::vector<std::string>{dir + "/outside.mtl", dir + "/model/../outside.mtl",
+                                                 dir + "/model/link.mtl", "/etc/passwd"}))
+        << "each named once";
+    EXPECT_EQ(files.Failure(), "");
+}
+
+TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
+    constexpr unsigned long long MiB = 1ull << 20, GiB = 1ull << 30;
+    EXPECT_EQ(DefaultImportSeconds(0), 30u);
+    EXPECT_EQ(DefaultImportSeconds(1), 33u);
+    EXPECT_EQ(DefaultImportSeconds(50000084), 30u + 3 * 51);
+    EXPECT_EQ(ImportAddressSpace(44, 16 * GiB), 512 * MiB) << "the floor";
+    EXPECT_EQ(ImportAddressSpace(50000084, 16 * GiB), 16 * 50000084ull) << "sixteen bytes a byte";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 16 * GiB), 12 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 256 * MiB), 512 * MiB) << "never below the floor";
+    EXPECT_EQ(ImportAddressSpace(~0ull, 0), ~0ull >> 1) << "no overflow";
+}
+
+TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
+    const std::string path = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    const int faces = FaceCount, vertices = VertexCount;
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+    // One descriptor free: the file can be looked at, but no pipe made.
+    close(taken.back());
+    taken.pop_back();
+    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
+    for (int fd : taken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+    EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
+    EXPECT_EQ(load.reason, "no pipe to a process of its own: Too many open files");
+    EXPECT_EQ(FaceCount, faces) << "nothing imported in this process";
+    EXPECT_EQ(VertexCount, vertices);
+}
+
+TEST(FileKind, SizesPastFourGibibytesAreKeptWhole) {
+    // Eight gibibytes of zeros (a hole, no room on the disk): not an empty file.
+    const std::string path = WriteFileForTest(TempDirForTest() + "/zeros.bin", "");
+    std::filesystem::resize_file(path, 8ull << 30);
+    EXPECT_EQ(GuessFileKind(path).what, "");
+    // A binary STL whose count fits only a size past 4 GiB.
+    std::string head(80, ' ');
+    const uint32_t count = 100000000;  // 84 + 50 * count = 5,000,000,084 bytes
+    head.append(reinterpret_cast<const char*>(&count), 4);
+    EXPECT_EQ(GuessKindOfBytes(head, 5000000084ull).what, "a binary STL mesh");
+    EXPECT_EQ(GuessKindOfBytes(head, 5000000084ull - (1ull << 32)).what, "");
 }
 
 TEST(MeshWire, PackedMeshesComeBackAndDamagedBytesAreRefused) {
@@ -263,7 +390,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", true, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
@@ -341,6 +468,203 @@ TEST(FileKind, FirstBytesTellTheFormat) {
         const FileKind kind = GuessKindOfBytes(c.head, c.size);
         EXPECT_EQ(kind.what, c.what) << c.head;
         EXPECT_EQ(kind.extension, c.extension) << c.head;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpAxis, EachAxisTurnsToZByAProperQuarterTurn) {
+    struct Case {
+        const char* name;
+        float up[3];
+    };
+    for (const Case& c : {Case{"+X", {1, 0, 0}}, Case{"-x", {-1, 0, 0}}, Case{"+Y", {0, 1, 0}},
+                          Case{"-Y", {0, -1, 0}}, Case{"+z", {0, 0, 1}}, Case{"-Z", {0, 0, -1}}}) {
+        SCOPED_TRACE(c.name);
+        UpAxis up = UpAxis::File;
+        ASSERT_TRUE(UpAxisFromName(c.name, up));
+        // The three unit axes turned: the file's up lands on -z (up in the first view), and they stay
+        // a right-handed frame.
+        float axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        float turnedUp[3] = {c.up[0], c.up[1], c.up[2]};
+        TurnUp(up, turnedUp, 1);
+        EXPECT_EQ(std::vector<float>(turnedUp, turnedUp + 3), (std::vector<float>{0, 0, -1}));
+        TurnUp(up, axes, 3);
+        const float* x = axes;
+        const float* y = axes + 3;
+        const float* z = axes + 6;
+        const float det = x[0] * (y[1] * z[2] - y[2] * z[1]) - x[1] * (y[0] * z[2] - y[2] * z[0]) +
+                          x[2] * (y[0] * z[1] - y[1] * z[0]);
+        EXPECT_EQ(det, 1.0f);
+    }
+    // A y-up file's front (+z) and a z-up file's (-y) face the first view's eye (+x); -Z is as read.
+    float front[3] = {0, 0, 1}, zUpFront[3] = {0, -1, 0}, asRead[3] = {1, 2, 3};
+    TurnUp(UpAxis::PlusY, front, 1);
+    TurnUp(UpAxis::PlusZ, zUpFront, 1);
+    TurnUp(UpAxis::MinusZ, asRead, 1);
+    EXPECT_EQ(std::vector<float>(front, front + 3), (std::vector<float>{1, 0, 0}));
+    EXPECT_EQ(std::vector<float>(zUpFront, zUpFront + 3), (std::vector<float>{1, 0, 0}));
+    EXPECT_EQ(std::vector<float>(asRead, asRead + 3), (std::vector<float>{1, 2, 3}));
+    UpAxis up = UpAxis::File;
+    for (const char* bad : {"", "Y", "+W", "++Y", "+Y "}) EXPECT_FALSE(UpAxisFromName(bad, up)) << bad;
+    EXPECT_EQ(FormatUpAxis("a/b.STL"), UpAxis::PlusZ);
+    EXPECT_EQ(FormatUpAxis("b.3ds"), UpAxis::PlusZ);
+    EXPECT_EQ(FormatUpAxis("b.obj"), UpAxis::PlusY);
+    EXPECT_EQ(FormatUpAxis("b.glb"), UpAxis::PlusY);
+    EXPECT_EQ(FormatUpAxis("dir.stl/b"), UpAxis::PlusY);
+}
+
+ImportedMesh MeshOf(const AscMesh& shape) {
+    ImportedMesh mesh;
+    for (const AscPoint& v : shape.vertices) mesh.positions.insert(mesh.positions.end(), {float(v.x), float(v.y), float(v.z)});
+    for (const AscTriangle& f : shape.faces)
+        mesh.indices.insert(mesh.indices.end(), {uint32_t(f.a), uint32_t(f.b), uint32_t(f.c)});
+    return mesh;
+}
+
+// Appends the shape to mesh, its vertex numbers after the ones mesh has.
+void Add(ImportedMesh& mesh, const AscMesh& shape, bool reversed) {
+    ImportedMesh part = MeshOf(shape);
+    if (reversed) ReverseWinding(part);
+    const uint32_t base = static_cast<uint32_t>(mesh.VertexTotal());
+    mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+    for (uint32_t index : part.indices) mesh.indices.push_back(base + index);
+}
+
+TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
+    // Outward: a box far from the origin, a torus; inward: a sphere, a box; flat: a ground plane.
+    ImportedMesh scene;
+    Add(scene, Box({100, 100, 100}, {140, 120, 180}), false);
+    Add(scene, Torus(190, 65, 16, 8), false);
+    Add(scene, Icosphere(50, 2), true);
+    Add(scene, Box({-300, -10, -10}, {-280, 10, 10}), true);
+    Add(scene, Ground(220, 4, -200), true);
+    ImportedMesh expected;
+    Add(expected, Box({100, 100, 100}, {140, 120, 180}), false);
+    Add(expected, Torus(190, 65, 16, 8), false);
+    Add(expected, Icosphere(50, 2), false);
+    Add(expected, Box({-300, -10, -10}, {-280, 10, 10}), false);
+    Add(expected, Ground(220, 4, -200), true);
+    EXPECT_EQ(TurnPartsOutward(scene), 2u);
+    EXPECT_EQ(scene.indices, expected.indices);
+    EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
+    std::vector<ImportedMesh> meshes;
+    meshes.push_back(Weld(SoupOf(Icosphere(300, 4))));  // 5120 faces
+    meshes.push_back(Weld(SoupOf(Torus(190, 65, 110, 90))));  // 19800 faces
+    for (int i = 0; i < 60; ++i)
+        meshes.push_back(Weld(SoupOf(Box({i * 20.0, 0, 0}, {i * 20.0 + 10, 10, 10}))));
+    SimplifyToRoom(meshes, 3198, 3198);
+    ASSERT_EQ(meshes.size(), 62u);
+    size_t faces = 0, vertices = 0;
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        faces += meshes[i].FaceTotal();
+        vertices += meshes[i].VertexTotal();
+        if (i >= 2) {
+            EXPECT_EQ(meshes[i].FaceTotal(), 12u) << i;
+            EXPECT_EQ(meshes[i].simplifiedFrom, 0u) << i;
+        }
+    }
+    EXPECT_LE(faces, 3198u);
+    EXPECT_LE(vertices, 3198u);
+    EXPECT_GT(faces, 3198u * 9 / 10) << "the room is used";
+    EXPECT_EQ(meshes[1].simplifiedFrom, 19800u);
+    EXPECT_GT(meshes[1].FaceTotal(), 3 * meshes[0].FaceTotal()) << "the larger one keeps more";
+}
+
+TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
+    std::vector<ImportedMesh> meshes;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
+        meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
+        meshes.back().name = i == 0 ? "FIRST" : "OTHER";
+    }
+    SimplifyToRoom(meshes, 3198, 3198);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].name, "FIRST");
+    EXPECT_EQ(meshes[0].joinedFrom, 5000u);
+    EXPECT_EQ(meshes[0].simplifiedFrom, 60000u);
+    EXPECT_LE(meshes[0].FaceTotal(), 3198u);
+    EXPECT_GT(meshes[0].FaceTotal(), 1000u);
+    // What is kept spans the whole block of cubes, not the first of them only.
+    const std::vector<float> b = Bounds(meshes[0]);
+    EXPECT_LT(b[0], 100);
+    EXPECT_GT(b[3], 900);
+    EXPECT_GT(b[4], 150);
+    EXPECT_GT(b[5], 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FitToRoom, LooseTrianglesAndAClosedSurfaceShareTheVerticesByWhatTheirFacesNeed) {
+    // 3000 separate triangles need three vertices a face; a torus of 6000 faces about half of one.
+    ImportedMesh loose;
+    for (uint32_t t = 0; t < 3000; ++t) {
+        const float x = static_cast<float>(t % 60) * 3, y = static_cast<float>(t / 60) * 3;
+        loose.positions.insert(loose.positions.end(), {x, y, 0, x + 1, y, 0, x, y + 1, 0});
+        loose.indices.insert(loose.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+    }
+    std::vector<ImportedMesh> meshes = {loose, Weld(SoupOf(Torus(190, 65, 100, 30)))};
+    SimplifyToRoom(meshes, 3198, 3198);
+    const size_t faces = meshes[0].FaceTotal() + meshes[1].FaceTotal();
+    const size_t vertices = meshes[0].VertexTotal() + meshes[1].VertexTotal();
+    EXPECT_LE(faces, 3198u);
+    EXPECT_LE(vertices, 3198u);
+    // Shared by their faces' needs, the room is used: the vertices the torus's simplification left
+    // (with the faces the triangles' vertices left) go back to it in a second simplification, which
+    // keeps about a hundred faces more (2908 in all, 2802 without it).
+    EXPECT_GT(faces, 2850u) << meshes[0].FaceTotal() << " + " << meshes[1].FaceTotal();
+    EXPECT_GT(meshes[1].FaceTotal(), 2 * meshes[0].FaceTotal());
+}
+
+}  // namespace
+
+namespace {
+
+// The box's extent along each axis once read.
+std::vector<float> Extent(const std::vector<ImportedMesh>& meshes) {
+    std::vector<float> b = Bounds(meshes.at(0));
+    return {b[3] - b[0], b[4] - b[1], b[5] - b[2]};
+}
+
+TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
+    // A box tall along y, as OBJ, and as an FBX file written by the importer's own exporter, once as
+    // it writes it (y up) and once saying that z is up.
+    const std::string dir = TempDirForTest();
+    const std::string obj = WriteFileForTest(dir + "/tall.obj", ObjText("Tall", Box({-1, -4, -1}, {1, 4, 1})));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(obj, 0);
+    ASSERT_NE(scene, nullptr);
+    Assimp::Exporter exporter;
+    ASSERT_EQ(exporter.Export(scene, "fbxa", dir + "/y.fbx"), AI_SUCCESS) << exporter.GetErrorString();
+    std::ifstream in(dir + "/y.fbx", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string yUp = "\"UpAxis\", \"int\", \"Integer\", \"\", 1";
+    const size_t at = text.find(yUp);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + yUp.size() - 1, 1, "2");
+    WriteFileForTest(dir + "/z.fbx", text);
+    struct Case {
+        std::string file;
+        std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
+    };
+    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
+        std::vector<ImportedMesh> meshes;
+        size_t bad = 0;
+        std::string reason, ioError;
+        ASSERT_TRUE(ReadImportedFile(c.file, meshes, bad, reason, ioError, [](float) {})) << reason;
+        const std::vector<float> e = Extent(meshes);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
     }
 }
 

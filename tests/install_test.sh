@@ -18,7 +18,11 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log"
 
 sizes=(16 22 24 32 48 64 128 256)
 
-expected=(share/mime/packages/velaro.xml share/doc/velaro/README.md)
+expected=(share/mime/packages/velaro.xml share/doc/velaro/README.md share/doc/velaro/copyright
+          share/applications/mimeapps.list)
+for f in "$source"/samples/*; do
+  expected+=("share/velaro/samples/$(basename "$f")")
+done
 for p in "${programs[@]}"; do
   expected+=("bin/$p" "share/man/man1/$p.1.gz" "share/applications/$p.desktop")
 done
@@ -84,7 +88,9 @@ for p in "${programs[@]}"; do
     fail "desktop-file-validate warns about $p.desktop: $(cat "$tmp/validate.txt")"
   exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
   [ -x "$prefix/bin/$exec_program" ] || fail "$p.desktop starts '$exec_program', which is not installed"
+  [ "$exec_program" = "$p" ] || fail "$p.desktop starts '$exec_program', not $p"
   icon="$(sed -n 's/^Icon=//p' "$entry")"
+  [ "$icon" = "$p" ] || fail "$p.desktop shows the icon '$icon', not $p's"
   for s in "${sizes[@]}"; do
     f="$prefix/share/icons/hicolor/${s}x${s}/apps/$icon.png"
     if [ -f "$f" ]; then
@@ -119,7 +125,23 @@ done
 for p in "${programs[@]}"; do
   grep -q '^MimeType=.*model/x-3ds-ascii;' "$prefix/share/applications/$p.desktop" ||
     fail "$p.desktop does not open 3D Studio ASCII meshes"
+  grep -q "^Exec=$p --fit %f\$" "$prefix/share/applications/$p.desktop" ||
+    fail "$p.desktop does not start $p with --fit"
 done
+
+# The desktop opens every type velaro-stereo opens with velaro-stereo, not with the first by name.
+cp -r "$prefix/share/applications" "$tmp/mime/"
+update-desktop-database "$tmp/mime/applications" 2>/dev/null || true
+types="$(sed -n 's/^MimeType=//p' "$prefix/share/applications/velaro-stereo.desktop" | tr ';' ' ')"
+for type in $types; do
+  got="$(run env XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" XDG_CONFIG_HOME="$tmp/mime/config" \
+           XDG_CONFIG_DIRS="$tmp/mime/config" gio mime "$type" | sed -n 's/^Default application for .*: //p')"
+  [ "$got" = velaro-stereo.desktop ] || fail "the default application for $type is '$got'"
+done
+
+# The installed samples are the ones the examples name, and they show.
+printf '' | run velaro-mono --output "$tmp/run/sample.png" "$prefix/share/velaro/samples/torus.asc" \
+  >/dev/null || fail "velaro-mono cannot show the installed torus.asc"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the installed tree failed" >&2

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

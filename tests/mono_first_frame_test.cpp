@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/first_frame.h"
+#include "tests/support/first_frame.h"
 
 namespace {
 

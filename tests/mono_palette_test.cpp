@@ -5,7 +5,7 @@
 
 #include "display/surface.h"
 #include "platform/video.h"
-#include "tests/headless_display.h"
+#include "tests/support/headless_display.h"
 #include "variants/variant.h"
 
 namespace {

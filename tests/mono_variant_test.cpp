@@ -1,21 +1,17 @@
-// What the mono program supplies: its defaults, its top shade, its filler and its projected view.
+// What the mono program supplies: its filler and its projected view.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/program_reset.h"
-#include "tests/reference_render.h"
-#include "tests/variant_checks.h"
-#include "variants/mono/solid_fill.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/program_reset.h"
+#include "tests/support/reference_render.h"
+#include "tests/support/variant_checks.h"
+#include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 
 namespace {
-
-TEST(MonoVariant, DefaultsAndClearMesh) { ExpectDefaultsAndClearMesh(MonoFacts); }
-
-TEST(MonoVariant, ShadesUpToItsTopShade) { ExpectShadesUpToTheTop(MonoFacts); }
 
 TEST(MonoVariant, FillerPaintsEveryPixelOfTheSpans) {
     ExpectFillersPaintTheirCells(

@@ -3,7 +3,7 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "tests/recording_backend.h"
+#include "tests/support/recording_backend.h"
 
 namespace {
 

@@ -58,7 +58,9 @@ done
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
 expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md
-          /usr/share/doc/velaro/changelog.gz)
+          /usr/share/doc/velaro/changelog.gz /usr/share/doc/velaro/copyright
+          /usr/share/applications/mimeapps.list /usr/share/velaro/samples/torus.asc
+          /usr/share/velaro/samples/icosphere.asc)
 for p in "${programs[@]}"; do
   expected+=("/usr/bin/$p" "/usr/share/man/man1/$p.1.gz" "/usr/share/applications/$p.desktop"
              "/usr/share/icons/hicolor/16x16/apps/$p.png" "/usr/share/icons/hicolor/256x256/apps/$p.png")
@@ -76,6 +78,13 @@ for p in "${programs[@]}"; do
   [ "$out" = "$("$build/$p" --version)" ] || fail "the packaged $p says '$out'"
   file "$tmp/root/usr/bin/$p" | grep -q ', stripped' || fail "the packaged $p is not stripped"
 done
+
+# lintian finds no error in the package (warnings about this test build's flags are left to
+# scripts/package.sh, which builds with Debian's).
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error --no-tag-display-limit "$deb" >"$tmp/lintian.txt" 2>&1 ||
+    fail "lintian reports errors: $(grep '^E:' "$tmp/lintian.txt")"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the package failed" >&2

@@ -10,9 +10,9 @@
 
 #include "mesh/store.h"
 #include "platform/numeric.h"
-#include "tests/box_scene.h"
-#include "tests/engine_reset.h"
-#include "tests/reference_render.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/reference_render.h"
 #include "view/depth_sort.h"
 #include "view/project.h"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "mesh/store.h"
-#include "tests/mesh_file_support.h"
+#include "tests/support/mesh_file_support.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "display/fill_cells.h"
 #include "display/scan.h"
 #include "display/surface.h"
-#include "tests/headless_display.h"
-#include "tests/scan_cases.h"
-#include "tests/scan_reference.h"
+#include "tests/support/headless_display.h"
+#include "tests/support/scan_cases.h"
+#include "tests/support/scan_reference.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        ProgramOptions options;
+        ChildOptions options;
         options.memoryLimit = MemoryLimit;
         options.input = c.input;
-        ProgramUnderTest child(i % 2 ? Mono : Stereo, c.args, options);
+        ChildProcess child(i % 2 ? Mono : Stereo, c.args, options);
         EXPECT_EQ(child.Wait(), c.code) << c.what << "\n" << child.Err();
         EXPECT_NE(child.Err().find(c.err), std::string::npos) << c.what << "\n" << child.Err();
         if (c.code == 0 || c.code == 3) {
@@ -78,14 +78,16 @@ TEST(BoundedInput, NoInputMakesEitherProgramAbortUnderAMemoryLimit) {
     }
 }
 
-TEST(BoundedInput, ALongPromptLineIsCutAndTheRestDropped) {
+TEST(BoundedInput, ALongPromptLineIsTooLongAndTheRestDropped) {
     const std::string dir = TempDirForTest();
     WriteFileForTest(dir + "/" + std::string(255, 'm'), "Named object: \"Long\"\r\n");
     const std::string script = WriteFileForTest(dir + "/s.txt", "");
-    // The name's first 255 characters, a megabyte more on the same line: the file of the 255 is read.
+    // The name's first 255 characters, a megabyte more on the same line: read in bounded memory, and
+    // not taken for the file of the 255, which is another file.
     const RunResult r = RunProgram(Stereo, {"--script", script}, std::string(255, 'm') + std::string(1 << 20, 'q') + "\n", dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("\"LONG\" (0)"), std::string::npos) << r.out.substr(0, 600);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_EQ(r.err, "velaro-stereo: " + std::string(255, 'm') + "q: name too long (more than 255 characters)\n");
+    EXPECT_EQ(r.out.find("\"LONG\" (0)"), std::string::npos) << r.out.substr(0, 600);
 }
 
 TEST(ScriptInput, ComesFromStandardInputWithDash) {
@@ -109,9 +111,9 @@ TEST(ScriptInput, ComesFromStandardInputWithDash) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"TRI\" (0)"), std::string::npos) << r.out;
     // And from a pipe too.
-    ProgramOptions options;
+    ChildOptions options;
     options.input = RepeatedInput("key left\n", 9 * 3);
-    ProgramUnderTest child(Stereo, {"--script", "-"}, options);
+    ChildProcess child(Stereo, {"--script", "-"}, options);
     EXPECT_EQ(child.Wait(), 0) << child.Err();
 }
 
@@ -121,12 +123,17 @@ TEST(ScriptInput, MalformedLinesSayWhatWasExpected) {
         std::string line, expected;
     };
     const Case cases[] = {
-        {"mouse 10", "mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7"},
-        {"key left nope", "key needs K [K ...]: each a character from ! to ~, esc, enter, space, up, down, left, "
-                          "right, home, end, pgup, pgdn, ins, del, code:N or scan:N with N from 0 to 255"},
-        {"save " + dir + std::string("/a\0b.png", 8), "save needs FILE: one path without blanks or control characters"},
-        {"save " + dir + "/a\x1b" "b.png", "save needs FILE: one path without blanks or control characters"},
-        {"wait 10", "unknown command: the commands are mouse, key and save"},
+        {"mouse 10", "Y is missing; mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7"},
+        {"key left nope", "cannot read 'nope' as a key; key needs K [K ...]: each a character from ! to ~, esc, "
+                          "enter, space, up, down, left, right, home, end, pgup, pgdn, ins, del, code:N or scan:N "
+                          "with N from 0 to 255"},
+        {"save " + dir + std::string("/a\0b.png", 8),
+         "cannot read '" + dir + "/a\\x00b.png' as a path; save needs FILE: one path without blanks or control "
+                                 "characters"},
+        {"save " + dir + "/a\x1b" "b.png",
+         "cannot read '" + dir + "/a\\x1bb.png' as a path; save needs FILE: one path without blanks or control "
+                                 "characters"},
+        {"wait 10", "unknown command 'wait': the commands are mouse, key, save, view and release"},
     };
     for (const Case& c : cases) {
         const std::string script = WriteFileForTest(dir + "/s.txt", "# first\n\n" + c.line + "\nsave " + dir + "/x.png\n");
@@ -140,7 +147,8 @@ TEST(ScriptInput, MalformedLinesSayWhatWasExpected) {
     EXPECT_FALSE(ReadIndexedPng(dir + "/x.png", png));
     // Standard input is named as such.
     const RunResult r = RunProgram(Stereo, {"--script", "-"}, "mouse 1 2 9\n");
-    EXPECT_EQ(r.err, "velaro-stereo: standard input: line 1: mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7\n");
+    EXPECT_EQ(r.err, "velaro-stereo: standard input: line 1: cannot read '9' as B; mouse needs X Y [B]: X and Y from 0 "
+                     "to 65535, B from 0 to 7\n");
 }
 
 TEST(ScriptInput, EveryKeyOfAKeyLineArrives) {
@@ -168,6 +176,32 @@ TEST(ScriptInput, AReadAfterALoneZeroTakesTheNextKey) {
     const IndexedPng zeroThenCode = ScriptPicture(Stereo, "key code:0\nmouse 7 7\nkey code:75\n");
     EXPECT_EQ(zeroThenCode.pixels, ScriptPicture(Stereo, "key left\n").pixels);
     EXPECT_NE(zeroThenCode.pixels, ScriptPicture(Stereo, "").pixels);
+}
+
+// A view line shows the same picture as the mouse and keys that reach that view, in both programs;
+// the view stays until something else changes it, and the first view is view 1 6 60 179.
+TEST(ScriptInput, ViewSetsTheViewAsTheButtonsAndKeysDo) {
+    for (const std::string& exe : {Stereo, Mono}) {
+        SCOPED_TRACE(exe);
+        const IndexedPng first = ScriptPicture(exe, "");
+        EXPECT_EQ(ScriptPicture(exe, "view 1 6 60 179\n").pixels, first.pixels);
+        EXPECT_EQ(ScriptPicture(exe, "view 1 6 60\n").pixels, first.pixels);
+        // Left button at column 45, row 20: azimuth 90, elevation 40.
+        const IndexedPng turned = ScriptPicture(exe, "mouse 45 20 1\nrelease\n");
+        EXPECT_NE(turned.pixels, first.pixels);
+        EXPECT_EQ(ScriptPicture(exe, "view 90 40 60\n").pixels, turned.pixels);
+        // Both buttons at column 80, row 25: distance 80, focal length 250.
+        const IndexedPng far = ScriptPicture(exe, "mouse 80 25 3\nrelease\n");
+        EXPECT_EQ(ScriptPicture(exe, "view 1 6 80 250\n").pixels, far.pixels);
+        // Negative and fractional numbers: -10.5 degrees of azimuth is Right, then PgDn, then half a
+        // degree more, which no key gives; it differs from -10 and from -11.
+        const IndexedPng half = ScriptPicture(exe, "view -10.5 6 60\n");
+        EXPECT_EQ(ScriptPicture(exe, "view -9 6 60\nkey pgdn\n").pixels, ScriptPicture(exe, "view -19 6 60\n").pixels);
+        EXPECT_NE(half.pixels, ScriptPicture(exe, "view -10 6 60\n").pixels);
+        // A held button sets the view again at the next poll; release lets it go.
+        EXPECT_EQ(ScriptPicture(exe, "mouse 45 20 1\nview 1 6 60\nmouse 45 20 1\n").pixels, turned.pixels);
+        EXPECT_EQ(ScriptPicture(exe, "mouse 45 20 1\nrelease\nview 1 6 60\nmouse 45 20\n").pixels, first.pixels);
+    }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "platform/backend_registry.h"
-#include "platform/script/script_player.h"
 #include "platform/keyboard.h"
+#include "platform/script/script_player.h"
 #include "platform/script/script_reader.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "platform/viewer_requests.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -26,32 +28,168 @@ std::vector<int> DrainKeys() {
     return keys;
 }
 
-TEST(ScriptPlayer, MalformedLinesAreNamedByNumberWithWhatWasExpected) {
+TEST(ScriptPlayer, MalformedLinesNameTheLineTheWordAndWhatWasExpected) {
     const std::string mouse = "mouse needs X Y [B]: X and Y from 0 to 65535, B from 0 to 7";
     const std::string key = "key needs K [K ...]: each a character from ! to ~";
     const std::string save = "save needs FILE: one path without blanks or control characters";
-    const std::string unknown = "unknown command: the commands are mouse, key and save";
+    const std::string view = "view needs AZ EL DIST [FOCAL]: decimal numbers";
+    const std::string release = "release takes no words";
+    const std::string unknown = "the commands are mouse, key, save, view and release";
     struct Case {
-        std::string line, expected;
+        std::string line, problem, expected;
     };
     const Case cases[] = {
-        {"mouse 1", mouse},          {"mouse 1 2 3 4", mouse},   {"mouse 65536 0", mouse},
-        {"mouse 1 2 8", mouse},      {"mouse -1 2", mouse},      {"mouse 1 2 x", mouse},
-        {"mouse +1 2", mouse},       {"mouse 1 00000000000000000000065536", mouse},
-        {"key", key},                {"key ab", key},            {"key code:256", key},
-        {"key scan:", key},          {"key ESC", key},           {"key code:-1", key},
-        {"key left left left nope", key},
-        {"save", save},              {"save a b", save},         {std::string("save a\0b.png", 12), save},
-        {"save a\x01" "b.png", save}, {"save a\x7f" "b.png", save}, {"save a\rb.png", save},
-        {"Mouse 1 2", unknown},      {"click 1 2", unknown},
+        {"mouse 1", "Y is missing", mouse},
+        {"mouse", "X is missing", mouse},
+        {"mouse 1 2 3 4", "'4' is one word too many", mouse},
+        {"mouse 65536 0", "cannot read '65536' as X", mouse},
+        {"mouse 1 2 8", "cannot read '8' as B", mouse},
+        {"mouse -1 2", "cannot read '-1' as X", mouse},
+        {"mouse 1 2 x", "cannot read 'x' as B", mouse},
+        {"mouse 1 +2", "cannot read '+2' as Y", mouse},
+        {"mouse 1 00000000000000000000065536", "cannot read '00000000000000000000065536' as Y", mouse},
+        {"mouse 1 2 # 3 4 is a comment; 5 is not", "", ""},
+        {"key", "no key is given", key},
+        {"key # only a comment", "no key is given", key},
+        {"key ab", "cannot read 'ab' as a key", key},
+        {"key code:256", "cannot read 'code:256' as a key", key},
+        {"key scan:", "cannot read 'scan:' as a key", key},
+        {"key code:-1", "cannot read 'code:-1' as a key", key},
+        {"key left left left nope", "cannot read 'nope' as a key", key},
+        {"key PageDn", "cannot read 'PageDn' as a key", key},
+        {"key F12", "'F12' is one of the window's own keys (a script saves a picture with save FILE)", key},
+        {"key print", "'print' is one of the window's own keys", key},
+        {"key f11", "'f11' is one of the window's own keys", key},
+        {"save", "FILE is missing", save},
+        {"save a b", "'b' is one word too many", save},
+        {"save #a.png", "FILE is missing", save},
+        {std::string("save a\0b.png", 12), "cannot read 'a\\x00b.png' as a path", save},
+        {"save a\x01" "b.png", "cannot read 'a\\x01b.png' as a path", save},
+        {"save a\x7f" "b.png", "cannot read 'a\\x7fb.png' as a path", save},
+        {"save a\rb.png", "cannot read 'a\\x0db.png' as a path", save},
+        {"save a\xC2\x85" "b.png", "cannot read 'a\\xc2\\x85b.png' as a path", save},
+        {"save \xC2\x9B" "b.png", "cannot read '\\xc2\\x9bb.png' as a path", save},
+        {"save \xC2\xA0" "b.png", "", ""},
+        {"view 1 2", "DIST is missing", view},
+        {"view", "AZ is missing", view},
+        {"view 1 2 3 4 5", "'5' is one word too many", view},
+        {"view 1 x 3", "cannot read 'x' as EL", view},
+        {"view 1 2 3 1e3", "cannot read '1e3' as FOCAL", view},
+        {"view 1 2 1000001", "cannot read '1000001' as DIST", view},
+        {"view 1.2.3 2 3", "cannot read '1.2.3' as AZ", view},
+        {"view - 2 3", "cannot read '-' as AZ", view},
+        {"view 1 2 .", "cannot read '.' as DIST", view},
+        {"release 1", "'1' is one word too many", release},
+        {"Mouse 1 2", "unknown command 'Mouse'", unknown},
+        {"click 1 2", "unknown command 'click'", unknown},
     };
     for (const Case& c : cases) {
         std::string message;
         Backend* player = CreateScriptPlayerFromText("# comment\n\n" + c.line + "\n", message);
-        EXPECT_EQ(player, nullptr) << c.line;
-        EXPECT_EQ(message.rfind("line 3: " + c.expected, 0), 0u) << c.line << ": " << message;
+        if (c.problem.empty()) {
+            EXPECT_NE(player, nullptr) << c.line << ": " << message;
+        } else {
+            EXPECT_EQ(player, nullptr) << c.line;
+            EXPECT_EQ(message.rfind("line 3: " + c.problem, 0), 0u) << c.line << ": " << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << c.line << ": " << message;
+        }
         delete player;
     }
+}
+
+// Key names in any case, with the help's and the desktop's spellings; a character key keeps its case.
+TEST(ScriptPlayer, KeyNamesReadInAnyCaseWithTheirOtherSpellings) {
+    struct Case {
+        const char* words;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"Left LEFT left", {0, 75, 0, 75, 0, 75}},
+        {"PgDn pagedown PageDown Next", {0, 81, 0, 81, 0, 81, 0, 81}},
+        {"PgUp PageUp Prior", {0, 73, 0, 73, 0, 73}},
+        {"Delete Del DEL", {0, 83, 0, 83, 0, 83}},
+        {"Insert Ins", {0, 82, 0, 82}},
+        {"Home End Up Down Right", {0, 71, 0, 79, 0, 72, 0, 80, 0, 77}},
+        {"plus minus Plus asterisk slash comma period", {'+', '-', '+', '*', '/', ',', '.'}},
+        {"Esc Escape Enter Return Space Tab BackSpace", {27, 27, 13, 13, 32, 9, 8}},
+        {"F1 f5 F10", {0, 59, 0, 63, 0, 68}},
+        {"a A code:35 Code:35 SCAN:72", {'a', 'A', '#', '#', 0, 72}},
+    };
+    for (const Case& c : cases) {
+        ResetKeyboard();
+        auto player = Player(std::string("key ") + c.words + "\n");
+        uint16_t b, x, y;
+        player->ReadMouse(b, x, y);
+        EXPECT_EQ(DrainKeys(), c.keys) << c.words;
+    }
+    ResetKeyboard();
+}
+
+// A word starting with # ends the line, after any command; a # inside a word is part of it.
+TEST(ScriptPlayer, AHashWordAfterACommandStartsAComment) {
+    ResetKeyboard();
+    const std::string dir = TempDirForTest();
+    auto player = Player("mouse 1 2 1 # turn it\nkey left # and a little more\nsave " + dir +
+                         "/a#b.png #the picture\nmouse 3 4\t#\n");
+    uint16_t b, x, y;
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+    player->ReadMouse(b, x, y);
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{0, 75}));
+    OpenHeadlessGraphicsForTest();
+    player->ReadMouse(b, x, y);
+    IndexedPng png;
+    EXPECT_TRUE(ReadIndexedPng(dir + "/a#b.png", png));
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(b, 0);
+    ResetKeyboard();
+}
+
+// A view line hands its numbers to the view loop and ends the poll as a mouse line does; release
+// lets the buttons go where the mouse is. Both are kept alike from a file and from standard input.
+TEST(ScriptPlayer, ViewAndReleaseLines) {
+    ResetKeyboard();
+    ResetViewerRequests();
+    const std::string dir = TempDirForTest();
+    const std::string text = "mouse 7 8 3\nview 90 -30.5 +60.25 200\nrelease\nview -0.5 0 1000000\n";
+    const std::string path = WriteFileForTest(dir + "/s.txt", text);
+    for (int from = 0; from < 2; ++from) {
+        SCOPED_TRACE(from == 0 ? "text" : "file");
+        std::string message;
+        std::unique_ptr<Backend> player(from == 0 ? CreateScriptPlayerFromText(text, message)
+                                                  : CreateScriptPlayer(path, message));
+        ASSERT_NE(player, nullptr) << message;
+        uint16_t b, x, y;
+        player->ReadMouse(b, x, y);
+        EXPECT_EQ(b, 3);
+        EXPECT_FALSE(ViewerRequestWaiting());
+        player->ReadMouse(b, x, y);  // the view line: the buttons stay held
+        EXPECT_EQ(b, 3);
+        ViewerRequest r;
+        ASSERT_TRUE(TakeViewerRequest(r));
+        EXPECT_EQ(r.kind, ViewerRequest::SetView);
+        EXPECT_EQ(r.azimuth, 90.0f);
+        EXPECT_EQ(r.elevation, -30.5f);
+        EXPECT_EQ(r.distance, 60.25f);
+        EXPECT_TRUE(r.focalGiven);
+        EXPECT_EQ(r.focal, 200.0f);
+        EXPECT_FALSE(ViewerRequestWaiting());
+        player->ReadMouse(b, x, y);  // release
+        EXPECT_EQ(b, 0);
+        EXPECT_EQ(x, 7);
+        EXPECT_EQ(y, 8);
+        EXPECT_FALSE(ViewerRequestWaiting());
+        player->ReadMouse(b, x, y);
+        ASSERT_TRUE(TakeViewerRequest(r));
+        EXPECT_EQ(r.azimuth, -0.5f);
+        EXPECT_EQ(r.distance, 1000000.0f);
+        EXPECT_FALSE(r.focalGiven);
+        EXPECT_EQ(KeyBufferUsed(), 1);  // the script is used up: Escape
+        ResetKeyboard();
+    }
+    ResetViewerRequests();
 }
 
 TEST(ScriptPlayer, NumbersMayHaveAnyNumberOfLeadingZeros) {

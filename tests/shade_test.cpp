@@ -10,10 +10,10 @@
 
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/engine_reset.h"
-#include "tests/reference_render.h"
-#include "tests/shade_cases.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/engine_reset.h"
+#include "tests/support/reference_render.h"
+#include "tests/support/shade_cases.h"
 #include "view/shade.h"
 
 namespace {

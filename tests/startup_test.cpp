@@ -11,7 +11,8 @@
 #include "platform/backend_registry.h"
 #include "platform/console.h"
 #include "platform/heap.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -157,7 +158,12 @@ TEST(Startup, UsageErrorsAndInformation) {
         EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
         if (c.code == 2) {
             EXPECT_EQ(r.out, "") << "nothing may happen before a usage error";
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            // A mistake on the command line is followed by a pointer to the help; one in a script is not.
+            const bool commandLine = c.args.size() == 1 || c.args[0] != "--script";
+            const std::string hint = "Try 'velaro-stereo --help' for the options and what they expect.\n";
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), commandLine ? 2 : 1) << r.err;
+            EXPECT_EQ(r.err.size() > hint.size() && r.err.compare(r.err.size() - hint.size(), hint.size(), hint) == 0,
+                      commandLine) << r.err;
         }
     }
 }

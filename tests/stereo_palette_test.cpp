@@ -1,14 +1,15 @@
 // The stereo viewer's palette: a red ramp for the left view and a green ramp for the right view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "display/surface.h"
 #include "platform/video.h"
-#include "tests/headless_display.h"
+#include "tests/support/headless_display.h"
 #include "variants/variant.h"
-#include "view/glasses.h"
+#include "variants/two_eye/glasses.h"
 
 namespace {
 
@@ -68,22 +69,47 @@ TEST_F(StereoPalette, EachRampHasItsOwnPercentageAndBase) {
     EXPECT_TRUE((Levels{32, 0, 12}) == Entry(128));
 }
 
-TEST_F(StereoPalette, GlassesColourOnlyTheRightRamp) {
+TEST_F(StereoPalette, GlassesColourTheRightRampAndBalanceBothEyes) {
     BuildPalette(75, 75, 75, 15, 15, 15);
     std::vector<Levels> redGreen;
     for (int i = 0; i < 256; ++i) redGreen.push_back(Entry(i));
+    // Luminance through each filter, with the weights of ITU-R BT.709 on the DAC levels.
+    const auto luminance = [](const Levels& l, bool throughRed) {
+        return throughRed ? 0.2126 * l.red : 0.7152 * l.green + 0.0722 * l.blue;
+    };
     struct Case {
         Glasses glasses;
         bool green, blue;
-    } cases[] = {{Glasses::RedCyan, true, true}, {Glasses::RedBlue, false, true}, {Glasses::RedGreen, true, false}};
+        bool redKept;  // the red ramp as red-green has it
+    } cases[] = {{Glasses::RedCyan, true, true, true}, {Glasses::RedBlue, false, true, false},
+                 {Glasses::RedGreen, true, false, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.glasses));
         ChosenGlasses = c.glasses;
         BuildPalette(75, 75, 75, 15, 15, 15);
-        for (int i = 0; i <= 128; ++i) EXPECT_TRUE(Entry(i) == redGreen[i]) << i;
-        for (int i = 129; i <= 255; ++i) {
-            const int level = redGreen[i].green;
-            EXPECT_TRUE((Levels{0, c.green ? level : 0, c.blue ? level : 0}) == Entry(i)) << i;
+        EXPECT_TRUE(Entry(0) == redGreen[0]);
+        EXPECT_TRUE(Entry(128) == redGreen[128]);
+        for (int i = 1; i <= 127; ++i) {
+            const Levels left = Entry(i), right = Entry(i + 128);
+            EXPECT_TRUE(left.green == 0 && left.blue == 0 && right.red == 0) << i;
+            EXPECT_EQ(right.green, c.green ? right.green : 0) << i;
+            if (c.green && c.blue) EXPECT_EQ(right.green, right.blue) << i;
+            if (!c.green) EXPECT_EQ(right.green, 0) << i;
+            if (!c.blue) EXPECT_EQ(right.blue, 0) << i;
+            if (c.redKept) EXPECT_TRUE(left == redGreen[i]) << i;
+            if (i > 1) {
+                EXPECT_GE(left.red, Entry(i - 1).red) << i;
+                EXPECT_GE(std::max(right.green, right.blue), std::max(Entry(i + 127).green, Entry(i + 127).blue)) << i;
+            }
         }
+        if (c.glasses == Glasses::RedGreen) {
+            for (int i = 0; i < 256; ++i) EXPECT_TRUE(Entry(i) == redGreen[i]) << i;
+            continue;
+        }
+        // The brightest shades of the two eyes within 20 % of each other.
+        const double left = luminance(Entry(127), true), right = luminance(Entry(255), false);
+        EXPECT_GT(left, 0);
+        EXPECT_LE(std::max(left, right), 1.2 * std::min(left, right)) << left << " against " << right;
     }
     ChosenGlasses = Glasses::RedGreen;
 }

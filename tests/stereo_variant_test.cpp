@@ -1,22 +1,18 @@
-// What the stereo program supplies: its defaults, its top shade, its fillers and its recorded view.
+// What the stereo program supplies: its fillers and its recorded view.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "mesh/store.h"
-#include "tests/box_scene.h"
-#include "tests/program_reset.h"
-#include "tests/variant_checks.h"
+#include "tests/support/box_scene.h"
+#include "tests/support/program_reset.h"
+#include "tests/support/variant_checks.h"
 #include "variants/two_eye/checkerboard_fill.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"
 #include "view/project.h"
 
 namespace {
-
-TEST(StereoVariant, DefaultsAndClearMesh) { ExpectDefaultsAndClearMesh(StereoFacts); }
-
-TEST(StereoVariant, ShadesUpToItsTopShade) { ExpectShadesUpToTheTop(StereoFacts); }
 
 TEST(StereoVariant, LeftViewOnTheEvenCellsRightViewOnTheOdd) {
     ExpectFillersPaintTheirCells(

@@ -6,7 +6,7 @@
 #include "app/viewer.h"
 #include "mesh/store.h"
 #include "platform/video.h"
-#include "tests/recording_backend.h"
+#include "tests/support/recording_backend.h"
 #include "variants/variant.h"
 #include "view/shade.h"
 

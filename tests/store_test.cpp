@@ -6,7 +6,7 @@
 #include "mesh/geometry.h"
 #include "mesh/store.h"
 #include "platform/heap.h"
-#include "tests/engine_reset.h"
+#include "tests/support/engine_reset.h"
 
 namespace {
 
@@ -208,6 +208,34 @@ TEST(StoreAllocation, EachTableFailureNamesItsTable) {
             },
             ::testing::ExitedWithCode(1), "FATAL ERROR:\n(═){12}\n" + message);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Tables of the largest capacity hold vertex and face numbers past 32767, up to 65535.
+TEST(StoreCapacity, LargerTablesHoldNumbersPastSixteenBitsSigned) {
+    FreeTables();
+    TableCapacity = MostItems;
+    velaroINIT();
+    EngineDefaults();
+    ClearMesh();
+    for (int i = 1; i < MostItems - 1; ++i) ASSERT_EQ(AddVertex(1, 2, static_cast<float>(i)), i);
+    for (int i = 1; i < MostItems - 1; ++i) AddFace(static_cast<uint16_t>(i), 1, 2, 3);
+    EXPECT_EQ(VertexCount, MostItems - 2);
+    EXPECT_EQ(FaceCount, MostItems - 2);
+    EXPECT_EQ(FaceTable[MostItems - 3].a, MostItems - 2);
+    EXPECT_EQ(AddVertex(1, 1, 1), MostItems - 1);
+    EXPECT_EQ(AddVertex(1, 1, 1), MostItems);
+    EXPECT_EQ(AddVertex(1, 1, 1), 0) << "full";
+    AddFace(1, 2, 3, 4);
+    AddFace(1, 2, 3, 4);
+    EXPECT_EQ(FaceCount, MostItems);
+    FreeTables();
+    TableCapacity = MaxItems;
+    velaroINIT();
+    EngineDefaults();
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_under_test.h"
-#include "tests/test_support.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ TEST(Termination, SignalsEndTheReaderOfAHugeFileAtOnce) {
     }
     const std::string script = WriteFileForTest(dir + "/s.txt", "save " + dir + "/never.png\n");
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        ProgramUnderTest child(sig == SIGINT ? Mono : Stereo, {"--script", script, mesh});
+        ChildProcess child(sig == SIGINT ? Mono : Stereo, {"--script", script, mesh});
         // The reader has begun once the program's descriptor of the file has moved past its start.
-        ASSERT_TRUE(WaitUntil([&] { return OpenFileOffset(child.Pid(), mesh) > 0; })) << child.Err();
+        ASSERT_TRUE(WaitFor([&] { return OpenFileOffset(child.Pid(), mesh) > 0; })) << child.Err();
         child.Signal(sig);
         EXPECT_EQ(child.Wait(60000), 0) << strsignal(sig) << ": the viewer ends as for Escape\n" << child.Err();
         EXPECT_FALSE(std::filesystem::exists(dir + "/never.png")) << "no picture after the signal";
@@ -46,14 +46,14 @@ TEST(Termination, ALostLogLosesNoPicture) {
     IndexedPng expected, got;
     ASSERT_TRUE(ReadIndexedPng(dir + "/a.png", expected));
     struct Case {
-        ProgramOptions::Output output;
+        ChildOptions::Output output;
         std::string reason;
     };
-    for (const Case& c : {Case{ProgramOptions::ToClosedPipe, "Broken pipe"}, Case{ProgramOptions::ToFullDevice, "No space left on device"}}) {
+    for (const Case& c : {Case{ChildOptions::ToClosedPipe, "Broken pipe"}, Case{ChildOptions::ToFullDevice, "No space left on device"}}) {
         std::filesystem::remove(dir + "/a.png");
-        ProgramOptions options;
+        ChildOptions options;
         options.output = c.output;
-        ProgramUnderTest child(Mono, {"--script", script, mesh}, options);
+        ChildProcess child(Mono, {"--script", script, mesh}, options);
         // The run goes on to its end; the exit code tells of the log.
         EXPECT_EQ(child.Wait(), 1) << child.Err();
         EXPECT_EQ(child.Err(), "velaro-mono: cannot write the log to standard output: " + c.reason + "\n");
@@ -61,21 +61,21 @@ TEST(Termination, ALostLogLosesNoPicture) {
         EXPECT_EQ(got.pixels, expected.pixels);
     }
     // Where something else fails too, its own exit code and message stand.
-    ProgramOptions options;
-    options.output = ProgramOptions::ToClosedPipe;
-    ProgramUnderTest bad(Stereo, {"--script", WriteFileForTest(dir + "/bad.txt", "mouse 1\n")}, options);
+    ChildOptions options;
+    options.output = ChildOptions::ToClosedPipe;
+    ChildProcess bad(Stereo, {"--script", WriteFileForTest(dir + "/bad.txt", "mouse 1\n")}, options);
     EXPECT_EQ(bad.Wait(), 2);
-    ProgramUnderTest unsaved(Stereo, {"--script", WriteFileForTest(dir + "/u.txt", "save " + dir + "/no/a.png\n")}, options);
+    ChildProcess unsaved(Stereo, {"--script", WriteFileForTest(dir + "/u.txt", "save " + dir + "/no/a.png\n")}, options);
     EXPECT_EQ(unsaved.Wait(), 1);
     EXPECT_EQ(unsaved.Err(), "Cannot save the picture as " + dir + "/no/a.png: No such file or directory\n");
 }
 
 TEST(Termination, HelpAndVersionThatCannotBeWrittenExitWithOne) {
     for (const char* option : {"--help", "--version"}) {
-        for (ProgramOptions::Output output : {ProgramOptions::ToClosedPipe, ProgramOptions::ToFullDevice}) {
-            ProgramOptions options;
+        for (ChildOptions::Output output : {ChildOptions::ToClosedPipe, ChildOptions::ToFullDevice}) {
+            ChildOptions options;
             options.output = output;
-            ProgramUnderTest child(Stereo, {option}, options);
+            ChildProcess child(Stereo, {option}, options);
             EXPECT_EQ(child.Wait(), 1) << option;
             EXPECT_EQ(child.Err(), "velaro-stereo: cannot write to standard output\n") << option;
         }

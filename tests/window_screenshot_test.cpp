@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/headless_graphics.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_graphics.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(WindowScreenshot, NeverWritesThroughANameThatExists) {
     ASSERT_EQ(symlink("victim.txt", "velaro-0001.png"), 0);
     ASSERT_EQ(symlink("nowhere.png", "velaro-0002.png"), 0);  // a link to no file
     testing::internal::CaptureStdout();
-    SaveNumberedScreenshot();
+    SaveNumberedScreenshot(0);
     const std::string out = testing::internal::GetCapturedStdout();
     std::filesystem::current_path(home);
     EXPECT_EQ(out, "Saved the picture as " + dir + "/velaro-0003.png\n");

@@ -8,17 +8,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
-#include "tests/child_process.h"
-#include "tests/test_support.h"
-#include "tests/virtual_display.h"
-#include "tests/x_connection.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/x_connection.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
 
 using std::chrono::milliseconds;
 
@@ -184,18 +192,19 @@ protected:
 
     // Starts the program in the window and waits until its view loop runs.
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
-        std::vector<std::string> argv{TheProgram().exe};
+        std::vector<std::string> argv = prefix_;
+        argv.push_back(TheProgram().exe);
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();
-        ASSERT_TRUE(viewer_.Start(argv, display_.Name(), dir_, "viewer"));
+        ASSERT_TRUE(viewer_.Start(argv, InFolder(dir_, "viewer", display_.Name())));
         XConnection x(display_.Name());
         // Viewable only once a window manager, when there is one, has taken it: that may be slow.
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience))
             << "no window appeared; stderr: " << viewer_.Err();
         // The title names the program and the scene (the box scene when standard input is empty or
         // the file is not found).
-        const ToolResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
+        const RunResult title = RunTool({"xdotool", "getwindowname", Id()}, display_.Name());
         const std::string expectedTitle = std::string("velaro-") + TheProgram().name + " \u2014 " + titleScene_;
         EXPECT_EQ(title.out, expectedTitle + "\n");
         // Desktops read the title from _NET_WM_NAME, which must carry it as UTF-8, dash included.
@@ -259,7 +268,7 @@ protected:
     // One xdotool command line (commands may be chained, as xdotool allows).
     void Xdo(std::vector<std::string> words) {
         words.insert(words.begin(), "xdotool");
-        const ToolResult r = RunTool(words, display_.Name());
+        const RunResult r = RunTool(words, display_.Name());
         ASSERT_EQ(r.exitCode, 0) << "xdotool failed: " << words[1];
     }
 
@@ -374,6 +383,7 @@ protected:
     std::string meshFile_;
     std::string titleScene_ = "box scene";
     int exitCode_ = 0;
+    std::vector<std::string> prefix_;  // a program that starts the viewer (prlimit ...), if any
 
     std::string dir_;
     VirtualDisplay display_;
@@ -390,6 +400,24 @@ void ExpectSamePicture(const IndexedPng& seen, const IndexedPng& expected) {
     for (size_t i = 0; i < seen.pixels.size(); ++i) differing += seen.pixels[i] != expected.pixels[i];
     EXPECT_EQ(differing, 0) << "pixels differ from the script player's picture";
     EXPECT_EQ(seen.palette, expected.palette);
+}
+
+// The frame a picture saved as the window shows it holds: the picture at the middle of each frame
+// pixel's display pixels (nearest neighbour in a 4:3 area), its palette as it is.
+IndexedPng FrameOfShownPicture(const IndexedPng& shown) {
+    IndexedPng frame;
+    frame.width = 320;
+    frame.height = 200;
+    frame.palette = shown.palette;
+    frame.pixels.resize(320 * 200);
+    const PictureArea a = AreaIn(shown.width, shown.height);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 320; ++c) {
+            int x, y;
+            WindowPointOf(a, c, r, x, y);
+            frame.pixels[r * 320 + c] = shown.pixels[static_cast<size_t>(y) * shown.width + x];
+        }
+    return frame;
 }
 
 // ---- tests --------------------------------------------------------------------------------------
@@ -434,7 +462,30 @@ TEST_P(WindowTest, OpensAtTheScaleAndShowsTheVisibleFrameAt4By3) {
     ExpectEndsWithZero();
 }
 
-TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
+// Whether the window shows the cross's arm pixels at (column, row) inverted: the window pixels in the
+// middle of the arm's frame pixels that lie on the picture, compared with the frame's colours there.
+// 1: every one inverted, 0: none, -1: mixed or not to be told (a pixel whose inverse looks alike).
+int CrossShownAt(const Shot& shot, const IndexedPng& frame, int column, int row) {
+    const PictureArea a = AreaIn(shot.width, shot.height);
+    int inverted = 0, plain = 0;
+    for (int i = -2; i <= 2; ++i)
+        for (const auto& [c, r] : {std::pair<int, int>{column, row + i}, std::pair<int, int>{column + i, row}}) {
+            if (i == 0 || c < 0 || c >= 320 || r < 0 || r >= 200) continue;  // the centre is inverted twice
+            const uint8_t v = frame.pixels[r * 320 + c];
+            const uint32_t normal = PaletteColour(frame, v), swapped = PaletteColour(frame, 255 - v);
+            if (normal == swapped) continue;
+            int x, y;
+            WindowPointOf(a, c, r, x, y);
+            const uint32_t seen = shot.At(x, y);
+            inverted += seen == swapped;
+            plain += seen == normal;
+        }
+    if (inverted > 0 && plain == 0) return 1;
+    if (plain > 0 && inverted == 0) return 0;
+    return -1;
+}
+
+TEST_P(WindowTest, CrossFollowsThePointerAndHidesOutsideTheWindow) {
     StartViewer();  // 640 x 480 at (320, 272) of the 1280 x 1024 screen: nothing moves it
     const IndexedPng frame = SaveWithKey("Print", "velaro-0001.png");
     ASSERT_EQ(frame.width, 320);
@@ -445,9 +496,9 @@ TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
         int column, row;
     } places[] = {
         {"inside", true, 401, 121, 200, 50},  // column (2 x 401 + 1) x 320 / 1280, row (2 x 121 + 1) x 200 / 960
+        {"corner", true, 0, 0, 0, 0},
         {"above-left", false, 2, 2, 0, 0},
         {"below-right", false, 1277, 1021, 319, 199},
-        // Left of the window at its row 228: the cross's left arm wraps to the end of row 94.
         {"left", false, 2, 500, 0, 95},
         {"right", false, 1277, 300, 319, 11},
     };
@@ -461,8 +512,28 @@ TEST_P(WindowTest, CrossFollowsThePointerAndIsHeldAtTheEdgesOutside) {
         else
             Xdo({"mousemove", std::to_string(p.x), std::to_string(p.y)});
         Settle();
-        ExpectWindowShows(ScreenshotShowing(p.label, frame, p.column, p.row), frame, p.column, p.row);
+        if (p.inWindow) {
+            const Shot shot = ScreenshotShowing(p.label, frame, p.column, p.row);
+            ExpectWindowShows(shot, frame, p.column, p.row);
+            EXPECT_EQ(CrossShownAt(shot, frame, p.column, p.row), 1);
+        } else {
+            // Away from the window, with no button held, the window shows the frame without the cross
+            // (the mouse service still reports the nearest edge, where the cross would stand still).
+            const Shot shot = Screenshot(p.label);
+            ExpectWindowShows(shot, frame, p.column, p.row);
+            EXPECT_EQ(CrossShownAt(shot, frame, p.column, p.row), 0);
+        }
     }
+    // A drag past the window keeps the cross, held at the edge.
+    Xdo({"mousemove", "--window", Id(), "320", "240", "mousedown", "1"});
+    Settle();
+    Xdo({"mousemove", "2", "2"});
+    Settle();
+    const Shot dragged = Screenshot("dragged");
+    Xdo({"mouseup", "1"});
+    Settle();
+    const IndexedPng turned = SaveWithKey("Print", "velaro-0002.png");
+    EXPECT_EQ(CrossShownAt(dragged, turned, 0, 0), 1);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -628,7 +699,7 @@ TEST_P(WindowTest, HeldKeyRepeatsAsTheDesktopRepeatsIt) {
 
 TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     WriteFileForTest(dir_ + "/velaro-0001.png", "kept");
-    StartViewer();
+    StartViewer({});  // the default scale, 3
     const IndexedPng first = SaveWithKey("Print", "velaro-0002.png");
     const IndexedPng second = SaveWithKey("F12", "velaro-0003.png");
     EXPECT_EQ(ReadFileForTest(dir_ + "/velaro-0001.png"), "kept");
@@ -636,9 +707,14 @@ TEST_P(WindowTest, PrintScreenAndF12SaveNumberedPicturesWithoutReplacingFiles) {
     EXPECT_EQ(first.bitDepth, 8);
     EXPECT_EQ(first.palette.size(), 256u * 3);
     // Both show the first view, without the cross: what the script player saves before any input.
+    // Print Screen saves the frame, 320 x 200; F12 the picture as the window shows it, 960 x 720
+    // at the default scale, indexed alike.
     const IndexedPng expected = ScriptPicture("");
     ExpectSamePicture(first, expected);
-    ExpectSamePicture(second, expected);
+    EXPECT_EQ(second.width, 960);
+    EXPECT_EQ(second.height, 720);
+    EXPECT_EQ(second.colourType, PNG_COLOR_TYPE_PALETTE);
+    ExpectSamePicture(FrameOfShownPicture(second), expected);
     // Each is announced with its full path.
     char* real = realpath(dir_.c_str(), nullptr);
     ASSERT_NE(real, nullptr);
@@ -669,6 +745,75 @@ TEST_P(WindowTest, EscapeCloseButtonAndSignalsEndWithZero) {
         StartViewer();
         viewer_.Signal(signal);
         ExpectEndsWithZero();
+    }
+}
+
+TEST_P(WindowTest, TheWindowWorksInOneGigabyteOfAddressSpace) {
+    if (!OnPath("prlimit")) GTEST_SKIP() << "prlimit is not installed";
+    if (AddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+    prefix_ = {"prlimit", "--as=1073741824", "--"};
+    StartViewer();
+    EXPECT_GT(NotBlack(Screenshot("box-scene")), 1000) << "the boxes are drawn";
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+// The processes a program has started, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; in >> child;) children.push_back(child);
+    return children;
+}
+
+TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 300000; ++i) text += "o p" + std::to_string(i) + "\nf 1 2 3\n";
+    const std::string slow = WriteFileForTest(dir_ + "/slow.obj", text);  // minutes in the importer
+    for (bool escape : {true, false}) {
+        AllowDesktopLibraryLeaks();
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", slow}, InFolder(dir_, "viewer", display_.Name())));
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
+        std::vector<pid_t> importer;
+        ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }, Patience));
+        // Once confined, the importer holds no X connection nor any other descriptor of the viewer:
+        // only /dev/null, its pipe and the model it reads.
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::string fds = "/proc/" + std::to_string(importer[0]) + "/fd";
+                std::error_code error;
+                std::filesystem::directory_iterator it(fds, error), end;
+                if (error) return false;
+                for (; it != end; it.increment(error)) {
+                    const std::string to = std::filesystem::read_symlink(it->path(), error).string();
+                    if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow) return false;
+                }
+                return !error;
+            },
+            Patience))
+            << "the importer keeps descriptors of the viewer";
+        // The window shows the import's console lines meanwhile.
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
+        Screenshot(escape ? "importing-escape" : "importing-close");
+        if (escape) {
+            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
+            int code = -1;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    Xdo({"windowfocus", "--sync", Id()});
+                    Xdo({"key", "Escape"});
+                    return (code = viewer_.Wait(1000)) != -1;
+                },
+                Patience));
+            EXPECT_EQ(code, 0) << viewer_.Err();
+        } else {
+            ASSERT_TRUE(x.SendClose(window_));
+            ExpectEndsWithZero();
+        }
+        EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
+        EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
+        dir_ = TempDirForTest();
     }
 }
 
@@ -704,8 +849,11 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     Xdo({"mousemove", "--window", Id(), "700", "1020", "click", "1"});
     Settle();
     // F12: the window manager keeps Print Screen for itself, as desktops often do.
-    const IndexedPng seen = SaveWithKey("F12", "velaro-0001.png");
-    ASSERT_EQ(seen.width, 320);
+    // It saves at the window's scale (2 here), whatever the size of the full screen.
+    const IndexedPng shown = SaveWithKey("F12", "velaro-0001.png");
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    const IndexedPng seen = FrameOfShownPicture(shown);
     const Shot full = ScreenshotShowing("fullscreen", seen, 175, 199);
     ExpectWindowShows(full, seen, 175, 199);  // column (2 x 700 + 1) x 320 / 2560
     EXPECT_EQ(CompareWithFrame(full, seen).barPixels, 2L * 32 * 1280);
@@ -715,6 +863,256 @@ TEST_P(WindowTest, FullScreenTogglesAndThePointerMappingFollows) {
     int width = 0, height = 0;
     ASSERT_TRUE(WaitFor([&] { WindowSize(width, height); return width == 640 && height == 480; }, Patience))
         << "still " << width << " x " << height;
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+// ---- the window as a desktop viewer: drops, reading again, the window's own keys -----------------
+
+// Drops files on the window as a file manager does (tests/support/xdnd_drop.py, through XDND); false when
+// the window does not finish the drop.
+bool DropOnWindow(const std::string& display, unsigned long window, const std::string& path) {
+    const RunResult r = RunTool({"/usr/bin/python3", std::string(VELARO_SOURCE_DIR) + "/tests/support/xdnd_drop.py",
+                                  std::to_string(window), path},
+                                 display);
+    return r.exitCode == 0;
+}
+
+// Pixels of the notices' text colour (8-bit 255, 255, 85) in the lower quarter of the window.
+long NoticeTextPixels(const Shot& shot) {
+    long count = 0;
+    for (int y = shot.height * 3 / 4; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) count += shot.At(x, y) == 0xFFFF55u;
+    return count;
+}
+
+bool DropSourceAvailable() {
+    return RunTool({"/usr/bin/python3", "-c", "import Xlib"}, "").exitCode == 0;
+}
+
+// A small mesh in the 3D Studio ASCII format: one triangle, as large as `size`.
+std::string TriangleMesh(int size) {
+    const std::string s = std::to_string(size), m = std::to_string(-size);
+    return "Named object: \"TRI\"\nTri-mesh, Vertices: 3     Faces: 1\nVertex list:\n"
+           "Vertex 0: X: " + m + " Y: " + m + " Z: 0\nVertex 1: X: " + s + " Y: " + m + " Z: 0\n"
+           "Vertex 2: X: 0 Y: " + s + " Z: " + s + "\nFace list:\nFace 0: A:0 B:1 C:2 AB:1 BC:1 CA:1\n";
+}
+
+TEST_P(WindowTest, ADroppedFileOpensInPlaceOfTheScene) {
+    if (!DropSourceAvailable()) GTEST_SKIP() << "python3-xlib is not installed: no drop source";
+    StartViewer();  // the box scene
+    const IndexedPng boxes = SaveWithKey("Print", "velaro-0001.png");
+    const std::string file = std::string(VELARO_SOURCE_DIR) + "/samples/icosphere.asc";
+    ASSERT_TRUE(DropOnWindow(display_.Name(), window_, file)) << viewer_.Err();
+    const std::string title = std::string("velaro-") + TheProgram().name + " \u2014 icosphere.asc\n";
+    EXPECT_TRUE(WaitFor([&] { return RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out == title; },
+                        Patience))
+        << "the title does not name the dropped file";
+    Settle();
+    meshFile_ = file;
+    const IndexedPng seen = SaveWithKey("Print", "velaro-0002.png");
+    ExpectSamePicture(seen, ScriptPicture(""));  // the file's first view, as on the command line
+    EXPECT_NE(seen.pixels, boxes.pixels);
+    Screenshot("dropped");
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
+    if (!DropSourceAvailable()) GTEST_SKIP() << "python3-xlib is not installed: no drop source";
+    meshFile_ = std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj";
+    titleScene_ = "torus.obj";
+    StartViewer();
+    Xdo({"key", "Left"});  // a view of its own, which the failed drops keep
+    Settle();
+    const IndexedPng before = SaveWithKey("Print", "velaro-0001.png");
+    const std::string missing = dir_ + "/missing.asc";
+    const std::string empty = WriteFileForTest(dir_ + "/empty.obj", "");
+    const std::pair<std::string, std::string> drops[] = {
+        {missing, missing + ": cannot open it: no such file; still showing " + meshFile_ + "\n"},
+        {dir_, dir_ + ": cannot open it: a directory; still showing " + meshFile_ + "\n"},
+        {empty, empty + ": nothing to show; back to " + meshFile_ + "\n"},
+    };
+    for (const auto& [path, said] : drops) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Err().find(said) != std::string::npos; }, Patience))
+            << viewer_.Err();
+        if (path == missing) {
+            // The reason stands in the window, over the picture, as a notice of text in a colour the
+            // frame's palette does not hold, at the bottom of the picture; the frame is untouched.
+            Shot shot;
+            XConnection x(display_.Name());
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    x.Capture(window_, shot);
+                    return NoticeTextPixels(shot) > 200;
+                },
+                Patience))
+                << "no notice in the window";
+            KeepShot(shot, "notice");
+            EXPECT_EQ(CompareWithFrame(shot, before).barNotBlack, 0);
+            ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), before);
+        }
+    }
+    Settle();
+    EXPECT_EQ(RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out,
+              std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
+    // The empty file brought the scene back at its first view; the two others changed nothing.
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), ScriptPicture(""));
+    ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
+    Xdo({"key", "Left"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0004.png"), before);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, F5AndWatchReadTheFileAgain) {
+    meshFile_ = WriteFileForTest(dir_ + "/model.asc", TriangleMesh(40));
+    titleScene_ = "model.asc";
+    StartViewer({"--scale", "2", "--watch"});
+    Xdo({"key", "Left"});
+    Settle();
+    const IndexedPng small = ScriptPicture("");
+    // F5 after the file changed: the new mesh at its first view.
+    WriteFileForTest(meshFile_, TriangleMesh(100));
+    const IndexedPng large = ScriptPicture("");
+    ASSERT_NE(large.pixels, small.pixels);
+    Xdo({"key", "F5"});
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("reading again " + meshFile_) != std::string::npos; },
+                        Patience))
+        << viewer_.Err();
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), large);
+    // --watch: a change of the file alone reads it again, also one written under another name and
+    // renamed over it, as editors save.
+    const size_t before = viewer_.Err().size();
+    WriteFileForTest(dir_ + "/model.asc.new", TriangleMesh(60));
+    ASSERT_EQ(std::rename((dir_ + "/model.asc.new").c_str(), meshFile_.c_str()), 0);
+    const IndexedPng middle = ScriptPicture("");
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("reading again", before) != std::string::npos; }, Patience))
+        << viewer_.Err();
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), middle);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, F1ShowsTheHelpOverThePictureAndTakesItAwayAgain) {
+    StartViewer({});  // the default scale, 3
+    Xdo({"mousemove", "--window", Id(), "480", "360"});
+    Settle();
+    // Once the start's notice (no file given) has gone.
+    const IndexedPng frame = ScriptPicture("");
+    const Shot before = ScreenshotShowing("before", frame, 160, 100);
+    ASSERT_EQ(CompareWithFrame(before, WithCross(frame, 160, 100)).wrong, 0) << "a notice or the help is shown";
+    for (const char* closing : {"F1", "Left", "a"}) {
+        SCOPED_TRACE(closing);
+        Xdo({"key", "F1"});
+        Settle();
+        const Shot help = Screenshot(std::string("help-") + closing);
+        // A page of white text on a dark band over the top of the picture.
+        long white = 0, changed = 0;
+        for (size_t i = 0; i < help.pixels.size(); ++i) {
+            white += help.pixels[i] == 0xFFFFFFu;
+            changed += help.pixels[i] != before.pixels[i];
+        }
+        EXPECT_GT(white, 5000) << "no help text";
+        EXPECT_GT(changed, 20000);
+        // F1, or any key, takes it away: the window is exactly as it was; the key does nothing else.
+        Xdo({"key", closing});
+        Settle();
+        EXPECT_EQ(Screenshot(std::string("after-") + closing).pixels, before.pixels);
+    }
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), frame);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, TheWindowsOwnKeysBringBackTheFirstViewAndFit) {
+    // A 3D Studio ASCII file in its own units is not fitted; F3 fits it as --fit does, F2 brings
+    // back the first view.
+    meshFile_ = WriteFileForTest(dir_ + "/big.asc", TriangleMesh(900));
+    titleScene_ = "big.asc";
+    StartViewer();
+    const IndexedPng first = ScriptPicture("");
+    Xdo({"key", "--delay", "60", "Left", "Up", "minus"});
+    Settle();
+    const IndexedPng moved = SaveWithKey("Print", "velaro-0001.png");
+    EXPECT_NE(moved.pixels, first.pixels);
+    Xdo({"key", "F2"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0002.png"), first);
+    Xdo({"key", "F3"});
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("fitting " + meshFile_) != std::string::npos; }, Patience));
+    Settle();
+    const std::string dir = TempDirForTest();
+    WriteFileForTest(dir + "/s.txt", "save fitted.png\n");
+    ASSERT_EQ(RunProgram(TheProgram().exe, {"--fit", "--script", dir + "/s.txt", meshFile_}, "", dir).exitCode, 0);
+    IndexedPng fitted;
+    ASSERT_TRUE(ReadIndexedPng(dir + "/fitted.png", fitted));
+    EXPECT_NE(fitted.pixels, first.pixels);
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), fitted);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, F2BringsBackTheEyeStepTheCommandLineGave) {
+    if (std::string(TheProgram().name) != "stereo") GTEST_SKIP() << "velaro-mono has no eye step";
+    meshFile_ = std::string(VELARO_SOURCE_DIR) + "/samples/torus.asc";
+    titleScene_ = "torus.asc";
+    StartViewer({"--scale", "2", "--eye-step", "3"});
+    // Eye step 3 at start: what the default start gives after two full stops.
+    const IndexedPng first = SaveWithKey("Print", "velaro-0001.png");
+    ExpectSamePicture(first, ScriptPicture("key . .\n"));
+    Xdo({"key", "--delay", "60", "period", "period"});
+    Settle();
+    EXPECT_NE(SaveWithKey("Print", "velaro-0002.png").pixels, first.pixels);
+    Xdo({"key", "F2"});
+    Settle();
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), first);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, ADesktopStartWithoutAFileShowsTheBoxesAndSaysAFileCanBeDropped) {
+    StartViewer();  // standard input is /dev/null, as from a desktop menu
+    Shot shot;
+    XConnection x(display_.Name());
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            x.Capture(window_, shot);
+            return NoticeTextPixels(shot) > 200;
+        },
+        Patience))
+        << "no notice in the window";
+    KeepShot(shot, "notice");
+    EXPECT_EQ(viewer_.Out().find("Type ENTER"), std::string::npos) << "the prompt was shown";
+    ExpectSamePicture(SaveWithKey("Print", "velaro-0001.png"), ScriptPicture(""));  // the box scene
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+}
+
+TEST_P(WindowTest, TheDesktopFindsTheWindowByNameAndShowsItsIcon) {
+    StartViewer();
+    // Tools that read WM_NAME (xdotool search and getwindowname, window lists) find it by name.
+    const RunResult found = RunTool({"xdotool", "search", "--name", "velaro"}, display_.Name());
+    EXPECT_EQ(found.exitCode, 0);
+    EXPECT_NE(("\n" + found.out).find("\n" + Id() + "\n"), std::string::npos) << found.out;
+    std::string wmName;
+    XConnection x(display_.Name());
+    EXPECT_TRUE(x.Utf8Text(window_, "WM_NAME", wmName)) << "WM_NAME is not UTF8_STRING";
+    EXPECT_EQ(wmName, std::string("velaro-") + TheProgram().name + " \u2014 box scene");
+    // The program's own icon: 64 x 64, not blank, with the box scene's colours in it.
+    int width = 0, height = 0;
+    std::vector<uint32_t> icon;
+    ASSERT_TRUE(x.Icon(window_, width, height, icon)) << "no icon";
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 64);
+    long opaqueColour = 0;
+    for (uint32_t p : icon) opaqueColour += (p >> 24) == 0xFF && (p & 0xFFFFFF) != 0;
+    EXPECT_GT(opaqueColour, 64 * 64 / 10);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }

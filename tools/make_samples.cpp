@@ -1,6 +1,7 @@
 // Generates the sample meshes shipped in samples/: a torus, an icosphere and a scene of several
 // objects with a light and a camera, in the 3D Studio ASCII export form, and the same torus (its
-// coordinates on a grid of 1/64) as OBJ, binary and ASCII STL, binary PLY and binary 3DS.
+// coordinates on a grid of 1/64) as OBJ, binary and ASCII STL, binary PLY and binary 3DS, each in
+// its format's axes (y up in OBJ and PLY, z up in STL and 3DS), so that all stand alike.
 //   make_samples DIR          writes the samples into DIR
 //   make_samples --check DIR  exits 1 unless the files in DIR are exactly what it would write
 //   make_samples --torus-stl AROUND TUBE FILE
@@ -56,14 +57,15 @@ std::string SceneFile() {
 
 std::vector<Sample> Samples() {
     const AscMesh torus = SampleTorusOnGrid();
+    const AscMesh yUp = InYUpAxes(torus), zUp = InZUpAxes(torus);
     return {{"torus.asc", TorusFile()},
             {"icosphere.asc", IcosphereFile()},
             {"scene.asc", SceneFile()},
-            {"torus.obj", ObjText("Torus01", torus)},
-            {"torus.stl", BinaryStl("Torus01", torus)},
-            {"torus-ascii.stl", AsciiStl("Torus01", torus)},
-            {"torus.ply", BinaryPly("Torus01", torus)},
-            {"torus.3ds", Binary3ds("Torus01", torus)}};
+            {"torus.obj", ObjText("Torus01", yUp)},
+            {"torus.stl", BinaryStl("Torus01", zUp)},
+            {"torus-ascii.stl", AsciiStl("Torus01", zUp)},
+            {"torus.ply", BinaryPly("Torus01", yUp)},
+            {"torus.3ds", Binary3ds("Torus01", zUp)}};
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "make_samples: AROUND and TUBE must lie between 3 and 100000\n");
             return 2;
         }
-        const AscMesh torus = FineTorus(around, tube);
+        const AscMesh torus = InZUpAxes(FineTorus(around, tube));
         if (!WriteFile(argv[4], BinaryStl("FineTorus", torus))) {
             std::fprintf(stderr, "cannot write %s\n", argv[4]);
             return 1;

@@ -53,6 +53,18 @@ inline std::string Chunk(uint32_t id, const std::string& contents) {
 
 }  // namespace mesh_formats
 
+// The mesh, as the viewer shows it (its first view draws -z upward and looks from +x), in the axes
+// of the y-up formats (OBJ, PLY, glTF...: up +y, front +z) or of the z-up ones (STL, 3DS: up +z,
+// front -y). The viewer turns them back exactly.
+inline AscMesh InYUpAxes(AscMesh mesh) {
+    for (AscPoint& v : mesh.vertices) v = AscPoint{-v.y, -v.z, v.x};
+    return mesh;
+}
+inline AscMesh InZUpAxes(AscMesh mesh) {
+    for (AscPoint& v : mesh.vertices) v = AscPoint{-v.y, -v.x, -v.z};
+    return mesh;
+}
+
 inline std::string ObjText(const std::string& name, const AscMesh& mesh) {
     using mesh_formats::Decimal;
     std::string out = "# " + name + "\no " + name + "\n";
@@ -127,4 +139,60 @@ inline std::string Binary3ds(const std::string& name, const AscMesh& mesh) {
     const std::string trimesh = Chunk(0x4100, Chunk(0x4110, vertices) + Chunk(0x4120, faces));
     const std::string object = Chunk(0x4000, name + std::string(1, '\0') + trimesh);
     return Chunk(0x4D4D, Chunk(0x0002, version) + Chunk(0x3D3D, object));
+}
+
+namespace mesh_formats {
+
+inline std::string Base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+    }
+    return out;
+}
+
+}  // namespace mesh_formats
+
+// A glTF 2.0 file of one mesh placed by one node with the given scale (-1 on an axis mirrors it),
+// its positions and corners in a buffer written into the file.
+inline std::string GltfText(const std::string& name, const AscMesh& mesh, AscPoint scale = {1, 1, 1}) {
+    using namespace mesh_formats;
+    std::string buffer;
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const AscPoint& v : mesh.vertices) {
+        const double c[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) {
+            PutFloat(buffer, c[k]);
+            lo[k] = std::fmin(lo[k], static_cast<float>(c[k]));
+            hi[k] = std::fmax(hi[k], static_cast<float>(c[k]));
+        }
+    }
+    const size_t positionBytes = buffer.size();
+    for (const AscTriangle& f : mesh.faces)
+        for (int corner : {f.a, f.b, f.c}) Put32(buffer, static_cast<uint32_t>(corner));
+    const auto list = [](const double* v) {
+        return "[" + Decimal(v[0]) + "," + Decimal(v[1]) + "," + Decimal(v[2]) + "]";
+    };
+    const double s[3] = {scale.x, scale.y, scale.z};
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[{\"name\":\"" + name + "\",\"mesh\":0,\"scale\":" + list(s) + "}],"
+           "\"meshes\":[{\"name\":\"" + name + "\",\"primitives\":[{\"attributes\":{\"POSITION\":0},\"indices\":1}]}],"
+           "\"buffers\":[{\"byteLength\":" + std::to_string(buffer.size()) +
+           ",\"uri\":\"data:application/octet-stream;base64," + Base64(buffer) + "\"}],"
+           "\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" + std::to_string(positionBytes) +
+           "},{\"buffer\":0,\"byteOffset\":" + std::to_string(positionBytes) + ",\"byteLength\":" +
+           std::to_string(buffer.size() - positionBytes) + "}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":" + std::to_string(mesh.vertices.size()) +
+           ",\"type\":\"VEC3\"" +
+           (std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2]) ? ",\"min\":" + list(lo) + ",\"max\":" + list(hi) : "") +
+           "},"
+           "{\"bufferView\":1,\"componentType\":5125,\"count\":" + std::to_string(3 * mesh.faces.size()) +
+           ",\"type\":\"SCALAR\"}]}\n";
 }

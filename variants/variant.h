@@ -4,13 +4,24 @@
 
 #include <cstdint>
 
-// What the program says about itself on its prompt and in its --help.
+#include "variants/help_rows.h"
+#include "variants/variant_option.h"
+
+// What the program says about itself on its prompt and in its --help, and what it adds to them.
 struct VariantDescription {
     const char* makersLine;  // the prompt's second line, 77 characters
-    const char* picture;     // the --help line on what the picture shows
-    bool twoEyes;            // eye step keys and --glasses
+    const char* picture;     // the --help paragraph on what the picture shows
+    const VariantOption* const* options;  // its own rows of the option table
+    int optionCount;
+    const ForeignOption* foreignOptions;  // options of its siblings that it names as theirs
+    int foreignOptionCount;
+    const ControlRow* controls;  // its own lines of the help's controls, after the focal length
+    int controlCount;
+    // The room around the screen centre, in pixels each way, that a fitted scene may use in the first
+    // view: KeepInFirstView shrinks the scene until every vertex lies inside it.
+    float fitHalfWidth, fitHalfHeight;
 };
-// Stereo: red/green stereo, two eye views. Mono: one grey view.
+// Stereo: red/green stereo, two eye views, --glasses and the eye step keys. Mono: one grey view.
 const VariantDescription& ThisVariant();
 
 // The program's own engine defaults, applied by the main program right after EngineDefaults.

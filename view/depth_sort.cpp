@@ -5,8 +5,8 @@
 #include "platform/simd.h"
 #include "view/depth_radix.h"
 
-// The sort keys, room for every face; no heap.
-float FaceDepth[MaxItems];
+// The sort keys, room for every face the largest tables hold; no heap.
+float FaceDepth[MostItems];
 
 namespace {
 
@@ -186,15 +186,15 @@ void SortAll(uint16_t* order, float* depth, int count, const DepthSortStorage& s
     for (int k = 0; k < count; ++k) depth[k] = key[k];
 }
 
-// The storage of the sort of the engine's own tables: room for every face; no heap.
-float mainKeys[DepthSortPad + MaxItems + DepthSortPad];
-uint64_t mainWork[MaxItems], mainSpare[MaxItems];
-uint16_t mainFaces[MaxItems];
-float mainTiedKeys[MaxItems / 2];
-DepthSortRun mainTiedRuns[MaxItems / 2];
+// The storage of the sort of the engine's own tables: room for every face of the largest tables; no heap.
+float mainKeys[DepthSortPad + MostItems + DepthSortPad];
+uint64_t mainWork[MostItems], mainSpare[MostItems];
+uint16_t mainFaces[MostItems];
+float mainTiedKeys[MostItems / 2 + 1];
+DepthSortRun mainTiedRuns[MostItems / 2 + 1];
 uint32_t mainHistogram[depth_radix::HistogramEntries];
 const DepthSortStorage mainStorage{mainKeys,     mainWork,      mainSpare, mainFaces,
-                                   mainTiedKeys, mainTiedRuns, mainHistogram, MaxItems};
+                                   mainTiedKeys, mainTiedRuns, mainHistogram, MostItems};
 
 }  // namespace
 
@@ -205,6 +205,16 @@ DepthSortStorage NewDepthSortStorage(int capacity) {
     return DepthSortStorage{new float[DepthSortPad + n + DepthSortPad](), new uint64_t[n], new uint64_t[n],
                             new uint16_t[n], new float[n / 2 + 1], new DepthSortRun[n / 2 + 1],
                             new uint32_t[depth_radix::HistogramEntries], capacity};
+}
+
+void ReleaseDepthSortStorage(const DepthSortStorage& storage) {
+    delete[] storage.keys;
+    delete[] storage.work;
+    delete[] storage.spare;
+    delete[] storage.faces;
+    delete[] storage.tiedKeys;
+    delete[] storage.tiedRuns;
+    delete[] storage.histogram;
 }
 
 // The ascending order of the keys is first found by a radix sort. Where it holds no two equal keys

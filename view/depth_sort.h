@@ -35,6 +35,8 @@ struct DepthSortStorage {
 const DepthSortStorage& MainDepthSortStorage();
 // Storage for another thread's sorts, allocated once (at start-up) and never released.
 DepthSortStorage NewDepthSortStorage(int capacity);
+// Gives back what NewDepthSortStorage made.
+void ReleaseDepthSortStorage(const DepthSortStorage& storage);
 
 // The same sort on any tables: order[0..count-1] by depth[0..count-1] (count <= storage.capacity),
 // leaving the keys in depth sorted along with the order, exactly as SortFaces does with FaceOrder

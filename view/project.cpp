@@ -107,6 +107,15 @@ ProjectionTables NewProjectionTables(int capacity) {
                             new DepthSortStorage(NewDepthSortStorage(capacity))};
 }
 
+void ReleaseProjectionTables(const ProjectionTables& tables) {
+    delete[] tables.perspective;
+    delete[] tables.screen;
+    delete[] tables.order;
+    delete[] tables.depth;
+    ReleaseDepthSortStorage(*tables.sort);
+    delete tables.sort;
+}
+
 namespace {
 
 // The rotation coefficients of a view, each stored as a single, and the offsets.

@@ -26,6 +26,8 @@ struct ProjectionTables {
 ProjectionTables EngineProjectionTables();
 // Tables of another thread, room for `capacity` vertices and faces, allocated once and never released.
 ProjectionTables NewProjectionTables(int capacity);
+// Gives back what NewProjectionTables made (for a store whose capacity grew after they were made).
+void ReleaseProjectionTables(const ProjectionTables& tables);
 
 // ProjectMesh into the given tables (the mesh, the counts and the view offsets are only read), so
 // that two threads may project two views of the same mesh at once.

@@ -69,10 +69,10 @@ void ShadeFacesWithTop(float lightX, float lightY, float lightZ, int topShade) {
 }
 
 void CreateLightMarker() {
-    // Two vertices and one face must fit, or no marker exists at all.
-    if (VertexCount > MaxItems - 2 || FaceCount > MaxItems - 1) return;
-    const int16_t a = AddVertex(0.0f, 0.0f, 0.0f);
-    const int16_t b = AddVertex(0.0f, 0.0f, 0.0f);
+    // Its two vertices and one face must fit, or no marker exists at all.
+    if (VertexCount > TableCapacity - MarkerVertices || FaceCount > TableCapacity - MarkerFaces) return;
+    const int32_t a = AddVertex(0.0f, 0.0f, 0.0f);
+    const int32_t b = AddVertex(0.0f, 0.0f, 0.0f);
     AddFace(static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(b), LightMarkerColour);
     LightMarkerVertexA = a;
     LightMarkerVertexB = b;

@@ -8,12 +8,12 @@
 #include "meshio/ascii/decimal.h"
 #include "meshio/ascii/fold.h"
 #include "meshio/ascii/line_reader.h"
+#include "meshio/ascii/load_console.h"
 #include "meshio/ascii/progress.h"
 #include "meshio/ascii/text.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
-#include "platform/video.h"
 
 AsciiMeshDrops LastAsciiMeshDrops;
 
@@ -124,28 +124,13 @@ void ReadNamedLine(const uint8_t* raw, int length) {
     const int from = colon == nullptr ? 0 : static_cast<int>(static_cast<const uint8_t*>(colon) - raw) + 1;
     std::string window(reinterpret_cast<const char*>(raw) + from, static_cast<size_t>(std::min(NameLength, length - from)));
     for (char& c : window) c = static_cast<char>(FoldChar(static_cast<uint8_t>(c)));
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWrite(FirstWord(window));
-    ConsoleWrite(" (");
-    ConsoleWriteInt(ObjectBase);
-    ConsoleWriteLine(")");
-}
-
-void ShowPercentage(int32_t count, float factor) {
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWriteReal(PercentLeft(count, factor), 4, 1);
-    ConsoleWrite(" %");
+    WriteObjectLine(FirstWord(window), ObjectBase);
 }
 
 }  // namespace
 
 void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float scaleZ, uint8_t colour) {
-    // Console text shows over the graphics screen whenever that is on (start-up has routed it there
-    // already); called in text mode, the reader writes to the terminal.
-    if (GraphicsModeOn()) ConsoleRouteToGraphics();
-    ConsoleWrite("Loading : ");
-    ConsoleWriteLine(UpperFold(name));
-    ConsoleWriteLine(std::string(10, '\xCD'));
+    WriteLoadingLines(name);
     BeginObject();
     LastAsciiMeshDrops = AsciiMeshDrops();
 
@@ -167,8 +152,8 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
         const LineKind kind = Classify(raw, length);
         // Lines that can change nothing (every line but the three forms, vertex lines once the
         // vertex table is full, face lines once the face table is full) cost only the count above.
-        const bool needed = (kind == LineKind::Vertex && VertexCount < MaxItems) ||
-                            (kind == LineKind::Face && FaceCount < MaxItems);
+        const bool needed = (kind == LineKind::Vertex && VertexCount < TableCapacity) ||
+                            (kind == LineKind::Face && FaceCount < TableCapacity);
         if (kind == LineKind::Named) {
             ReadNamedLine(raw, length);
         } else if (needed) {
@@ -180,15 +165,15 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
         } else if (kind == LineKind::Vertex || kind == LineKind::Face) {
             CountDropped(kind, raw, length);
         }
-        if (count % 10 == 0) ShowPercentage(count, factor);
+        if (count % 10 == 0) WritePercentage(PercentLeft(count, factor));
     } while (!reader.AtEnd());
     EndObjects();
-    ConsoleGotoXY(1, ConsoleRow());
+    EndPercentage();
     // Deliberate: a read that fails part-way is the same input/output error as a failed size pass;
     // what was read so far would be shown as if it were the whole file.
     const bool failed = InputFileFailed(file);
     CloseInputFile(file);
     if (failed) FatalError(IoError);
-    ConsoleWriteLine("Ready.");
+    WriteReady();
     ConsoleFlush();  // the log holds the whole progress when the reader returns
 }

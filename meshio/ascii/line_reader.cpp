@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/termination_signals.h"
 
 namespace {
 

@@ -59,8 +59,31 @@ private:
 
 }  // namespace
 
+ImportFiles::ImportFiles(const std::string& model, std::function<void(const std::string& name)> refused)
+    : refused_(std::move(refused)) {
+    const size_t slash = model.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : model.substr(0, slash);
+    model_ = ResolvedPath(model);
+    folder_ = ResolvedPath(folder);
+    if (model_.empty() || folder_.empty()) model_ = folder_ = "/nowhere/";  // nothing resolves there
+    if (folder_.back() != '/') folder_ += '/';
+}
+
+bool ImportFiles::Allowed(const char* name) const {
+    if (folder_.empty()) return true;
+    const std::string where = ResolvedPath(name);
+    // A name that leads nowhere is not read anyway; the open says why.
+    if (where.empty() || where == model_ || where.compare(0, folder_.size(), folder_) == 0) return true;
+    for (const std::string& seen : refusedNames_)
+        if (seen == name) return false;
+    refusedNames_.push_back(name);
+    if (refused_) refused_(name);
+    return false;
+}
+
 bool ImportFiles::Exists(const char* name) const {
     if (name == nullptr) return false;
+    if (!Allowed(name)) return false;
     if (RegularFileReadable(name)) return true;
     std::string reason;
     if (FindOpenProblem(name, reason) == OpenProblem::Other) Fail(name, reason);
@@ -71,6 +94,7 @@ Assimp::IOStream* ImportFiles::Open(const char* name, const char* mode) {
     if (name == nullptr || mode == nullptr) return nullptr;
     for (const char* m = mode; *m != '\0'; ++m)
         if (*m == 'w' || *m == 'a' || *m == '+') return nullptr;  // the importer only reads
+    if (!Allowed(name)) return nullptr;
     InputFile* file = OpenInputFile(name);
     if (file == nullptr) {
         std::string reason;

@@ -4,10 +4,18 @@
 
 #include <assimp/IOSystem.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class ImportFiles final : public Assimp::IOSystem {
 public:
+    // Every file may be read.
+    ImportFiles() = default;
+    // Only the model and the files in its folder or below may be read (a name is judged by where
+    // it leads, links followed); refused gets every other name asked for, once each.
+    ImportFiles(const std::string& model, std::function<void(const std::string& name)> refused);
+
     bool Exists(const char* name) const override;
     char getOsSeparator() const override { return '/'; }
     Assimp::IOStream* Open(const char* name, const char* mode) override;
@@ -21,5 +29,10 @@ public:
     }
 
 private:
+    bool Allowed(const char* name) const;
+
+    std::string model_, folder_;  // where the model and its folder lead; empty: no rule
+    std::function<void(const std::string& name)> refused_;
+    mutable std::vector<std::string> refusedNames_;
     mutable std::string failure_;  // Exists, a const question, can meet such an error too
 };

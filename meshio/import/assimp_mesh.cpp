@@ -11,8 +11,10 @@
 #include <new>
 
 #include "meshio/import/assimp_io.h"
+#include "meshio/import/sound_coordinates.h"
 #include "meshio/ascii/text.h"
 #include "meshio/import/weld.h"
+#include "meshio/import/winding.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
 
@@ -63,30 +65,46 @@ aiMatrix4x4 StartPlacement(const aiScene* scene) {
     return aiMatrix4x4(zUpToYUp).Transpose();  // a rotation: its inverse
 }
 
-// The triangles of mesh (points and lines are left out), welded. Frees the mesh's arrays.
-ImportedMesh Convert(aiMesh* mesh, size_t& badFaces) {
+// What the walk over a file met besides its triangles.
+struct Findings {
+    OtherPrimitives others;
+    bool unsound = false;  // a coordinate that is not finite or too large
+};
+
+// The triangles of mesh (points and lines are counted and left out), welded. Frees the mesh's arrays.
+ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     std::vector<uint32_t> indices;
     indices.reserve(static_cast<size_t>(mesh->mNumFaces) * 3);
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
-        if (face.mNumIndices != 3 || face.mIndices == nullptr) continue;
+        if (face.mIndices == nullptr) continue;
+        if (face.mNumIndices == 1) ++findings.others.points;
+        if (face.mNumIndices == 2) ++findings.others.lines;
+        if (face.mNumIndices != 3) continue;
         indices.insert(indices.end(), face.mIndices, face.mIndices + 3);
     }
+    // A point cloud may come as vertices without any face.
+    if (mesh->mNumFaces == 0 && mesh->mVertices != nullptr) findings.others.points += mesh->mNumVertices;
     ImportedMesh out;
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
+    if (!SoundCorners(positions, mesh->mNumVertices, indices)) findings.unsound = true;
     badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
     return out;
 }
 
-void Place(ImportedMesh& mesh, const aiMatrix4x4& m) {
+// Moves the mesh where the placement puts it; false when a placed coordinate is not sound.
+bool Place(ImportedMesh& mesh, const aiMatrix4x4& m) {
+    bool sound = true;
     for (size_t v = 0; v < mesh.VertexTotal(); ++v) {
         float* p = &mesh.positions[3 * v];
         const aiVector3D placed = m * aiVector3D(p[0], p[1], p[2]);
         p[0] = placed.x;
         p[1] = placed.y;
         p[2] = placed.z;
+        sound = sound && SoundPoint(p);
     }
+    return sound;
 }
 
 struct SceneWalk {
@@ -94,6 +112,7 @@ struct SceneWalk {
     std::vector<ImportedMesh>& converted;  // one per mesh of the scene, unplaced
     std::vector<unsigned>& usesLeft;       // placements of each mesh not yet made
     std::vector<ImportedMesh>& out;
+    Findings& findings;
     unsigned depth = 0;
 
     void Visit(const aiNode* node, const aiMatrix4x4& parent) {
@@ -105,7 +124,9 @@ struct SceneWalk {
             // The last placement of a mesh takes its arrays; earlier ones copy them.
             ImportedMesh mesh = --usesLeft[index] == 0 ? std::move(converted[index]) : converted[index];
             mesh.name = ObjectName(mesh.name, node);
-            if (!placement.IsIdentity()) Place(mesh, placement);
+            if (!placement.IsIdentity() && !Place(mesh, placement)) findings.unsound = true;
+            // A mirror turns the side each face shows: the winding follows it.
+            if (placement.Determinant() < 0) ReverseWinding(mesh);
             out.push_back(std::move(mesh));
         }
         ++depth;
@@ -121,18 +142,18 @@ void CountUses(const aiScene* scene, const aiNode* node, std::vector<unsigned>& 
     for (unsigned c = 0; c < node->mNumChildren; ++c) CountUses(scene, node->mChildren[c], uses, depth + 1);
 }
 
-void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFaces) {
+void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFaces, Findings& findings) {
     std::vector<unsigned> uses(scene->mNumMeshes, 0);
     CountUses(scene, scene->mRootNode, uses, 0);
     std::vector<ImportedMesh> converted(scene->mNumMeshes);
     for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
         if (scene->mMeshes[i] == nullptr) continue;
-        converted[i] = Convert(scene->mMeshes[i], badFaces);
+        converted[i] = Convert(scene->mMeshes[i], badFaces, findings);
         // The importer's copy is no longer needed: free it before the next mesh is welded.
         delete scene->mMeshes[i];
         scene->mMeshes[i] = nullptr;
     }
-    SceneWalk walk{scene, converted, uses, meshes};
+    SceneWalk walk{scene, converted, uses, meshes, findings};
     walk.Visit(scene->mRootNode, StartPlacement(scene));
     // Meshes that no node places stand where the file puts them.
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
@@ -140,6 +161,21 @@ void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFa
             converted[i].name = ObjectName(converted[i].name, nullptr);
             meshes.push_back(std::move(converted[i]));
         }
+}
+
+// The up axis an FBX file says it has, else the format's.
+UpAxis FileUpAxis(const aiScene* scene, const std::string& name) {
+    int32_t axis = -1, sign = 1;
+    std::string extension = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (extension == ".fbx" && scene->mMetaData != nullptr && scene->mMetaData->Get("UpAxis", axis) && axis >= 0 && axis <= 2) {
+        scene->mMetaData->Get("UpAxisSign", sign);
+        const UpAxis plus[3] = {UpAxis::PlusX, UpAxis::PlusY, UpAxis::PlusZ};
+        const UpAxis minus[3] = {UpAxis::MinusX, UpAxis::MinusY, UpAxis::MinusZ};
+        return sign < 0 ? minus[axis] : plus[axis];
+    }
+    return FormatUpAxis(name);
 }
 
 }  // namespace
@@ -156,15 +192,19 @@ bool IsImportedFormat(const std::string& name) {
     return Assimp::Importer().IsExtensionSupported(extension.c_str());
 }
 
+const char* const NotEnoughMemoryToImport = "not enough memory to import it";
+
 bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
-                      std::string& reason, std::string& ioError, const std::function<void(float done)>& progress) {
+                      std::string& reason, std::string& ioError, const std::function<void(float done)>& progress,
+                      UpAxis up, OtherPrimitives* others,
+                      const std::function<void(const std::string& file)>& refused) {
     meshes.clear();
     badFaces = 0;
     ioError.clear();
     try {
         Assimp::Importer importer;
         importer.SetProgressHandler(new Progress(progress));  // the importer owns both
-        ImportFiles* files = new ImportFiles();
+        ImportFiles* files = refused ? new ImportFiles(name, refused) : new ImportFiles();
         importer.SetIOHandler(files);
         const aiScene* read = importer.ReadFile(name, aiProcess_Triangulate);
         if (!files->Failure().empty()) {
@@ -175,16 +215,28 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         if (read == nullptr) {
             reason = importer.GetErrorString();
             if (reason.empty()) reason = "the importer read nothing";
-            if (reason == "std::bad_alloc") reason = "not enough memory to import it";
+            if (reason == "std::bad_alloc") reason = NotEnoughMemoryToImport;
             for (char& c : reason)
                 if (c == '\n' || c == '\r') c = ' ';
             return false;
         }
         std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
-        TakeMeshes(scene.get(), meshes, badFaces);
+        Findings findings;
+        TakeMeshes(scene.get(), meshes, badFaces, findings);
+        if (others != nullptr) *others = findings.others;
+        if (findings.unsound) {
+            reason = UnsoundCoordinates;
+            meshes.clear();
+            return false;
+        }
+        if (up == UpAxis::File) up = FileUpAxis(scene.get(), name);
+        for (ImportedMesh& mesh : meshes) {
+            TurnPartsOutward(mesh);
+            TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+        }
         return true;
     } catch (const std::bad_alloc&) {
-        reason = "not enough memory to import it";
+        reason = NotEnoughMemoryToImport;
     } catch (const std::exception& error) {
         reason = error.what();
     }

@@ -7,9 +7,12 @@
 #include <memory>
 #include <new>
 
+#include "meshio/import/assimp_mesh.h"
+#include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
+#include "meshio/import/winding.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
+#include "platform/termination_signals.h"
 
 namespace {
 
@@ -39,6 +42,18 @@ size_t ReadFully(InputFile* file, unsigned char* into, size_t n) {
     return got;
 }
 
+// Whether every corner of the records (nine singles each, from `first`, `stride` bytes apart) is a
+// sound point.
+bool SoundRecords(const unsigned char* first, size_t count, size_t stride) {
+    for (size_t r = 0; r < count; ++r) {
+        float corners[9];
+        std::memcpy(corners, first + r * stride, sizeof corners);
+        for (int k = 0; k < 3; ++k)
+            if (!SoundPoint(corners + 3 * k)) return false;
+    }
+    return true;
+}
+
 struct FileCloser {
     void operator()(InputFile* file) const { CloseInputFile(file); }
 };
@@ -46,7 +61,8 @@ struct FileCloser {
 }  // namespace
 
 BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& meshes, std::string& reason,
-                            std::string& ioError, const std::function<void(float done)>& progress) {
+                            std::string& ioError, const std::function<void(float done)>& progress,
+                            UpAxis up) {
     meshes.clear();
     ioError.clear();
     if (!HasStlExtension(name)) return BinaryStlRead::NotForThisReader;
@@ -81,6 +97,10 @@ BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& 
                 reason = "input/output error: " + ioError;
                 return BinaryStlRead::Failed;
             }
+            if (!SoundRecords(block.get() + CornersAt, records, RecordBytes)) {
+                reason = UnsoundCoordinates;
+                return BinaryStlRead::Failed;
+            }
             welder.AddTriangles(block.get() + CornersAt, records, RecordBytes);
             done += static_cast<uint32_t>(records);
             progress(0.5f * static_cast<float>(done) / static_cast<float>(count));
@@ -88,11 +108,13 @@ BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& 
         ImportedMesh mesh;
         mesh.name = "MESH";
         welder.Finish(mesh);
+        TurnPartsOutward(mesh);
+        TurnUp(up == UpAxis::File ? FormatUpAxis(name) : up, mesh.positions.data(), mesh.VertexTotal());
         if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
         progress(1.0f);
         return BinaryStlRead::Read;
     } catch (const std::bad_alloc&) {
-        reason = "not enough memory to import it";
+        reason = NotEnoughMemoryToImport;
     }
     meshes.clear();
     return BinaryStlRead::Failed;

@@ -7,27 +7,20 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii/decimal.h"
+#include "meshio/ascii/load_console.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
 #include "platform/console.h"
 
 namespace {
 
-size_t Room(int used, int kept) { return static_cast<size_t>(std::max(0, MaxItems - used - kept)); }
+size_t Room(int used, int kept) { return static_cast<size_t>(std::max(0, TableCapacity - used - kept)); }
 
 float Scaled(float value, long double scale) {
     const long double scaled = static_cast<long double>(value) * scale;
     // Deliberate: a coordinate beyond the range of a single once scaled reads as 0, as a malformed
     // number does in the ASCII reader.
     return FitsSingle(scaled) ? static_cast<float>(scaled) : 0.0f;
-}
-
-void WriteObjectLine(const std::string& name) {
-    ConsoleGotoXY(1, ConsoleRow());
-    ConsoleWrite(name);
-    ConsoleWrite(" (");
-    ConsoleWriteInt(ObjectBase);
-    ConsoleWriteLine(")");
 }
 
 void Append(const ImportedMesh& mesh, long double scale, uint8_t colour) {
@@ -45,20 +38,110 @@ void Append(const ImportedMesh& mesh, long double scale, uint8_t colour) {
 size_t FaceRoom() { return Room(FaceCount, MarkerFaces); }
 size_t VertexRoom() { return Room(VertexCount, MarkerVertices); }
 
-void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
+namespace {
+
+// All the meshes as one, named after the first: for a scene of more parts than the room can give a
+// face each, whose shape simplification then keeps as a whole.
+void JoinAll(std::vector<ImportedMesh>& meshes) {
+    ImportedMesh joined;
+    joined.name = meshes.front().name;
+    joined.joinedFrom = meshes.size();
+    for (ImportedMesh& mesh : meshes) {
+        const uint32_t base = static_cast<uint32_t>(joined.VertexTotal());
+        joined.positions.insert(joined.positions.end(), mesh.positions.begin(), mesh.positions.end());
+        for (uint32_t index : mesh.indices) joined.indices.push_back(base + index);
+        mesh = ImportedMesh();
+    }
+    meshes.assign(1, std::move(joined));
+}
+
+// The vertices each mesh needs for its share of faces, at its own vertices per face (loose triangles
+// need three a face, a closed surface about half of one), shared out as the faces are; the room no
+// need takes goes to the meshes in proportion to the vertices they have beyond it.
+std::vector<size_t> ShareVertices(const std::vector<size_t>& faces, const std::vector<size_t>& vertices,
+                                  const std::vector<size_t>& faceShare, size_t vertexRoom) {
+    std::vector<size_t> need(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        need[i] = faces[i] == 0 ? 0
+                                : std::min(vertices[i], static_cast<size_t>(std::ceil(
+                                                            static_cast<long double>(faceShare[i]) * vertices[i] / faces[i])) + 2);
+    std::vector<size_t> share = ShareRoom(need, vertexRoom, FewVertices);
+    size_t given = 0;
+    std::vector<size_t> beyond(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        given += share[i];
+        beyond[i] = vertices[i] - share[i];
+    }
+    const std::vector<size_t> more = ShareRoom(beyond, vertexRoom - std::min(vertexRoom, given), 0);
+    for (size_t i = 0; i < faces.size(); ++i) share[i] += more[i];
+    return share;
+}
+
+// Room the simplified meshes left unused goes to those that used (nearly) all of theirs, in
+// proportion to what they still lack: each is simplified again from its whole form (originals),
+// and the larger result kept. Nothing is done when either kind of room is nearly all used.
+void GiveBackRoom(std::vector<ImportedMesh>& meshes, const std::vector<ImportedMesh>& originals,
+                  const std::vector<size_t>& faceShare, const std::vector<size_t>& vertexShare, size_t faceRoom,
+                  size_t vertexRoom) {
+    size_t usedFaces = 0, usedVertices = 0;
+    for (const ImportedMesh& mesh : meshes) {
+        usedFaces += mesh.FaceTotal();
+        usedVertices += mesh.VertexTotal();
+    }
+    const size_t freeFaces = faceRoom - std::min(faceRoom, usedFaces);
+    const size_t freeVertices = vertexRoom - std::min(vertexRoom, usedVertices);
+    if (50 * freeFaces < faceRoom || 50 * freeVertices < vertexRoom) return;
+    std::vector<size_t> hungry, lackFaces(meshes.size(), 0), lackVertices(meshes.size(), 0);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const ImportedMesh& mesh = meshes[i];
+        if (mesh.simplifiedFrom == 0 ||
+            (20 * mesh.FaceTotal() < 19 * faceShare[i] && 20 * mesh.VertexTotal() < 19 * vertexShare[i]))
+            continue;
+        hungry.push_back(i);
+        lackFaces[i] = originals[i].FaceTotal() - mesh.FaceTotal();
+        lackVertices[i] = originals[i].VertexTotal() - mesh.VertexTotal();
+    }
+    if (hungry.empty()) return;
+    const std::vector<size_t> moreFaces = ShareRoom(lackFaces, freeFaces, 0);
+    const std::vector<size_t> moreVertices = ShareRoom(lackVertices, freeVertices, 0);
+    for (size_t i : hungry) {
+        ImportedMesh again = originals[i];
+        const bool simplified =
+            SimplifyToFit(again, meshes[i].FaceTotal() + moreFaces[i], meshes[i].VertexTotal() + moreVertices[i]);
+        if (again.FaceTotal() <= meshes[i].FaceTotal()) continue;
+        again.simplifiedFrom = simplified ? originals[i].FaceTotal() : 0;
+        meshes[i] = std::move(again);
+    }
+}
+
+}  // namespace
+
+void SimplifyToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom) {
     meshes.erase(std::remove_if(meshes.begin(), meshes.end(), [](const ImportedMesh& m) { return m.FaceTotal() == 0; }),
                  meshes.end());
+    size_t allFaces = 0, allVertices = 0;
+    for (const ImportedMesh& mesh : meshes) {
+        allFaces += mesh.FaceTotal();
+        allVertices += mesh.VertexTotal();
+    }
+    if (allFaces <= faceRoom && allVertices <= vertexRoom) return;
+    if (meshes.size() > faceRoom || 3 * meshes.size() > vertexRoom) JoinAll(meshes);
     std::vector<size_t> faces, vertices;
     for (const ImportedMesh& mesh : meshes) {
         faces.push_back(mesh.FaceTotal());
         vertices.push_back(mesh.VertexTotal());
     }
-    const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom);
-    const std::vector<size_t> vertexShare = ShareRoom(vertices, vertexRoom);
+    const std::vector<size_t> faceShare = ShareRoom(faces, faceRoom, FewFaces);
+    const std::vector<size_t> vertexShare = ShareVertices(faces, vertices, faceShare, vertexRoom);
+    // With other meshes beside it, a mesh to simplify keeps its whole form for a second try with
+    // the room they leave (a lone mesh has no one to get room from: no copy of it is made).
+    std::vector<ImportedMesh> originals(meshes.size() > 1 ? meshes.size() : 0);
     for (size_t i = 0; i < meshes.size(); ++i) {
-        const size_t before = meshes[i].FaceTotal();
-        if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = before;
+        if (faceShare[i] >= faces[i] && vertexShare[i] >= vertices[i]) continue;
+        if (!originals.empty()) originals[i] = meshes[i];
+        if (SimplifyToFit(meshes[i], faceShare[i], vertexShare[i])) meshes[i].simplifiedFrom = faces[i];
     }
+    if (!originals.empty()) GiveBackRoom(meshes, originals, faceShare, vertexShare, faceRoom, vertexRoom);
 }
 
 size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour) {
@@ -68,8 +151,9 @@ size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double
         // A mesh that does not fit whole is left out, so that no face can name a vertex not stored.
         if (mesh.VertexTotal() > Room(VertexCount, 0) || mesh.FaceTotal() > Room(FaceCount, 0)) continue;
         BeginObject();
-        WriteObjectLine(mesh.name);
+        WriteObjectLine(mesh.name, ObjectBase);
         Append(mesh, scale, colour);
+        if (mesh.joinedFrom != 0) ConsoleWriteLine(std::to_string(mesh.joinedFrom) + " meshes joined into one to fit");
         if (mesh.simplifiedFrom != 0)
             ConsoleWriteLine(std::to_string(mesh.simplifiedFrom) + " faces simplified to " +
                              std::to_string(mesh.FaceTotal()));
@@ -80,7 +164,7 @@ size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double
 }
 
 size_t StoreImportedMeshes(std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour) {
-    FitMeshesToRoom(meshes, FaceRoom(), VertexRoom());
+    SimplifyToRoom(meshes, FaceRoom(), VertexRoom());
     return AppendImportedMeshes(meshes, scale, colour);
 }
 

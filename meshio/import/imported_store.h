@@ -7,26 +7,27 @@
 
 #include "meshio/import/imported_mesh.h"
 
-// Room kept free in the tables for the light marker, which is made after the scene.
-constexpr int MarkerVertices = 2;
-constexpr int MarkerFaces = 1;
-
-// The room the store has left for a scene, keeping the light marker's.
+// The room the store has left for a scene, keeping the light marker's (MarkerVertices and MarkerFaces
+// of mesh/store.h).
 size_t FaceRoom();
 size_t VertexRoom();
 
 // Leaves out the meshes without a triangle; when the rest do not fit in the room together, they
-// share it in proportion to their sizes and each is simplified to its share (simplifiedFrom set).
-void FitMeshesToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom);
+// share it (ShareRoom: small ones whole, a few faces at least for every other) and each is
+// simplified to its share (simplifiedFrom set); room a simplified mesh leaves unused goes to the
+// others, simplified again. A scene of more meshes than the room can give a face each is
+// joined into one mesh first (joinedFrom set), simplified as a whole.
+void SimplifyToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t vertexRoom);
 
 // Appends every mesh as one object of the store (vertex numbers counted from the object's first
 // vertex, positions multiplied by scale, every face with the colour byte), writing its object line
-// "NAME (base)" on the console, and after it "N faces simplified to M" for a simplified mesh. A
+// "NAME (base)" on the console, and after it "N meshes joined into one to fit" for a joined mesh
+// and "N faces simplified to M" for a simplified one. A
 // mesh that does not fit whole in the tables is left out. Returns the number of objects appended
 // that hold a face.
 size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour);
 
-// FitMeshesToRoom with the store's room, then AppendImportedMeshes.
+// SimplifyToRoom with the store's room, then AppendImportedMeshes.
 size_t StoreImportedMeshes(std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour);
 
 // The factor that makes the meshes' farthest vertex from the centre of their bounding box lie at

@@ -39,6 +39,7 @@ std::string PackMeshes(const std::vector<ImportedMesh>& meshes, size_t badFaces)
         PutWord(out, mesh.indices.size());
         out.append(reinterpret_cast<const char*>(mesh.indices.data()), mesh.indices.size() * sizeof(uint32_t));
         PutWord(out, mesh.simplifiedFrom);
+        PutWord(out, mesh.joinedFrom);
     }
     return out;
 }
@@ -63,9 +64,10 @@ bool UnpackMeshes(const std::string& bytes, std::vector<ImportedMesh>& meshes, s
         if (!in.Take(mesh.indices.data(), n * sizeof(uint32_t))) return false;
         for (uint32_t index : mesh.indices)
             if (index >= mesh.VertexTotal()) return false;
-        uint64_t from = 0;
-        if (!in.Word(from)) return false;
+        uint64_t from = 0, joined = 0;
+        if (!in.Word(from) || !in.Word(joined)) return false;
         mesh.simplifiedFrom = static_cast<size_t>(from);
+        mesh.joinedFrom = static_cast<size_t>(joined);
         meshes.push_back(std::move(mesh));
     }
     return in.Left() == 0;

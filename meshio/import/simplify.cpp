@@ -84,8 +84,14 @@ bool SimplifyToFit(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
         mesh.positions.clear();
         return true;
     }
-    if (mesh.FaceTotal() > 2 * CoarseFactor * target) Coarse(mesh, CoarseFactor * target);
+    if (mesh.FaceTotal() > 2 * CoarseFactor * target) {
+        Coarse(mesh, CoarseFactor * target);
+        // The coarse pass may go below its target, even below the room: then the mesh fits as it is.
+        if (mesh.FaceTotal() <= maxFaces && mesh.VertexTotal() <= maxVertices) return true;
+    }
     for (int attempt = 0; attempt < Tries && target > 0; ++attempt) {
+        // Never ask for more triangles than the mesh holds now.
+        target = std::min(target, mesh.FaceTotal());
         std::vector<uint32_t> out = Reduce(mesh, target);
         const size_t used = UsedVertices(out, mesh.VertexTotal());
         if (used <= maxVertices) {

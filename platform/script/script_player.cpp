@@ -8,6 +8,8 @@
 #include "platform/picture_scale.h"
 #include "platform/program_exit.h"
 #include "platform/script/script_reader.h"
+#include "platform/termination_signals.h"
+#include "platform/viewer_requests.h"
 
 namespace {
 
@@ -59,19 +61,35 @@ private:
             std::swap(current_, next_);
             keysFed_ = 0;
             Fetch();
+            // Only a key line's keys are fed; other lines may carry those of an earlier one.
+            if (current_.kind != ScriptCommand::Key) current_.keys.clear();
             switch (current_.kind) {
                 case ScriptCommand::Mouse:
                     x_ = current_.x;
                     y_ = current_.y;
                     buttons_ = current_.buttons;
-                    current_.keys.clear();
                     if (!keysOnly) return;
                     break;
+                case ScriptCommand::Release:
+                    buttons_ = 0;
+                    if (!keysOnly) return;
+                    break;
+                case ScriptCommand::View: {
+                    ViewerRequest request;
+                    request.kind = ViewerRequest::SetView;
+                    request.azimuth = current_.azimuth;
+                    request.elevation = current_.elevation;
+                    request.distance = current_.distance;
+                    request.focal = current_.focal;
+                    request.focalGiven = current_.focalGiven;
+                    PostViewerRequest(request);
+                    if (!keysOnly) return;
+                    break;
+                }
                 case ScriptCommand::Key:
                     FeedKeys();
                     return;
                 case ScriptCommand::Save: {
-                    current_.keys.clear();
                     std::string reason;
                     if (!SaveScaledPicture(current_.path, reason)) {
                         ConsoleWriteError("Cannot save the picture as " + current_.path + ": " + reason);

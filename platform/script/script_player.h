@@ -5,8 +5,9 @@
 
 #include "platform/backend.h"
 
-// Each mouse poll runs the script's lines up to and including the next mouse or key line (a save line
-// runs as it comes), unless keys still wait; past the last line, with no key waiting, Escape is typed.
+// Each mouse poll runs the script's lines up to and including the next mouse, release, view or key
+// line (a save line runs as it comes), unless keys still wait; a view line posts its view to the view
+// loop (viewer_requests.h), a release line sets the buttons to 0; past the last line, with no key waiting, Escape is typed.
 // The poll then reports the mouse as the last mouse line set it. The keys of a key line go into the
 // keyboard buffer as room appears, however many; a keyboard read with none waiting runs the lines
 // up to the next key line. A close request (a termination signal) ends the script between two lines.

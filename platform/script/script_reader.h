@@ -1,5 +1,6 @@
-// Scripts of the headless player: lines read as a stream with a cap on their length, checked whole
-// before anything runs, and played back one command at a time.
+// Scripts of the headless player: lines read as a stream with a cap on their length (script_lines),
+// parsed (script_parser), checked whole before anything runs, and played back one command at a time
+// (script_sources).
 #pragma once
 
 #include <cstddef>
@@ -19,9 +20,11 @@ struct ScriptKey {
 };
 
 struct ScriptCommand {
-    enum Kind : uint8_t { Mouse, Key, Save } kind = Mouse;
+    enum Kind : uint8_t { Mouse, Key, Save, View, Release } kind = Mouse;
     long long line = 0;  // line number in the script, for messages
     uint16_t x = 0, y = 0, buttons = 0;
+    float azimuth = 0, elevation = 0, distance = 0, focal = 0;  // a view line's numbers
+    bool focalGiven = false;
     std::vector<ScriptKey> keys;
     std::string path;
 };
@@ -29,7 +32,9 @@ struct ScriptCommand {
 enum class ScriptLineKind { Blank, Command, Malformed };
 
 // Parses one line (without its line end; a CR before it is allowed). Blank and comment lines give
-// Blank; a malformed line gives Malformed with `expected` saying what the command needs.
+// Blank (so does a line of only a comment: a word starting with # and the rest of the line); a
+// malformed line gives Malformed with `expected` naming the word that could not be read (or the one
+// missing), then what the command needs.
 ScriptLineKind ParseScriptLine(const char* text, size_t length, ScriptCommand& command, std::string& expected);
 
 // The commands of a checked script, one at a time.

@@ -17,10 +17,9 @@ constexpr ScanEntry ExtendedKeys[] = {
     {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
     {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
     {SDL_SCANCODE_DOWN, 80},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},     {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},
+    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},     {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},
     // The numeric keypad when it gives no digit (Num Lock off, or Shift with Num Lock on):
     // its navigation keys, as on the PC. Keypad 5 then gives nothing.
     {SDL_SCANCODE_KP_7, 71},   {SDL_SCANCODE_KP_8, 72},     {SDL_SCANCODE_KP_9, 73},
@@ -98,8 +97,13 @@ PcKeyPress TranslateKeyDown(const SDL_KeyboardEvent& event, bool textFollows) {
     if (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))
         return WindowKey(PcKeyPress::ToggleFullscreen, repeat);
     if (key == SDL_SCANCODE_F11) return WindowKey(PcKeyPress::ToggleFullscreen, repeat);
-    if (key == SDL_SCANCODE_F12 || key == SDL_SCANCODE_PRINTSCREEN)
-        return WindowKey(PcKeyPress::SaveScreenshot, repeat);
+    // Function keys the view loop does nothing with are the window's own.
+    if (key == SDL_SCANCODE_PRINTSCREEN) return WindowKey(PcKeyPress::SaveScreenshot, repeat);
+    if (key == SDL_SCANCODE_F12) return WindowKey(PcKeyPress::SaveShownPicture, repeat);
+    if (key == SDL_SCANCODE_F1) return WindowKey(PcKeyPress::ShowHelp, repeat);
+    if (key == SDL_SCANCODE_F2) return WindowKey(PcKeyPress::FirstView, repeat);
+    if (key == SDL_SCANCODE_F3) return WindowKey(PcKeyPress::FitScene, repeat);
+    if (key == SDL_SCANCODE_F5) return WindowKey(PcKeyPress::Reload, repeat);
 
     PcKeyPress press;
     if (textFollows) return press;  // the text event carries the character

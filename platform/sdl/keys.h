@@ -12,7 +12,12 @@ struct PcKeyPress {
         None,              // nothing reaches the keyboard buffer
         Key,               // `value` goes into the buffer (an extended key as 0 + scan code)
         ToggleFullscreen,  // Alt+Enter, F11
-        SaveScreenshot,    // Print Screen, F12
+        SaveScreenshot,    // Print Screen: the frame, 320 x 200
+        SaveShownPicture,  // F12: the picture at the window's scale, as the window shows it
+        ShowHelp,          // F1: the help over the picture on / off
+        FirstView,         // F2: back to the first view
+        FitScene,          // F3: the scene read again and fitted, as --fit does
+        Reload,            // F5: the current file read again
     } kind = None;
     uint8_t value = 0;      // the character, or the scan code of an extended key
     bool extended = false;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/console.h"
+#include "platform/picture_scale.h"
 #include "platform/png_file.h"
 #include "platform/utf8_text.h"
 
@@ -21,17 +23,24 @@ std::string FullPath(const char* name) {
 }
 }  // namespace
 
-void SaveNumberedScreenshot() {
+std::string SaveNumberedScreenshot(int scale) {
     uint8_t levels[256 * 3];
-    const IndexedImage image = VisibleFrameImage(levels);
+    IndexedImage image = VisibleFrameImage(levels);
+    std::vector<uint8_t> scaled;
+    if (scale > 0) {
+        image.width = scale * 320;
+        image.height = scale * 240;
+        scaled = ScaleFrame(image.pixels, image.width, image.height);
+        image.pixels = scaled.data();
+    }
     // The picture is written whole into a temporary file of its own (created exclusively, written
     // through that descriptor), then takes the first free name; a name that some file (or link) has
     // is never written through or replaced.
     AtomicFile file;
     std::string reason;
     if (!file.Begin("velaro-0000.png", reason) || !WriteIndexedPngData(file, image, reason)) {
-        ConsoleWriteError("Cannot save the picture: " + reason);
-        return;
+        ConsoleWriteError("Cannot save the picture in " + FullPath(".") + ": " + reason);
+        return "";
     }
     char name[32];
     for (int number = 1; number <= MaxScreenshots; ++number) {
@@ -39,14 +48,16 @@ void SaveNumberedScreenshot() {
         bool taken = false;
         if (file.CommitAsNew(name, taken, reason)) {
             ConsoleFlush();
-            std::fprintf(stdout, "Saved the picture as %s\n", TerminalSafeUtf8(FullPath(name)).c_str());
+            const std::string said = "Saved the picture as " + FullPath(name);
+            std::fprintf(stdout, "%s\n", TerminalSafeUtf8(said).c_str());
             std::fflush(stdout);
-            return;
+            return said;
         }
         if (!taken) {
             ConsoleWriteError("Cannot save the picture as " + FullPath(name) + ": " + reason);
-            return;
+            return "";
         }
     }
-    ConsoleWriteError("Cannot save the picture: no free name left");
+    ConsoleWriteError("Cannot save the picture in " + FullPath(".") + ": no free name left");
+    return "";
 }

@@ -1,6 +1,7 @@
-// The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, and turns the
-// desktop's mouse and keyboard into the values of the PC's mouse service and keyboard buffer.
+// The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, with notices and the
+// help over it, and answers the PC's mouse service from the pointer (its events: window_events.cpp).
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,35 +13,19 @@
 
 #include "platform/keyboard.h"
 #include "platform/picture_layout.h"
-#include "platform/sdl/keys.h"
-#include "platform/sdl/refresh.h"
-#include "platform/sdl/screenshot.h"
+#include "platform/sdl/desktop_identity.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/termination_signals.h"
 #include "platform/video.h"
+#include "platform/viewer_requests.h"
 #include "platform/window_backend.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = SdlWindow::Clock;
 
-constexpr const char* WindowTitle = "VELARO v4";
 constexpr int WindowUnitWidth = 320;  // --scale N gives a window of N x (320 x 240)
 constexpr int WindowUnitHeight = 240;
-
-uint16_t ButtonBit(uint8_t sdlButton) {
-    switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        default: return 0;
-    }
-}
-
-// The buttons held down now, as the desktop knows them.
-uint16_t DesktopButtons() {
-    const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
-    return static_cast<uint16_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
-                                 ((state & SDL_BUTTON_MMASK) ? 4 : 0));
-}
 
 // The largest scale up to the one asked for whose window fits the desktop's usable area; a note on
 // standard error when it is smaller than the one asked for.
@@ -61,59 +46,18 @@ int FittingScale(const WindowOptions& options) {
     return scale;
 }
 
-class SdlWindow final : public Backend {
-public:
-    explicit SdlWindow(const WindowOptions& options) : options_(options) {}
-    ~SdlWindow() override { Close(); }
+// The frame without the cross the view loop stands on it at (column, row): its ten inversions
+// (5 pixels of each arm at row * 320 + column modulo 65,536, past the picture skipped) done again.
+void WithoutCross(uint8_t* frame, uint16_t column, uint16_t row) {
+    auto invert = [frame](uint32_t c, uint32_t r) {
+        const uint32_t address = (r * 320u + c) & 0xFFFFu;
+        if (address < static_cast<uint32_t>(ScreenBytes)) frame[address] = static_cast<uint8_t>(255 - frame[address]);
+    };
+    for (int i = -2; i <= 2; ++i) invert(column, row + static_cast<uint32_t>(i));
+    for (int i = -2; i <= 2; ++i) invert(column + static_cast<uint32_t>(i), row);
+}
 
-    bool Open() override;
-    void Close() override;
-    void FrameChanged(bool whole) override;
-    void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
-    void PumpInput() override { TakeEvents(); }
-    bool WaitForInput() override;
-    void CrossShown() override;
-    bool SkipsWaits() const override { return false; }
-    void SetTitle(const std::string& title) override {
-        title_ = title;
-        if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
-    }
-
-private:
-    void TakeEvents();
-    void HandleEvent(const SDL_Event& event);
-    void HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows);
-    void HandleWheel(const SDL_MouseWheelEvent& wheel);
-    void PointerAt(int x, int y);
-    void UpdateCursor();
-    void UpdateLayout();
-    bool FrameDiffersFromShown() const;
-    void Present();
-    void ToggleFullscreen();
-
-    WindowOptions options_;
-    std::string title_ = WindowTitle;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frameTexture_ = nullptr;  // 320 x 200, the frame in 8-bit colour
-
-    // Layout in output pixels; the pointer arrives in window coordinates.
-    bool layoutDirty_ = true;
-    int outputWidth_ = 0, outputHeight_ = 0, windowWidth_ = 1, windowHeight_ = 1;
-    PictureArea picture_;
-    RefreshClock refresh_;
-
-    // What the window shows now, to present only when the frame or the palette changed.
-    uint8_t shownFrame_[ScreenBytes] = {};
-    uint8_t shownLevels_[256 * 3] = {};
-    bool presentNeeded_ = true;
-
-    // The mouse: the last pointer position in window coordinates, the buttons held, and the buttons
-    // pressed since the last poll (so that a click shorter than one poll is still seen once).
-    int pointerX_ = 0, pointerY_ = 0;
-    uint16_t buttonsHeld_ = 0, buttonsPressed_ = 0;
-    int cursorShown_ = -1;  // 1 shown, 0 hidden, -1 not known yet
-};
+}  // namespace
 
 bool SdlWindow::Open() {
     // Xlib converts the window title through the character-type locale, and in the C locale every
@@ -126,6 +70,7 @@ bool SdlWindow::Open() {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int scale = FittingScale(options_);
+    scale_ = scale;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * WindowUnitWidth, scale * WindowUnitHeight, flags);
     if (window_ == nullptr) return false;
@@ -150,6 +95,9 @@ bool SdlWindow::Open() {
     // in size, but every display pixel shows exactly one frame pixel's colour: the stereo
     // checkerboard never mixes a red and a green pixel into one, which glasses could not separate.
     SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    // Once the renderer has its final window: the name tools read, and the program's icon.
+    NameWindowForTools(window_, title_);
+    SetWindowIconFromFile(window_, options_.programName);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
@@ -182,17 +130,19 @@ void SdlWindow::FrameChanged(bool whole) {
     // keeps the window answering (close, resize) while the start-up writes its progress.
     if (!refresh_.Due(Clock::now())) return;
     TakeEvents();
-    if (presentNeeded_ || FrameDiffersFromShown()) Present();
+    if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
+    if (presentNeeded_ || FrameDiffersFromShown()) Present(false);
 }
 
 void SdlWindow::CrossShown() {
     if (window_ == nullptr) return;
+    if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
     if (presentNeeded_ || FrameDiffersFromShown()) {
         const auto wait = refresh_.UntilDue(Clock::now());
         if (wait > Clock::duration::zero())
             SDL_Delay(static_cast<Uint32>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
-        Present();
+        Present(true);
         return;
     }
     // Nothing new to show: sleep until the next refresh unless input arrives first. The input
@@ -211,6 +161,8 @@ void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     const int y = static_cast<int>(static_cast<long>(pointerY_) * outputHeight_ / windowHeight_);
     column = static_cast<uint16_t>(CellUnder(x, picture_.x, picture_.w, ScreenWidth));
     row = static_cast<uint16_t>(CellUnder(y, picture_.y, picture_.h, ScreenHeight));
+    reportedColumn_ = column;
+    reportedRow_ = row;
     buttons = static_cast<uint16_t>(buttonsHeld_ | buttonsPressed_);
     buttonsPressed_ = 0;
 }
@@ -221,116 +173,6 @@ bool SdlWindow::WaitForInput() {
     TakeEvents();
     if (KeyBufferUsed() == 0 && !CloseRequested()) SDL_WaitEventTimeout(nullptr, 100);
     return true;
-}
-
-void SdlWindow::TakeEvents() {
-    if (window_ == nullptr) return;
-    // A key press is held back one event: when SDL reports text for it, the text event follows it
-    // directly (both come from the same desktop event), and the text then stands for the key.
-    SDL_Event event;
-    SDL_KeyboardEvent heldKey{};
-    bool keyHeld = false;
-    while (SDL_PollEvent(&event)) {
-        if (keyHeld) {
-            HandleKeyDown(heldKey, event.type == SDL_TEXTINPUT);
-            keyHeld = false;
-        }
-        if (event.type == SDL_KEYDOWN) {
-            heldKey = event.key;
-            keyHeld = true;
-            continue;
-        }
-        HandleEvent(event);
-    }
-    if (keyHeld) HandleKeyDown(heldKey, false);
-}
-
-void SdlWindow::HandleEvent(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
-            RequestClose();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    RequestClose();
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    layoutDirty_ = true;
-                    presentNeeded_ = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    // A button let go while the desktop had the mouse (a window switch) is not
-                    // reported to the window: ask the desktop which buttons are still down.
-                    buttonsHeld_ &= DesktopButtons();
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                    presentNeeded_ = true;
-                    break;
-                default:
-                    break;
-            }
-            break;
-        case SDL_TEXTINPUT:
-            for (char c : TranslateText(event.text.text)) PushKey(static_cast<uint8_t>(c), false);
-            break;
-        case SDL_MOUSEMOTION:
-            PointerAt(event.motion.x, event.motion.y);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            PointerAt(event.button.x, event.button.y);
-            buttonsHeld_ |= ButtonBit(event.button.button);
-            buttonsPressed_ |= ButtonBit(event.button.button);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            PointerAt(event.button.x, event.button.y);
-            buttonsHeld_ &= static_cast<uint16_t>(~ButtonBit(event.button.button));
-            break;
-        case SDL_MOUSEWHEEL:
-            HandleWheel(event.wheel);
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            presentNeeded_ = true;
-            break;
-        default:
-            break;
-    }
-}
-
-void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
-    const PcKeyPress press = TranslateKeyDown(key, textFollows);
-    switch (press.kind) {
-        case PcKeyPress::Key:
-            PushKey(press.value, press.extended);
-            break;
-        case PcKeyPress::ToggleFullscreen:
-            ToggleFullscreen();
-            break;
-        case PcKeyPress::SaveScreenshot:
-            SaveNumberedScreenshot();
-            break;
-        case PcKeyPress::None:
-            break;
-    }
-}
-
-void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    for (; notches > 0; --notches) PushKey('+', false);
-    for (; notches < 0; ++notches) PushKey('-', false);
-}
-
-void SdlWindow::PointerAt(int x, int y) {
-    pointerX_ = x;
-    pointerY_ = y;
-    if (layoutDirty_) UpdateLayout();
-    UpdateCursor();
 }
 
 void SdlWindow::UpdateCursor() {
@@ -368,9 +210,18 @@ bool SdlWindow::FrameDiffersFromShown() const {
            std::memcmp(shownLevels_, DacLevels(), sizeof shownLevels_) != 0;
 }
 
-void SdlWindow::Present() {
+
+void SdlWindow::Present(bool crossOn) {
     if (layoutDirty_) UpdateLayout();
     const uint8_t* frame = VisibleFrame();
+    // With the pointer away from the window and no button held, the cross is not shown: it would
+    // stand still at the edge, where the pointer is not.
+    const bool crossHidden = crossOn && buttonsHeld_ == 0 && SDL_GetMouseFocus() != window_;
+    if (crossHidden) {
+        std::memcpy(uncrossed_, frame, ScreenBytes);
+        WithoutCross(uncrossed_, reportedColumn_, reportedRow_);
+    }
+    const uint8_t* shown = crossHidden ? uncrossed_ : frame;
     const uint8_t* levels = DacLevels();
     Uint32 colours[256];
     for (int i = 0; i < 256; ++i)
@@ -382,7 +233,7 @@ void SdlWindow::Present() {
     if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < ScreenHeight; ++y) {
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
-            const uint8_t* in = frame + y * ScreenWidth;
+            const uint8_t* in = shown + y * ScreenWidth;
             for (int x = 0; x < ScreenWidth; ++x) out[x] = colours[in[x]];
         }
         SDL_UnlockTexture(frameTexture_);
@@ -391,6 +242,7 @@ void SdlWindow::Present() {
     SDL_RenderClear(renderer_);
     const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, &target);
+    overlay_.Draw(renderer_, picture_, Clock::now());
     SDL_RenderPresent(renderer_);
 
     std::memcpy(shownFrame_, frame, ScreenBytes);
@@ -406,9 +258,12 @@ void SdlWindow::ToggleFullscreen() {
     presentNeeded_ = true;
 }
 
-}  // namespace
-
 Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) {
+    // The software GL driver starts a drawing thread per processor, each with large reservations of
+    // address space: under an address-space limit (ulimit -v) it would die at start. It draws on
+    // its own thread then, unless the user chose otherwise; a 320 x 200 picture needs no more.
+    rlimit space;
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ::setenv("LP_NUM_THREADS", "0", 0);
     // Ctrl+C and termination requests are the generic platform code's; SDL keeps out of them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a desktop (no X11 or Wayland display named) only the console's own display is left;

@@ -15,6 +15,7 @@
 #include "variants/two_eye/checkerboard_fill.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"
+#include "view/depth_sort.h"
 #include "view/project.h"
 
 namespace {
@@ -47,10 +48,17 @@ void DrawLeftEye(void* argument) {
         [](uint8_t shade) { return shade; });
 }
 
-// The worker's tables and frame, made at the first frame that uses the worker and kept.
+// The worker's tables and frame, made at the first frame that uses the worker and kept: the tables
+// hold as many entries as the store's (TableCapacity, fixed at start-up). Only a program that grows
+// the store's capacity later (a test, a benchmark) has them made again, once.
 LeftEyeJob* WorkerJob() {
     static LeftEyeJob* job = nullptr;
-    if (job == nullptr) job = new LeftEyeJob{EyeView{}, 0, NewProjectionTables(MaxItems), new uint8_t[ScreenBytes]};
+    if (job == nullptr) {
+        job = new LeftEyeJob{EyeView{}, 0, NewProjectionTables(TableCapacity), new uint8_t[ScreenBytes]};
+    } else if (job->tables.sort->capacity < TableCapacity) {
+        ReleaseProjectionTables(job->tables);
+        job->tables = NewProjectionTables(TableCapacity);
+    }
     return job;
 }
 

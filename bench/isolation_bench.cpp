@@ -1,0 +1,77 @@
+// What the importer's process costs: the binary STL of a million triangles read, welded,
+// simplified to the tables' room and sent back, in a plain child process (no limits, no
+// confinement) and in the confined, limited one the viewer uses. The whole program's run from the
+// command to the first picture is bench/isolation_cost.sh.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mesh/store.h"
+#include "meshio/import/assimp_mesh.h"
+#include "meshio/import/imported_store.h"
+#include "meshio/import/mesh_wire.h"
+#include "meshio/load_mesh.h"
+#include "platform/confinement.h"
+#include "platform/isolated.h"
+#include "platform/machine_memory.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
+
+namespace {
+
+const std::string& StlFile() {
+    static const std::string path = [] {
+        char pattern[] = "/tmp/velaro-isolation-bench-XXXXXX";
+        const std::string dir = mkdtemp(pattern);
+        const std::string file = dir + "/torus.stl";
+        std::ofstream(file, std::ios::binary) << BinaryStl("torus", FineTorus(1000, 500));
+        std::atexit([] {
+            std::remove(StlFile().c_str());
+            std::remove(StlFile().substr(0, StlFile().rfind('/')).c_str());
+        });
+        return file;
+    }();
+    return path;
+}
+
+void Import(benchmark::State& state, bool confined) {
+    const std::string& file = StlFile();
+    for (auto _ : state) {
+        IsolationLimits limits;
+        if (confined) {
+            limits.addressSpace = MappedAddressSpace() + ImportAddressSpace(50000084, PhysicalMemory());
+            limits.seconds = DefaultImportSeconds(50000084);
+            limits.confine = ConfineToReading;
+        }
+        std::vector<ImportedMesh> meshes;
+        size_t bad = 0;
+        std::string reason;
+        const IsolatedEnd end = RunIsolated(
+            [&](const SendToParent& send) {
+                std::vector<ImportedMesh> read;
+                size_t dropped = 0;
+                std::string why, io;
+                const auto refused = [](const std::string&) {};
+                if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, UpAxis::File, nullptr, refused)) return;
+                SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
+                send('M', PackMeshes(read, dropped));
+            },
+            [&](char kind, const std::string& bytes) {
+                if (kind == 'M') UnpackMeshes(bytes, meshes, bad);
+            },
+            limits, reason);
+        if (end != IsolatedEnd::Finished || meshes.empty()) state.SkipWithError(("import failed: " + reason).c_str());
+    }
+}
+
+void PlainChild(benchmark::State& state) { Import(state, false); }
+void ConfinedAndLimitedChild(benchmark::State& state) { Import(state, true); }
+
+BENCHMARK(PlainChild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(ConfinedAndLimitedChild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The console lines of a mesh file's reading, the same for the ASCII reader and the importer.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+
+// "Loading : NAME" (upper-cased and folded) and the rule under it; the text goes over the graphics
+// screen whenever that is on, else to the terminal.
+void WriteLoadingLines(const std::string& name);
+
+// An object's line, "NAME (base)", from the start of the current line.
+void WriteObjectLine(const std::string& name, int base);
+
+// The running percentage (the share of the work not yet done, one decimal) from the start of the
+// current line, which it leaves open. Inline: the ASCII reader writes it after every few lines.
+inline void WritePercentage(long double left) {
+    ConsoleGotoXY(1, ConsoleRow());
+    ConsoleWriteReal(left, 4, 1);
+    ConsoleWrite(" %");
+}
+
+// Back to the start of the current line, over the percentage, once the reading is over.
+void EndPercentage();
+
+// "Ready.", after EndPercentage.
+void WriteReady();

@@ -1,0 +1,23 @@
+// The axis a file holds as up, and the turn that stands it up in the first view.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// File: the file's own convention (by its format); the others name the file's up axis.
+enum class UpAxis { File, PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
+
+// "+X", "-X", "+Y", "-Y", "+Z", "-Z" (either case). False for any other name.
+bool UpAxisFromName(const std::string& name, UpAxis& up);
+
+// The up axis of files of this name read through the importer: +Z for the formats made z-up
+// (3D Studio, STL and the other printing formats), +Y for the rest.
+UpAxis FormatUpAxis(const std::string& name);
+
+// Turns the points (x, y, z each) by the rotation that takes the axis up to the engine's -z, which
+// the first view draws upward (its eye looks from +x, the screen's rows grow with +z), and the file's
+// front toward the eye: +z of a y-up file, -y of a z-up one. A proper rotation by quarter turns:
+// every coordinate is moved or negated exactly, the winding is kept. File and -Z leave the points
+// as they are, as the 3D Studio ASCII reader has always shown its files.
+void TurnUp(UpAxis up, float* points, size_t count);

@@ -1,0 +1,16 @@
+// The console's log on standard output: terminal text written at once, finished lines of the
+// graphics screen kept back and written in batches, and the first failure to write.
+#pragma once
+
+#include <string>
+
+// True when standard output is a terminal (asked once).
+bool StdoutIsTerminal();
+
+// Writes text (UTF-8) to standard output now, after the lines kept back.
+void LogWriteNow(const std::string& text);
+
+// Adds a finished line of the graphics screen (code page 437, without its line end) to the log: a
+// line that comes alone is written at once, lines that come in a flood a few times a second or
+// whenever a batch is full.
+void LogFinishedLine(const std::string& line);

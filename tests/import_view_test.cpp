@@ -1,0 +1,271 @@
+// Imported models through the real programs: they stand up by their format's up axis or --up, mirrored
+// and inward-wound parts show their lit side, small parts keep their faces, unsound files are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/test_support.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
+
+namespace {
+
+const std::string Mono = VELARO_MONO_EXE;
+const std::string Stereo = VELARO_STEREO_EXE;
+
+struct Shot {
+    RunResult run;
+    IndexedPng png;
+};
+
+// The first view of the file (written into a fresh directory), saved by --output.
+Shot FirstView(const std::string& exe, const std::string& name, const std::string& bytes,
+               std::vector<std::string> options = {}) {
+    const std::string dir = TempDirForTest();
+    const std::string path = WriteFileForTest(dir + "/" + name, bytes);
+    options.insert(options.end(), {"--output", dir + "/view.png", path});
+    Shot shot;
+    shot.run = RunProgram(exe, options, "");
+    EXPECT_TRUE(ReadIndexedPng(dir + "/view.png", shot.png)) << name << ": " << shot.run.err;
+    return shot;
+}
+
+// The extent on the screen of the object's pixels (neither the background nor the light marker).
+struct Extent {
+    int width = 0, height = 0;
+};
+
+Extent ObjectExtent(const IndexedPng& png) {
+    int left = png.width, right = -1, top = png.height, bottom = -1;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? Extent{} : Extent{right - left + 1, bottom - top + 1};
+}
+
+// The share of pixels on which two pictures differ.
+double Differing(const IndexedPng& a, const IndexedPng& b) {
+    size_t differ = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+    return a.pixels.empty() ? 1.0 : static_cast<double>(differ) / a.pixels.size();
+}
+
+TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
+    const AscMesh alongY = Box({-1, -4, -1}, {1, 4, 1});
+    const AscMesh alongZ = Box({-1, -1, -4}, {1, 1, 4});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        enum { Standing, Lying, EndOn } seen;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"tall.obj", ObjText("Tall", alongY), {}, Case::Standing},
+             {"tall.gltf", GltfText("Tall", alongY), {}, Case::Standing},
+             {"tall.ply", BinaryPly("Tall", alongY), {}, Case::Standing},
+             {"tall.stl", BinaryStl("Tall", alongZ), {}, Case::Standing},
+             {"tall.3ds", Binary3ds("Tall", alongZ), {}, Case::Standing},
+             // Taken as z-up, the box's y (the front of a z-up file) points at the eye.
+             {"lying.obj", ObjText("Tall", alongY), {"--up", "+Z"}, Case::EndOn},
+             {"lying.stl", BinaryStl("Tall", alongY), {}, Case::EndOn},
+             {"wide.stl", BinaryStl("Wide", Box({-4, -1, -1}, {4, 1, 1})), {}, Case::Lying},
+             {"standing.stl", BinaryStl("Tall", alongY), {"--up", "-Y"}, Case::Standing},
+             {"sideways.obj", ObjText("Tall", Box({-4, -1, -1}, {4, 1, 1})), {"--up=+x"}, Case::Standing},
+             {"wide.obj", ObjText("Wide", Box({-4, -1, -1}, {4, 1, 1})), {}, Case::Lying},
+         }) {
+        SCOPED_TRACE(c.name);
+        const Shot shot = FirstView(Mono, c.name, c.bytes, c.options);
+        EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
+        const Extent e = ObjectExtent(shot.png);
+        if (c.seen == Case::Standing) EXPECT_GT(e.height, 2 * e.width) << e.width << " x " << e.height;
+        if (c.seen == Case::Lying) EXPECT_GT(e.width, 2 * e.height) << e.width << " x " << e.height;
+        if (c.seen == Case::EndOn) {
+            EXPECT_LT(e.height, 2 * e.width) << e.width << " x " << e.height;
+            EXPECT_LT(e.width, 2 * e.height) << e.width << " x " << e.height;
+        }
+    }
+}
+
+// How wide the object is in its top and its bottom rows (a tenth of its height each).
+std::pair<int, int> TopAndBottomWidths(const IndexedPng& png) {
+    int top = png.height, bottom = -1;
+    std::vector<int> widths(png.height, 0);
+    for (int y = 0; y < png.height; ++y) {
+        int left = png.width, right = -1;
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (right < 0) continue;
+        widths[y] = right - left + 1;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const int band = std::max(1, (bottom - top + 1) / 10);
+    int upper = 0, lower = 0;
+    for (int k = 0; k < band && top <= bottom; ++k) {
+        upper = std::max(upper, widths[top + k]);
+        lower = std::max(lower, widths[bottom - k]);
+    }
+    return {upper, lower};
+}
+
+TEST(ImportView, APyramidShowsItsApexAtTheTop) {
+    // Its apex along the file's up: +y for OBJ and glTF, +z for STL and 3DS.
+    const AscMesh zUp = Pyramid({0, 0, -60}, 50, 150);
+    AscMesh yUp = zUp;
+    for (AscPoint& v : yUp.vertices) v = AscPoint{v.x, v.z, -v.y};
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"p.obj", ObjText("P", yUp)},
+             {"p.gltf", GltfText("P", yUp)},
+             {"p.stl", BinaryStl("P", zUp)},
+             {"p.3ds", Binary3ds("P", zUp)},
+         }) {
+        const Shot shot = FirstView(Mono, name, bytes);
+        const auto [upper, lower] = TopAndBottomWidths(shot.png);
+        EXPECT_LT(3 * upper, lower) << name << ": " << upper << " wide at the top, " << lower << " at the bottom";
+    }
+}
+
+TEST(ImportView, TheAsciiReaderTurnsOnlyWhenAsked) {
+    const std::string asc = std::string(VELARO_SOURCE_DIR) + "/samples/scene.asc";
+    std::ifstream in(asc, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    // As read, the first view draws -z upward: --up -Z changes nothing, --up +Z turns the scene over.
+    const Shot plain = FirstView(Stereo, "scene.asc", bytes);
+    const Shot asUp = FirstView(Stereo, "scene.asc", bytes, {"--up", "-Z"});
+    const Shot turned = FirstView(Stereo, "scene.asc", bytes, {"--up", "+Z"});
+    EXPECT_EQ(plain.png.pixels, asUp.png.pixels);
+    EXPECT_GT(Differing(plain.png, turned.png), 0.05);
+}
+
+TEST(ImportView, MirroredAndInwardWoundCubesShowTheirLitSide) {
+    // A box longer along x than along z, so that every side a view shows has its own shade.
+    const AscMesh cube = Box({-2, -1, -1.5}, {2, 1, 1.5});
+    AscMesh inward = cube;
+    for (AscTriangle& f : inward.faces) std::swap(f.b, f.c);
+    const Shot plain = FirstView(Mono, "cube.gltf", GltfText("Cube", cube));
+    ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"mirror-x.gltf", GltfText("Cube", cube, {-1, 1, 1})},
+             {"mirror-z.gltf", GltfText("Cube", cube, {1, 1, -1})},
+             {"inward.gltf", GltfText("Cube", inward)},
+             {"inward-mirrored.gltf", GltfText("Cube", inward, {1, -1, 1})},
+         }) {
+        const Shot shot = FirstView(Mono, name, bytes);
+        EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;
+        EXPECT_LT(Differing(shot.png, plain.png), 0.005) << name;
+    }
+    // The same box from an OBJ file, whose winding is kept.
+    const Shot twice = FirstView(Mono, "plain.obj", ObjText("Cube", cube));
+    EXPECT_LT(Differing(twice.png, plain.png), 0.005);
+}
+
+// An OBJ file of many objects, each "o NAME" and its vertices and faces.
+struct ObjScene {
+    std::string text;
+    size_t vertices = 0;
+    void Add(const std::string& name, const AscMesh& mesh) {
+        if (!name.empty()) text += "o " + name + "\n";
+        for (const AscPoint& v : mesh.vertices)
+            text += "v " + mesh_formats::Decimal(v.x) + " " + mesh_formats::Decimal(v.y) + " " + mesh_formats::Decimal(v.z) + "\n";
+        for (const AscTriangle& f : mesh.faces)
+            text += "f " + std::to_string(vertices + f.a + 1) + " " + std::to_string(vertices + f.b + 1) + " " +
+                    std::to_string(vertices + f.c + 1) + "\n";
+        vertices += mesh.vertices.size();
+    }
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+size_t ObjectPixels(const IndexedPng& png) {
+    size_t n = 0;
+    for (uint8_t p : png.pixels) n += p != 0 && p != 255;
+    return n;
+}
+
+TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow) {
+    ObjScene sixty;
+    sixty.Add("Sphere", Torus(100, 60, 110, 90));  // 19,800 faces
+    for (int i = 0; i < 60; ++i) {
+        const double x = -200 + (i % 10) * 40, y = 150 + (i / 10) * 30;
+        sixty.Add("Cube" + std::to_string(i), Box({x, y, 0}, {x + 10, y + 10, 10}));
+    }
+    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text);
+    EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
+    EXPECT_EQ(Count(shot.run.out, "CUBE"), 60u) << shot.run.out;
+    EXPECT_EQ(Count(shot.run.out, "faces simplified to"), 1u) << shot.run.out;
+    EXPECT_NE(shot.run.out.find("SPHERE (0)\n19800 faces simplified to 2478\n"), std::string::npos) << shot.run.out;
+    // Five thousand cubes, in one object and in as many objects.
+    for (bool objects : {false, true}) {
+        ObjScene cubes;
+        for (int i = 0; i < 5000; ++i) {
+            const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
+            cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + 8, y + 8, z + 8}));
+        }
+        const Shot many = FirstView(Mono, "cubes.obj", cubes.text);
+        EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
+        EXPECT_EQ(Count(many.run.out, objects ? "5000 meshes joined into one to fit\n" : "joined"), objects ? 1u : 0u);
+        EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 20) << objects;
+    }
+}
+
+TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre) {
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    AscMesh cube = Box({-1, -1, -1}, {1, 1, 1});
+    AscMesh infinite = cube;
+    infinite.vertices[3].y = 1.0 / 0.0;
+    AscMesh cloud;
+    for (int i = 0; i < 70051; ++i) cloud.vertices.push_back({i % 100 * 1.0, i / 100 % 100 * 1.0, i / 10000 * 1.0});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        std::string says;
+    };
+    const std::string unsound = "cannot import it: it holds coordinates that are not finite numbers or lie beyond 1e18";
+    for (const Case& c : std::vector<Case>{
+             {"inf.obj", triangle + "v 0 inf 0\nf 1 2 4\n", {}, unsound},
+             {"nan.obj", triangle + "v nan 0 0\nf 4 2 3\n", {}, unsound},
+             {"far.obj", triangle + "v 0 0 1e30\nf 1 2 4\n", {}, unsound},
+             {"inf.gltf", GltfText("Cube", infinite), {}, unsound},
+             {"far-placed.gltf", GltfText("Cube", cube, {1e20, 1, 1}), {}, unsound},
+             {"cloud.ply", BinaryPly("Cloud", cloud), {}, "only points (70,051) and no faces"},
+             {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n", {}, "only points (3) and no faces"},
+             {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nl 2 3\nl 3 1\np 1\n", {},
+              "only points (1) and lines (3) and no faces"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = TempDirForTest();
+        const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"--script", "/dev/null", path});
+        const RunResult r = RunProgram(Mono, args, "");
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_EQ(r.err, "velaro-mono: " + path + ": " + c.says + "\n");
+        EXPECT_NE(r.out.find("Cannot read the file"), std::string::npos);
+    }
+    // A coordinate that is not finite in a vertex that no face names is of no harm.
+    const Shot spare = FirstView(Mono, "spare.obj", triangle + "v inf 0 0\n");
+    EXPECT_EQ(spare.run.exitCode, 0) << spare.run.err;
+}
+
+}  // namespace
