@@ -6,7 +6,9 @@
 # when any picture differs.
 # Usage: scripts/compare_pictures.sh OLD_BUILD [NEW_BUILD] [SAVES] [MESH_FILE...]
 #        (default NEW_BUILD: build, SAVES: 100 pictures per script)
+#   VIEWER_ARGS="--faces 65535" scripts/compare_pictures.sh ...   every run with those options too
 set -euo pipefail
+# shellcheck disable=SC2086  # VIEWER_ARGS is a list of words
 root="$(cd "$(dirname "$0")/.." && pwd)"
 old="${1:?usage: compare_pictures.sh OLD_BUILD [NEW_BUILD] [SAVES] [MESH_FILE...]}"
 new="${2:-$root/build}"
@@ -43,8 +45,8 @@ seed=1
 for program in velaro-stereo velaro-mono; do
   for mesh in "${meshes[@]}"; do
     seed=$((seed + 1))
-    args=()
-    [ "$mesh" = box ] || args=("$mesh")
+    args=(${VIEWER_ARGS:-})
+    [ "$mesh" = box ] || args+=("$mesh")
     for side in old new one; do
       mkdir -p "$work/$side"
       rm -f "$work/$side"/*.png

@@ -131,4 +131,10 @@ TEST_F(MonoFrame, FacesOfByteZeroDrawTheSameOnTwoThreads) {
     ExpectOneAndTwoThreadsAgree(random, 10);
 }
 
+// At the largest tables (--faces 65535) the frame worker's tables are as large as the store's.
+TEST_F(MonoFrame, TheLargestTablesDrawTheSameOnTwoThreads) {
+    std::mt19937 random(65535);
+    ExpectTheLargestTablesDrawTheSameOnTwoThreads(random);
+}
+
 }  // namespace

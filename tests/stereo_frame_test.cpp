@@ -205,4 +205,10 @@ TEST_F(StereoFrame, TwoThreadFramesAllocateNothing) {
     ExpectTwoThreadFramesAllocateNothing();
 }
 
+// At the largest tables (--faces 65535) the frame worker's tables are as large as the store's.
+TEST_F(StereoFrame, TheLargestTablesDrawTheSameOnTwoThreads) {
+    std::mt19937 random(65535);
+    ExpectTheLargestTablesDrawTheSameOnTwoThreads(random);
+}
+
 }  // namespace

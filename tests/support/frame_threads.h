@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -92,4 +93,37 @@ inline void ExpectTwoThreadFramesAllocateNothing() {
     }
     EXPECT_EQ(0, window.Stop());
     ForceFrameThreads(0);
+}
+
+// Tables of the largest capacity (as --faces 65535 makes them), filled with a tangle of small faces
+// that overlap one another everywhere: one thread and two agree, and two-thread frames allocate
+// nothing (the worker's own tables have as many entries as the store's). The default tables are
+// restored at the end.
+inline void ExpectTheLargestTablesDrawTheSameOnTwoThreads(std::mt19937& random) {
+    FreeTables();
+    TableCapacity = MostItems;
+    velaroINIT();
+    EngineDefaults();
+    VariantDefaults();
+    ClearMesh();
+    VariantClearMesh();
+    // A walk of short steps through a ball: each face joins three vertices that follow one another.
+    std::uniform_real_distribution<float> step(-1.5f, 1.5f);
+    float p[3] = {0, 0, 0};
+    for (int v = 0; v < MostItems; ++v) {
+        for (float& c : p) c = std::fabs(c + step(random)) > 25.0f ? c * 0.5f : c + step(random);
+        AddVertex(p[0], p[1], p[2]);
+    }
+    for (int f = 0; f < MostItems; ++f)
+        AddFace(static_cast<uint16_t>(1 + f % MostItems), static_cast<uint16_t>(1 + (f + 1) % MostItems),
+                static_cast<uint16_t>(1 + (f + 2) % MostItems), 0);
+    ASSERT_EQ(MostItems, FaceCount);
+    ShadeFaces(40, 40, 40);
+    ExpectOneAndTwoThreadsAgree(random, 12);
+    ExpectTwoThreadFramesAllocateNothing();
+    FreeTables();
+    TableCapacity = MaxItems;
+    velaroINIT();
+    EngineDefaults();
+    VariantDefaults();
 }
