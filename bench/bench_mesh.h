@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "display/surface.h"
@@ -46,4 +47,20 @@ inline void BuildBenchMesh(int faces) {
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) AddQuad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), 0);
     ShadeFaces(40, 40, 40);
+}
+
+// One view of the drag path.
+struct BenchView {
+    float azimuth, elevation;
+};
+
+// A drag as a user makes it: the pointer goes round a circle over the picture, so each view turns a
+// little from the one before and no two frames in a row are the same (the branch predictor cannot
+// learn one picture). Starts at the first view (azimuth 1, elevation 6); 1,500 views in all.
+constexpr int BenchViewCount = 1500;
+inline BenchView ViewOfDrag(int64_t step) {
+    const int k = static_cast<int>(step % BenchViewCount);
+    const double t = 6.283185307179586 * k / 250;
+    return BenchView{static_cast<float>(1 + 0.6 * k + 25 * std::sin(t)),
+                     static_cast<float>(6 + 40 * std::sin(0.37 * t) * std::cos(t))};
 }

@@ -1,6 +1,6 @@
 // Speed of the stages of the import path on a torus of a million triangles stored as separate
 // triangles (as a binary STL holds them): welding, the simplification to the tables' room, and the
-// importer's own reading of the binary STL file.
+// importer's own reading of the binary STL file, and the direct reader's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_mesh.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
@@ -92,5 +93,26 @@ void ImportMillionTriangleStl(benchmark::State& state) {
     rmdir(dir.c_str());
 }
 BENCHMARK(ImportMillionTriangleStl)->Unit(benchmark::kMillisecond);
+
+// The same file through the direct binary STL reader, welding included.
+void ReadMillionTriangleStlDirectly(benchmark::State& state) {
+    char pattern[] = "/tmp/velaro-bench-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/torus.stl";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << BinaryStl("FineTorus", FineTorus(1000, 500));
+    }
+    for (auto _ : state) {
+        std::vector<ImportedMesh> meshes;
+        std::string reason, ioError;
+        if (ReadBinaryStl(path, meshes, reason, ioError, [](float) {}) != BinaryStlRead::Read)
+            state.SkipWithError(reason.c_str());
+        benchmark::DoNotOptimize(meshes.data());
+    }
+    unlink(path.c_str());
+    rmdir(dir.c_str());
+}
+BENCHMARK(ReadMillionTriangleStlDirectly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Speed of the mono viewer's drawing: projection and frame, shading, the solid filler.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "bench/bench_mesh.h"
 #include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
@@ -8,11 +11,14 @@
 
 namespace {
 
-// One whole mono frame as the view loop makes it: the projection with its sort, then the frame.
+// One whole mono frame as the view loop makes it: the projection with its sort, then the frame;
+// each iteration the next view of a drag.
 void BM_MonoFrame(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
+    int64_t step = 0;
     for (auto _ : state) {
-        ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
+        const BenchView view = ViewOfDrag(step++);
+        PrepareFrame(view.azimuth, view.elevation, 60, 179);
         RenderFrame(0);
         benchmark::DoNotOptimize(BackBuffer[32160]);
     }
@@ -21,11 +27,36 @@ void BM_MonoFrame(benchmark::State& state) {
 BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMicrosecond);
 
-// The frame alone, from one projection.
+// The same frame of one view over and over: the figure that a learnt picture gives, for comparison.
+void BM_MonoFrameSameView(benchmark::State& state) {
+    BuildBenchMesh(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        PrepareFrame(1, 6, 60, 179);
+        RenderFrame(0);
+        benchmark::DoNotOptimize(BackBuffer[32160]);
+    }
+}
+BENCHMARK(BM_MonoFrameSameView)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
+// The frame alone, from the projections of a drag made beforehand (the sort is left out of the
+// figure: each iteration loads the kept screen points and face order of the next view).
 void BM_MonoRenderFrameOnly(benchmark::State& state) {
     BuildBenchMesh(static_cast<int>(state.range(0)));
-    ProjectMesh(1, 6, 60, 179, ScreenCenterX, ScreenCenterY);
+    constexpr int Views = 64;
+    const int vertices = VertexCount, faces = FaceCount;
+    std::vector<ScreenPoint> points(static_cast<size_t>(Views) * vertices);
+    std::vector<uint16_t> orders(static_cast<size_t>(Views) * faces);
+    for (int v = 0; v < Views; ++v) {
+        const BenchView view = ViewOfDrag(int64_t{v} * 7);
+        ProjectMesh(view.azimuth, view.elevation, 60, 179, ScreenCenterX, ScreenCenterY);
+        std::copy(ScreenTable, ScreenTable + vertices, &points[static_cast<size_t>(v) * vertices]);
+        std::copy(FaceOrder, FaceOrder + faces, &orders[static_cast<size_t>(v) * faces]);
+    }
+    int64_t step = 0;
     for (auto _ : state) {
+        const size_t v = static_cast<size_t>(step++ % Views);
+        std::copy(&points[v * vertices], &points[v * vertices] + vertices, ScreenTable);
+        std::copy(&orders[v * faces], &orders[v * faces] + faces, FaceOrder);
         RenderFrame(0);
         benchmark::DoNotOptimize(BackBuffer[32160]);
     }

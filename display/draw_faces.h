@@ -17,3 +17,17 @@ inline void DrawFaces(Filler fill, Paint paint) {
         fill(a.x, a.y, b.x, b.y, c.x, c.y, paint(face.colour));
     }
 }
+
+// The same for the places first..end-1 of a drawing order `order` with the screen points `screen`
+// (another thread's projection, or a part of the engine's).
+template <typename Filler, typename Paint>
+inline void DrawFacesOf(const uint16_t* order, const ScreenPoint* screen, int first, int end, Filler fill,
+                        Paint paint) {
+    for (int k = first; k < end; ++k) {
+        const Face& face = FaceTable[order[k] - 1];
+        const ScreenPoint& a = screen[face.a - 1];
+        const ScreenPoint& b = screen[face.b - 1];
+        const ScreenPoint& c = screen[face.c - 1];
+        fill(a.x, a.y, b.x, b.y, c.x, c.y, paint(face.colour));
+    }
+}

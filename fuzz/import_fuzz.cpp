@@ -1,9 +1,10 @@
 // libFuzzer target: what the viewer does between the importer and the store. Any bytes become
 // meshes (raw single coordinates, NaNs and infinities included, and corners that may name vertices
 // that do not exist, or a generated grid bent by the bytes, large enough to need simplification),
-// which are welded, shared out and simplified to the tables' room, packed and unpacked as between
-// the import process and the viewer, appended to the store, centred and fitted. As the importer
-// does, an input whose triangles use a coordinate that is not finite or lies beyond
+// which are welded (from their vertices, and from their corners' coordinates as a binary STL holds
+// them: the two must agree), shared out and simplified to the tables' room, packed and unpacked as
+// between the import process and the viewer, appended to the store, centred and fitted. As the
+// importer does, an input whose triangles use a coordinate that is not finite or lies beyond
 // LargestCoordinate is refused once welded: the viewer never stores such a file. Any broken
 // invariant aborts, and the sanitizers watch the rest.
 #include <cmath>
@@ -107,7 +108,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             RawMesh(in, positions, indices);
         const size_t triangles = indices.size() / 3;
         sound = sound && SoundCorners(positions.data(), positions.size() / 3, indices);
+        // The same triangles as their corners' coordinates, as a binary STL holds them (those that
+        // name a vertex past the positions left out, as welding drops them).
+        std::vector<float> corners;
+        for (size_t t = 0; t < triangles; ++t) {
+            const uint32_t* c = &indices[3 * t];
+            if (c[0] >= positions.size() / 3 || c[1] >= positions.size() / 3 || c[2] >= positions.size() / 3) continue;
+            for (int k = 0; k < 3; ++k) corners.insert(corners.end(), &positions[3 * c[k]], &positions[3 * c[k]] + 3);
+        }
         dropped += WeldTriangles(positions.data(), positions.size() / 3, indices, mesh);
+        {
+            CornerWelder welder(corners.size() / 9);
+            welder.AddTriangles(reinterpret_cast<const unsigned char*>(corners.data()), corners.size() / 9,
+                                9 * sizeof(float));
+            ImportedMesh same;
+            welder.Finish(same);
+            Check(same.indices == mesh.indices, "welding corners numbers them as welding vertices does");
+            Check(same.positions.size() == mesh.positions.size() &&
+                      (same.positions.empty() || std::memcmp(same.positions.data(), mesh.positions.data(),
+                                                             sizeof(float) * same.positions.size()) == 0),
+                  "welding corners gives the same positions");
+        }
         Check(mesh.FaceTotal() <= triangles, "welding adds no triangle");
         for (float c : mesh.positions) Check(std::isfinite(c), "welded coordinates are finite");
         for (uint32_t index : mesh.indices) Check(index < mesh.VertexTotal(), "welded corners name vertices");

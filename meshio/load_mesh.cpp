@@ -13,6 +13,7 @@
 #include "meshio/ascii/text.h"
 #include "meshio/file_kind.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
@@ -100,7 +101,16 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
                 };
                 const auto refused = [&send](const std::string& file) { send('R', file); };
                 OtherPrimitives met;
-                const bool imported = ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused);
+                // A binary STL is read directly, in blocks; every other file goes through the importer.
+                const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
+                if (direct == BinaryStlRead::Stopped) {
+                    send('M', PackMeshes(read, 0));
+                    return;
+                }
+                const bool imported =
+                    direct == BinaryStlRead::Read ||
+                    (direct == BinaryStlRead::NotForThisReader &&
+                     ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
                 send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
                 if (!imported) {
                     if (!ioError.empty())

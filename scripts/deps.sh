@@ -14,6 +14,7 @@ package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
                shared-mime-info python3 python3-xlib)
+test_packages+=(f3d)  # the peer that bench/import_vs_f3d.sh measures against
 
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64
                 libseccomp-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)

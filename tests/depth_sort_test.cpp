@@ -1,6 +1,7 @@
 // The depth sort: the order of the faces by their keys, ties split as the quicksort's exchanges leave them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "mesh/store.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/reference_render.h"
+#include "view/depth_radix.h"
 #include "view/depth_sort.h"
 
 namespace {
@@ -170,6 +172,67 @@ TEST_F(DepthSort, AgreesWithTheQuicksortOnDistinctAndFewRepeatedKeys) {
         RunSortFaces(keys, gotKeys, gotOrder);
         ASSERT_EQ(std::vector<uint16_t>(wantOrder.begin() + 1, wantOrder.end()), gotOrder) << "run " << run;
         for (int k = 0; k < n; ++k) ASSERT_EQ(bits(wantKeys[k + 1]), bits(gotKeys[k])) << "run " << run << " at " << k;
+    }
+}
+
+// The radix passes alone: for keys of every spread (one, two and three passes, keys crowded in one
+// place and one far off, all equal), the positions come out in ascending key order and, among equal
+// keys, in ascending position, as a stable sort of the keys leaves them.
+TEST_F(DepthSort, RadixPassesGiveTheStableOrder) {
+    std::mt19937 random(99);
+    std::vector<uint64_t> work(MaxItems), spare(MaxItems);
+    std::vector<uint32_t> histogram(depth_radix::HistogramEntries);
+    for (int run = 0; run < 120; ++run) {
+        const int n = 1 + static_cast<int>(random() % MaxItems);
+        std::vector<float> keys(n);
+        const int kind = run % 6;
+        for (int k = 0; k < n; ++k) {
+            switch (kind) {
+                case 0: keys[k] = 9.5f + static_cast<float>(random() % 2000) * 1e-6f; break;  // under 12 bits
+                case 1: keys[k] = std::uniform_real_distribution<float>(7, 12)(random); break;  // two passes
+                case 2: keys[k] = std::uniform_real_distribution<float>(-1e30f, 1e30f)(random); break;  // three
+                case 3: keys[k] = k == 0 ? 1e30f : 8.0f + static_cast<float>(random() % 40) * 1e-6f; break;
+                case 4: keys[k] = 3.0f; break;  // all equal
+                default: keys[k] = static_cast<float>(random() % 7) * (random() % 2 ? 1.0f : -0.0f);  // ties, -0
+            }
+        }
+        const uint64_t* ranked = depth_radix::SortPositions(keys.data(), n, work.data(), spare.data(), histogram.data());
+        ASSERT_NE(nullptr, ranked);
+        std::vector<int> want(n);
+        for (int k = 0; k < n; ++k) want[k] = k;
+        std::stable_sort(want.begin(), want.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+        for (int k = 0; k < n; ++k) {
+            ASSERT_EQ(want[k], static_cast<int>(ranked[k] & 0xFFFF)) << "run " << run << " at " << k;
+            if (k > 0) {
+                ASSERT_EQ(keys[want[k]] == keys[want[k - 1]], (ranked[k] >> 32) == (ranked[k - 1] >> 32));
+            }
+        }
+    }
+    const float withNan[] = {1.0f, std::nanf(""), 2.0f};
+    EXPECT_EQ(nullptr, depth_radix::SortPositions(withNan, 3, work.data(), spare.data(), histogram.data()));
+}
+
+// A sort on tables and storage of its own (as a second thread makes) gives what SortFaces gives.
+TEST_F(DepthSort, OwnStorageSortsAsTheEngineDoes) {
+    std::mt19937 random(5);
+    static const DepthSortStorage own = NewDepthSortStorage(MaxItems);  // kept, as a thread keeps its own
+    std::vector<float> depth(MaxItems);
+    std::vector<uint16_t> order(MaxItems);
+    for (int run = 0; run < 40; ++run) {
+        const int n = 2 + static_cast<int>(random() % (MaxItems - 1));
+        std::vector<float> keys(n);
+        for (int k = 0; k < n; ++k)
+            keys[k] = run % 2 ? static_cast<float>(random() % 64) : std::uniform_real_distribution<float>(7, 12)(random);
+        for (int k = 0; k < n; ++k) {
+            depth[k] = keys[k];
+            order[k] = static_cast<uint16_t>(k + 1);
+        }
+        SortFacesOf(order.data(), depth.data(), n, own);
+        std::vector<float> gotKeys;
+        std::vector<uint16_t> gotOrder;
+        RunSortFaces(keys, gotKeys, gotOrder);
+        ASSERT_EQ(gotOrder, std::vector<uint16_t>(order.begin(), order.begin() + n)) << run;
+        ASSERT_EQ(gotKeys, std::vector<float>(depth.begin(), depth.begin() + n)) << run;
     }
 }
 

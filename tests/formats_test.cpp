@@ -61,6 +61,14 @@ Shot FirstFrame(const std::string& exe, const std::vector<std::string>& args, co
     return shot;
 }
 
+// Under the leak checker, runs its check at once: at exit it needs a thread of its own, which a
+// process limit may forbid by then.
+void LeakCheckNow() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+}
+
 // The drawn (not background) pixels of a frame.
 std::vector<bool> Drawn(const IndexedPng& png) {
     std::vector<bool> drawn(png.pixels.size());
@@ -357,10 +365,7 @@ TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
             ProgramName = "velaro-mono";
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(2);
             ChooseSceneFromName(path);
-#if defined(__SANITIZE_ADDRESS__)
-            // The leak check at exit needs a thread of its own, which the limit forbids: it runs now.
-            __lsan_do_leak_check();
-#endif
+            LeakCheckNow();
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = 1;
             setrlimit(RLIMIT_NPROC, &limit);

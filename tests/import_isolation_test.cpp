@@ -50,7 +50,7 @@ std::string SlowObj(const std::string& dir) {
 struct ZipEntry {
     std::string name, head;
     size_t blanks = 0;
-    std::string tail;
+    std::string tail = {};
 };
 
 // A ZIP archive of the entries, each compressed with deflate as it is made (the blanks never stand

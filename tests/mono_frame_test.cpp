@@ -13,6 +13,7 @@
 #include "tests/support/headless_display.h"
 #include "tests/support/program_reset.h"
 #include "tests/support/reference_render.h"
+#include "tests/support/frame_threads.h"
 #include "variants/variant.h"
 #include "view/project.h"
 
@@ -99,6 +100,41 @@ TEST_F(MonoFrame, ProjectingAndDrawingAllocateNothing) {
         RenderFrame(0);
     }
     EXPECT_EQ(0, window.Stop());
+}
+
+// One thread and two (the worker forced on or off) give the same picture and leave the same tables,
+// for many views of the box scene, of meshes of every size up to the tables' room, and of none.
+TEST_F(MonoFrame, OneAndTwoThreadsDrawTheSame) {
+    std::mt19937 random(2027);
+    BuildBoxSceneForTest(255);
+    ExpectOneAndTwoThreadsAgree(random, 40);
+    for (const int faces : {0, 1, 2, 3, 17, 400, MaxItems}) {
+        BuildTangleForTest(random, faces == MaxItems ? MaxItems : 200, faces, faces > 100 ? 30.0f : 10.0f);
+        ExpectOneAndTwoThreadsAgree(random, faces == MaxItems ? 150 : 30);
+    }
+}
+
+TEST_F(MonoFrame, TwoThreadFramesAllocateNothing) {
+    BuildBoxSceneForTest(255);
+    ExpectTwoThreadFramesAllocateNothing();
+}
+
+// A face with byte 0 (only a test can store one: shading never gives it) in the worker's half of the
+// order cannot be told from an unpainted byte; that frame then draws the half in order itself.
+TEST_F(MonoFrame, FacesOfByteZeroDrawTheSameOnTwoThreads) {
+    std::mt19937 random(31);
+    BuildTangleForTest(random, 300, 800, 25);
+    for (int f = 0; f < FaceCount; f += 7) FaceTable[f].colour = 0;
+    ExpectOneAndTwoThreadsAgree(random, 40);
+    BuildBoxSceneForTest(255);
+    for (int f = 0; f < FaceCount; ++f) FaceTable[f].colour = 0;
+    ExpectOneAndTwoThreadsAgree(random, 10);
+}
+
+// At the largest tables (--faces 65535) the frame worker's tables are as large as the store's.
+TEST_F(MonoFrame, TheLargestTablesDrawTheSameOnTwoThreads) {
+    std::mt19937 random(65535);
+    ExpectTheLargestTablesDrawTheSameOnTwoThreads(random);
 }
 
 }  // namespace

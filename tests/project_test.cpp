@@ -120,6 +120,65 @@ TEST_F(Projection, AgreesWithTheFormulasAsWritten) {
     EXPECT_GT(singleFactorDiffers, 0);
 }
 
+// Both forms of the vertex loop (the portable one and, where the processor has SSE3, the one that
+// truncates with FISTTP) against the formulas, with ordinary views and with points that leave the
+// 32-bit range, lie in the eye plane or come out not a number; and ProjectMeshOnto into tables of
+// its own gives what ProjectMesh leaves in the engine's.
+TEST_F(Projection, EachVertexLoopAgreesWithTheFormulas) {
+    std::mt19937 random(4321);
+    std::uniform_real_distribution<float> coordinate(-40, 40), angle(-400, 400), huge(-3e9f, 3e9f);
+    std::vector<Vertex> vertices;
+    for (int i = 0; i < MaxItems; ++i) {
+        if (i % 97 == 0) vertices.push_back({60, coordinate(random), coordinate(random)});  // eye plane at x = 60
+        else if (i % 31 == 0) vertices.push_back({coordinate(random), huge(random), huge(random)});
+        else vertices.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    }
+    StoreVertices(vertices);
+    std::vector<Face> faces;
+    for (int f = 0; f < MaxItems; ++f)
+        faces.push_back({static_cast<uint16_t>(1 + random() % MaxItems), static_cast<uint16_t>(1 + random() % MaxItems),
+                         static_cast<uint16_t>(1 + random() % MaxItems), 1});
+    StoreFaces(faces);
+    const ProjectionLoop before = CurrentProjectionLoop();
+    static const ProjectionTables own = NewProjectionTables(MaxItems);  // kept, as a thread keeps its own
+    int loops = 0;
+    for (const ProjectionLoop loop : {ProjectionLoop::Portable, ProjectionLoop::Truncating}) {
+        if (!ProjectionLoopAvailable(loop)) continue;
+        ++loops;
+        UseProjectionLoop(loop);
+        ASSERT_EQ(loop, CurrentProjectionLoop());
+        int outOfRange = 0;
+        for (int view = 0; view < 60; ++view) {
+            const float azimuth = view == 0 ? 0.0f : angle(random);
+            const float elevation = view == 0 ? 0.0f : angle(random);
+            const float distance = 60.0f + (view == 0 ? 0 : view % 9);
+            const float focal = view % 11 == 5 ? 0.0f : 179.0f + static_cast<float>(view % 5) * 37;
+            ViewOffsetX = static_cast<float>(view % 3);
+            ProjectMesh(azimuth, elevation, distance, focal, ScreenCenterX, ScreenCenterY);
+            ProjectMeshOnto(own, azimuth, elevation, distance, focal, ScreenCenterX, ScreenCenterY);
+            for (int v = 0; v < VertexCount; ++v) {
+                const ReferencePoint want =
+                    ReferenceProject(vertices[v], azimuth, elevation, distance, focal, ScreenCenterX, ScreenCenterY);
+                // The same bits: a factor that is not a number compares unequal to itself.
+                ASSERT_EQ(0, std::memcmp(&want.p, &PerspectiveTable[v], sizeof(float))) << view << " " << v;
+                ASSERT_EQ(want.x, ScreenTable[v].x) << view << " " << v;
+                ASSERT_EQ(want.y, ScreenTable[v].y) << view << " " << v;
+                ASSERT_EQ(0, std::memcmp(&PerspectiveTable[v], &own.perspective[v], sizeof(float)));
+                ASSERT_EQ(ScreenTable[v].x, own.screen[v].x);
+                ASSERT_EQ(ScreenTable[v].y, own.screen[v].y);
+                outOfRange += want.x == WrapAdd(ScreenCenterX, Min32);
+            }
+            ASSERT_EQ(0, std::memcmp(FaceOrder, own.order, sizeof(uint16_t) * FaceCount)) << view;
+        }
+        EXPECT_GT(outOfRange, 0);  // the cases reach the integer indefinite
+    }
+    UseProjectionLoop(before);
+    EXPECT_GE(loops, 1);
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(VELARO_SCALAR)
+    EXPECT_TRUE(ProjectionLoopAvailable(ProjectionLoop::Truncating) == static_cast<bool>(__builtin_cpu_supports("sse3")));
+#endif
+}
+
 TEST_F(Projection, FacesAreOrderedFarthestFirst) {
     // Two faces at x = -10 (depth 70) and x = 10 (depth 50); the nearer one is drawn last.
     StoreVertices({{10, 1, 1}, {10, 2, 1}, {10, 1, 2}, {-10, 1, 1}, {-10, 2, 1}, {-10, 1, 2}});

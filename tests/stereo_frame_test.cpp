@@ -13,6 +13,7 @@
 #include "tests/support/reference_render.h"
 #include "tests/support/headless_display.h"
 #include "tests/support/program_reset.h"
+#include "tests/support/frame_threads.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"
 
@@ -185,6 +186,29 @@ TEST_F(StereoFrame, DrawingAFrameAllocatesNothing) {
         RenderFrame(0);
     }
     EXPECT_EQ(0, window.Stop());
+}
+
+// One thread and two (the worker forced on or off) give the same picture and leave the same tables,
+// for many views of the box scene, of meshes of every size up to the tables' room, and of none.
+TEST_F(StereoFrame, OneAndTwoThreadsDrawTheSame) {
+    std::mt19937 random(2027);
+    BuildBoxSceneForTest(127);
+    ExpectOneAndTwoThreadsAgree(random, 40);
+    for (const int faces : {0, 1, 2, 3, 17, 400, MaxItems}) {
+        BuildTangleForTest(random, faces == MaxItems ? MaxItems : 200, faces, faces > 100 ? 30.0f : 10.0f);
+        ExpectOneAndTwoThreadsAgree(random, faces == MaxItems ? 150 : 30);
+    }
+}
+
+TEST_F(StereoFrame, TwoThreadFramesAllocateNothing) {
+    BuildBoxSceneForTest(127);
+    ExpectTwoThreadFramesAllocateNothing();
+}
+
+// At the largest tables (--faces 65535) the frame worker's tables are as large as the store's.
+TEST_F(StereoFrame, TheLargestTablesDrawTheSameOnTwoThreads) {
+    std::mt19937 random(65535);
+    ExpectTheLargestTablesDrawTheSameOnTwoThreads(random);
 }
 
 }  // namespace

@@ -93,10 +93,10 @@ TEST_F(StereoPalette, GlassesColourTheRightRampAndBalanceBothEyes) {
             const Levels left = Entry(i), right = Entry(i + 128);
             EXPECT_TRUE(left.green == 0 && left.blue == 0 && right.red == 0) << i;
             EXPECT_EQ(right.green, c.green ? right.green : 0) << i;
-            if (c.green && c.blue) EXPECT_EQ(right.green, right.blue) << i;
-            if (!c.green) EXPECT_EQ(right.green, 0) << i;
-            if (!c.blue) EXPECT_EQ(right.blue, 0) << i;
-            if (c.redKept) EXPECT_TRUE(left == redGreen[i]) << i;
+            if (c.green && c.blue) { EXPECT_EQ(right.green, right.blue) << i; }
+            if (!c.green) { EXPECT_EQ(right.green, 0) << i; }
+            if (!c.blue) { EXPECT_EQ(right.blue, 0) << i; }
+            if (c.redKept) { EXPECT_TRUE(left == redGreen[i]) << i; }
             if (i > 1) {
                 EXPECT_GE(left.red, Entry(i - 1).red) << i;
                 EXPECT_GE(std::max(right.green, right.blue), std::max(Entry(i + 127).green, Entry(i + 127).blue)) << i;

@@ -10,11 +10,6 @@ float FaceDepth[MostItems];
 
 namespace {
 
-// Working copy of the sort keys (the face numbers are sorted in FaceOrder itself), with room on both
-// sides so that the scans may look at four keys at once near the ends of a range.
-constexpr int SortPad = 4;
-float sortKeys[SortPad + MostItems + SortPad];
-
 // The first position from i on whose key is not below the pivot: where `while key[i] < pivot: i++`
 // stops. One exists at or before the end of the range (the pivot's own place, or the place of a key
 // exchanged there), so the scan never leaves it; keys past it that share the last block of four are
@@ -183,24 +178,44 @@ void SortRepeated(float* key, uint16_t* face, int lo, int hi, const float* tied,
     }
 }
 
-// Working storage of the fast path.
-uint64_t radixWork[MostItems], radixSpare[MostItems];
-uint16_t sortedFaces[MostItems];
-float tiedKeys[MostItems / 2];
-struct TiedRun {
-    int first, last;  // the ranks of one repeated key
-};
-TiedRun tiedRuns[MostItems / 2];
-
 // The exact quicksort over all positions.
-void SortAll(int count) {
-    float* key = sortKeys + SortPad;
-    for (int k = 0; k < count; ++k) key[k] = FaceDepth[k];
-    SortRange(key, FaceOrder, 0, count - 1);
-    for (int k = 0; k < count; ++k) FaceDepth[k] = key[k];
+void SortAll(uint16_t* order, float* depth, int count, const DepthSortStorage& storage) {
+    float* key = storage.keys + DepthSortPad;
+    for (int k = 0; k < count; ++k) key[k] = depth[k];
+    SortRange(key, order, 0, count - 1);
+    for (int k = 0; k < count; ++k) depth[k] = key[k];
 }
 
+// The storage of the sort of the engine's own tables: room for every face of the largest tables; no heap.
+float mainKeys[DepthSortPad + MostItems + DepthSortPad];
+uint64_t mainWork[MostItems], mainSpare[MostItems];
+uint16_t mainFaces[MostItems];
+float mainTiedKeys[MostItems / 2 + 1];
+DepthSortRun mainTiedRuns[MostItems / 2 + 1];
+uint32_t mainHistogram[depth_radix::HistogramEntries];
+const DepthSortStorage mainStorage{mainKeys,     mainWork,      mainSpare, mainFaces,
+                                   mainTiedKeys, mainTiedRuns, mainHistogram, MostItems};
+
 }  // namespace
+
+const DepthSortStorage& MainDepthSortStorage() { return mainStorage; }
+
+DepthSortStorage NewDepthSortStorage(int capacity) {
+    const auto n = static_cast<size_t>(capacity);
+    return DepthSortStorage{new float[DepthSortPad + n + DepthSortPad](), new uint64_t[n], new uint64_t[n],
+                            new uint16_t[n], new float[n / 2 + 1], new DepthSortRun[n / 2 + 1],
+                            new uint32_t[depth_radix::HistogramEntries], capacity};
+}
+
+void ReleaseDepthSortStorage(const DepthSortStorage& storage) {
+    delete[] storage.keys;
+    delete[] storage.work;
+    delete[] storage.spare;
+    delete[] storage.faces;
+    delete[] storage.tiedKeys;
+    delete[] storage.tiedRuns;
+    delete[] storage.histogram;
+}
 
 // The ascending order of the keys is first found by a radix sort. Where it holds no two equal keys
 // it is the only ascending order, so it is what the quicksort leaves, and it is taken as it is.
@@ -209,14 +224,16 @@ void SortAll(int count) {
 // the faces within each run are left to decide; they come from the quicksort, run only on the ranges
 // that hold such keys. A key that is not a number has no place in an ascending order, and many
 // equal keys leave little to skip: then the quicksort runs as a whole.
-void SortFaces() {
-    const int count = FaceCount;
+void SortFacesOf(uint16_t* order, float* depth, int count, const DepthSortStorage& storage) {
     if (count < 2) return;
-    const uint64_t* ranked = depth_radix::SortPositions(FaceDepth, count, radixWork, radixSpare);
+    const uint64_t* ranked = depth_radix::SortPositions(depth, count, storage.work, storage.spare, storage.histogram);
     if (ranked == nullptr) {
-        SortAll(count);
+        SortAll(order, depth, count, storage);
         return;
     }
+    float* const tiedKeys = storage.tiedKeys;
+    DepthSortRun* const tiedRuns = storage.tiedRuns;
+    uint16_t* const sortedFaces = storage.faces;
     int runs = 0, tiedCount = 0;
     for (int k = 1; k < count; ++k) {
         if ((ranked[k] >> 32) != (ranked[k - 1] >> 32)) continue;
@@ -224,39 +241,41 @@ void SortFaces() {
             tiedRuns[runs - 1].last = k;
             ++tiedCount;
         } else {
-            if (runs == MostItems / 2) break;  // cannot happen: a run holds two keys at least
-            tiedKeys[runs] = FaceDepth[ranked[k] & 0xFFFF];
-            tiedRuns[runs++] = TiedRun{k - 1, k};
+            if (runs == storage.capacity / 2) break;  // cannot happen: a run holds two keys at least
+            tiedKeys[runs] = depth[ranked[k] & 0xFFFF];
+            tiedRuns[runs++] = DepthSortRun{k - 1, k};
             tiedCount += 2;
         }
     }
     if (tiedCount > count / 4) {
-        SortAll(count);
+        SortAll(order, depth, count, storage);
         return;
     }
 
-    float* key = sortKeys + SortPad;
+    float* key = storage.keys + DepthSortPad;
     if (runs > 0) {
         for (int k = 0; k < count; ++k) {
-            key[k] = FaceDepth[k];
-            sortedFaces[k] = FaceOrder[k];
+            key[k] = depth[k];
+            sortedFaces[k] = order[k];
         }
-        SortRepeated(key, FaceOrder, 0, count - 1, tiedKeys, 0, runs);
+        SortRepeated(key, order, 0, count - 1, tiedKeys, 0, runs);
     }
     // Every rank outside the runs from the radix sort; the runs as the quicksort left them.
-    const uint16_t* faces = runs > 0 ? sortedFaces : FaceOrder;
-    uint16_t* placed = runs > 0 ? FaceOrder : sortedFaces;
+    const uint16_t* faces = runs > 0 ? sortedFaces : order;
+    uint16_t* placed = runs > 0 ? order : sortedFaces;
     int next = 0;
     for (int r = 0; r <= runs; ++r) {
         const int end = r < runs ? tiedRuns[r].first : count;
         for (int k = next; k < end; ++k) {
             const auto position = static_cast<int>(ranked[k] & 0xFFFF);
-            key[k] = FaceDepth[position];
+            key[k] = depth[position];
             placed[k] = faces[position];
         }
         if (r < runs) next = tiedRuns[r].last + 1;
     }
-    for (int k = 0; k < count; ++k) FaceDepth[k] = key[k];
+    for (int k = 0; k < count; ++k) depth[k] = key[k];
     if (runs == 0)
-        for (int k = 0; k < count; ++k) FaceOrder[k] = sortedFaces[k];
+        for (int k = 0; k < count; ++k) order[k] = sortedFaces[k];
 }
+
+void SortFaces() { SortFacesOf(FaceOrder, FaceDepth, FaceCount, mainStorage); }

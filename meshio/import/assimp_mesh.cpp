@@ -11,6 +11,7 @@
 #include <new>
 
 #include "meshio/import/assimp_io.h"
+#include "meshio/import/sound_coordinates.h"
 #include "meshio/ascii/text.h"
 #include "meshio/import/weld.h"
 #include "meshio/import/winding.h"
@@ -224,7 +225,7 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         TakeMeshes(scene.get(), meshes, badFaces, findings);
         if (others != nullptr) *others = findings.others;
         if (findings.unsound) {
-            reason = "it holds coordinates that are not finite numbers or lie beyond 1e18";
+            reason = UnsoundCoordinates;
             meshes.clear();
             return false;
         }

@@ -15,3 +15,5 @@ bool SoundCorners(const float* positions, size_t vertexCount, const std::vector<
         if (index < vertexCount && !SoundPoint(positions + 3 * static_cast<size_t>(index))) return false;
     return true;
 }
+
+const char* const UnsoundCoordinates = "it holds coordinates that are not finite numbers or lie beyond 1e18";

@@ -9,6 +9,9 @@
 // show (and their squares no longer fit a single).
 constexpr float LargestCoordinate = 1e18f;
 
+// The reason given for a file that holds a coordinate that is not sound.
+extern const char* const UnsoundCoordinates;
+
 // Whether the point's three coordinates (x, y, z) are finite and within LargestCoordinate.
 bool SoundPoint(const float* p);
 

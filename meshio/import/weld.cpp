@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -116,49 +118,51 @@ inline Key CleanKey(const float* p) {
     return key;
 }
 
-// Renumbers every corner by its position, in the order the triangles first use the positions, and
-// appends each position once to out. A small table of recent positions stands in front of the large
-// one: neighbouring triangles share their corners, so most look-ups end there.
-void NumberByPosition(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
-                      std::vector<float>& out) {
-    constexpr size_t RecentSize = 1 << 15;
+}  // namespace
+
+// Every position met so far with its number, in the order of first use. A small table of recent
+// positions stands in front of the large one: neighbouring triangles share their corners, so most
+// look-ups end there.
+class PositionNumbering {
+public:
+    PositionNumbering(size_t expectedPositions, std::vector<float>& out)
+        : recent_(RecentSize, Recent{{0, 0, 0}, Unused}), table_(expectedPositions, out), out_(out) {}
+
+    // The number of the position p (three coordinates), appending it to out when it is new.
+    uint32_t Number(const float* p) {
+        const Key key = CleanKey(p);
+        const uint32_t hash = Hash(key);
+        Recent& slot = recent_[hash & (RecentSize - 1)];
+        if (slot.id == Unused || !(slot.key == key)) {
+            const uint32_t id = table_.Find(key, hash, next_);
+            if (id == next_) {
+                ++next_;
+                float c[3];
+                std::memcpy(c, &key, sizeof c);
+                out_.insert(out_.end(), c, c + 3);
+            }
+            slot = {key, id};
+        }
+        return slot.id;
+    }
+
+private:
+    static constexpr size_t RecentSize = 1 << 15;
     struct Recent {
         Key key;
         uint32_t id;
     };
-    std::vector<Recent> recent(RecentSize, Recent{{0, 0, 0}, Unused});
-    // Separate triangles (STL) repeat each position about six times.
-    PositionTable table(std::min(vertexCount, indices.size() / 6 + 1), out);
-    uint32_t next = 0;
-    for (uint32_t& index : indices) {
-        const Key key = CleanKey(positions + 3 * static_cast<size_t>(index));
-        const uint32_t hash = Hash(key);
-        Recent& slot = recent[hash & (RecentSize - 1)];
-        if (slot.id == Unused || !(slot.key == key)) {
-            const uint32_t id = table.Find(key, hash, next);
-            if (id == next) {
-                ++next;
-                float c[3];
-                std::memcpy(c, &key, sizeof c);
-                out.insert(out.end(), c, c + 3);
-            }
-            slot = {key, id};
-        }
-        index = slot.id;
-    }
-}
+    std::vector<Recent> recent_;
+    PositionTable table_;
+    std::vector<float>& out_;
+    uint32_t next_ = 0;
+};
 
-}  // namespace
+namespace {
 
-size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
-                     ImportedMesh& mesh) {
-    const size_t dropped = DropBadTriangles(indices, vertexCount);
-    std::vector<float> out;
-    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
-    NumberByPosition(positions, vertexCount, indices, out);
-    mesh.positions.swap(out);
-    mesh.indices.swap(indices);
-    // Triangles whose corners met in one vertex have no area left and would draw a line at most.
+// Drops the triangles whose corners met in one vertex (no area left: a line at most), then leaves
+// out the vertices only they used.
+void DropCollapsedTriangles(ImportedMesh& mesh) {
     size_t kept = 0;
     std::vector<uint32_t>& corners = mesh.indices;
     for (size_t i = 0; i + 2 < corners.size(); i += 3) {
@@ -172,7 +176,126 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
         corners.resize(kept);
         CompactVertices(mesh);
     }
+}
+
+}  // namespace
+
+size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                     ImportedMesh& mesh) {
+    const size_t dropped = DropBadTriangles(indices, vertexCount);
+    std::vector<float> out;
+    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
+    {
+        // Separate triangles (STL) repeat each position about six times.
+        PositionNumbering numbering(std::min(vertexCount, indices.size() / 6 + 1), out);
+        for (uint32_t& index : indices) index = numbering.Number(positions + 3 * static_cast<size_t>(index));
+    }
+    mesh.positions.swap(out);
+    mesh.indices.swap(indices);
+    DropCollapsedTriangles(mesh);
     return dropped;
+}
+
+// The corners are first numbered by a small table of recent positions alone: a position that it
+// does not hold gets a fresh provisional number, even when it was met long before (its slot taken
+// since). Neighbouring triangles share their corners, so this gives few numbers more than there are
+// positions, and no look-up ever goes out of the caches. Finish then finds the provisional numbers
+// that stand for one position by sorting them, a few passes over memory in order, where a table of
+// every position would cost a fetch from memory for each one (millions, in a large file).
+CornerWelder::CornerWelder(size_t expectedTriangles) : recent_(RecentSize, RecentSlot{{0, 0, 0}, ~0u}) {
+    indices_.reserve(expectedTriangles * 3);
+    keys_.reserve(expectedTriangles / 2 + 16);
+}
+
+CornerWelder::~CornerWelder() = default;
+
+void CornerWelder::AddTriangles(const unsigned char* first, size_t count, size_t stride) {
+    for (size_t t = 0; t < count; ++t) {
+        float corners[9];
+        std::memcpy(corners, first + t * stride, sizeof corners);
+        for (int k = 0; k < 3; ++k) {
+            const Key key = CleanKey(corners + 3 * k);
+            RecentSlot& slot = recent_[Hash(key) & (RecentSize - 1)];
+            if (slot.id == ~0u || std::memcmp(slot.key, &key, sizeof key) != 0) {
+                std::memcpy(slot.key, &key, sizeof key);
+                slot.id = static_cast<uint32_t>(keys_.size());
+                keys_.push_back({key.x, key.y, key.z});
+            }
+            indices_.push_back(slot.id);
+        }
+    }
+}
+
+namespace {
+
+// The first provisional number of each number's position: the numbers sorted by the hash of their
+// positions, then each run of one hash by position.
+std::vector<uint32_t> FirstOfEachPosition(const std::vector<std::array<uint32_t, 3>>& keys) {
+    const size_t n = keys.size();
+    std::vector<uint64_t> entries(n), spare(n);
+    for (size_t p = 0; p < n; ++p) {
+        const Key key{keys[p][0], keys[p][1], keys[p][2]};
+        entries[p] = static_cast<uint64_t>(Hash(key)) << 32 | static_cast<uint32_t>(p);
+    }
+    // Three stable passes of 11 bits over the hash.
+    for (int pass = 0; pass < 3; ++pass) {
+        const int shift = 32 + 11 * pass;
+        std::vector<size_t> start(2049, 0);
+        for (uint64_t e : entries) ++start[((e >> shift) & 2047) + 1];
+        for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+        for (uint64_t e : entries) spare[start[(e >> shift) & 2047]++] = e;
+        entries.swap(spare);
+    }
+    std::vector<uint32_t> first(n);
+    for (size_t p = 0; p < n; ++p) first[p] = static_cast<uint32_t>(p);
+    const auto position = [&keys](uint64_t e) -> const std::array<uint32_t, 3>& { return keys[static_cast<uint32_t>(e)]; };
+    for (size_t i = 0; i < n;) {
+        size_t end = i + 1;
+        while (end < n && (entries[end] >> 32) == (entries[i] >> 32)) ++end;
+        if (end - i > 1) {
+            // A run of one hash (usually one position met more than once): sorted by position, then
+            // by number, so that each position's numbers follow its first one.
+            std::sort(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&position](uint64_t a, uint64_t b) {
+                          return position(a) != position(b) ? position(a) < position(b)
+                                                            : static_cast<uint32_t>(a) < static_cast<uint32_t>(b);
+                      });
+            for (size_t a = i + 1; a < end; ++a)
+                if (position(entries[a]) == position(entries[a - 1]))
+                    first[static_cast<uint32_t>(entries[a])] = first[static_cast<uint32_t>(entries[a - 1])];
+        }
+        i = end;
+    }
+    return first;
+}
+
+}  // namespace
+
+void CornerWelder::Finish(ImportedMesh& mesh) {
+    recent_.clear();
+    recent_.shrink_to_fit();
+    const std::vector<uint32_t> first = FirstOfEachPosition(keys_);
+    // The first number of each position is met before its others: numbering those in order gives
+    // the order of first use, as WeldTriangles numbers.
+    std::vector<uint32_t> final(keys_.size());
+    std::vector<float> positions;
+    uint32_t next = 0;
+    for (size_t p = 0; p < keys_.size(); ++p) {
+        if (first[p] != p) {
+            final[p] = final[first[p]];
+            continue;
+        }
+        final[p] = next++;
+        float c[3];
+        std::memcpy(c, keys_[p].data(), sizeof c);
+        positions.insert(positions.end(), c, c + 3);
+    }
+    keys_.clear();
+    keys_.shrink_to_fit();
+    for (uint32_t& index : indices_) index = final[index];
+    mesh.positions.swap(positions);
+    mesh.indices.swap(indices_);
+    DropCollapsedTriangles(mesh);
 }
 
 void CompactVertices(ImportedMesh& mesh) {

@@ -1,0 +1,27 @@
+// The direct reader of binary STL files, beside the importer: the same meshes, read and welded in blocks.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "meshio/import/imported_mesh.h"
+#include "meshio/import/up_axis.h"
+
+enum class BinaryStlRead {
+    NotForThisReader,  // not a binary STL the importer would read: the importer takes the file
+    Read,              // meshes holds the file's one mesh
+    Stopped,           // a request to close the viewer came while reading: meshes is empty
+    Failed,            // reason (and ioError, "NAME: reason", for a read that failed) says why
+};
+
+// Reads name when it is a binary STL (an .stl name, 84 bytes of header and count, and exactly 50
+// bytes for each of a count of records that is not 0), giving what ReadImportedFile gives for it:
+// one mesh named MESH, welded, its parts turned outward and stood up by `up` (File: +Z, as STL is),
+// with the same progress (the share of the file read, then done), and the same refusal of a
+// coordinate that is not finite or lies beyond LargestCoordinate. Reads in blocks and stops between
+// blocks when the viewer is asked to close.
+BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& meshes, std::string& reason,
+                            std::string& ioError, const std::function<void(float done)>& progress,
+                            UpAxis up = UpAxis::File);
