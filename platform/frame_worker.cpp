@@ -99,6 +99,10 @@ void* WorkerLoop(void* state) {
 }
 
 bool TwoCpusAvailable() {
+#ifdef __EMSCRIPTEN__
+    // The page's module is built without threads (they would need the page cross-origin isolated).
+    return false;
+#endif
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
