@@ -148,11 +148,14 @@ bool ConfineToReading(int& keepFd, std::string& reason) {
         reason = Why("no new rights", errno);
         return false;
     }
-    // qemu-user refuses every system-call filter (it would judge the emulator's own calls to the
-    // host), so the ARM64 test run under qemu asks for the other steps alone. Whoever sets a
-    // process's environment already decides what it runs (LD_PRELOAD), so this gives nobody more.
-    if (SystemCallFilterLeftOut()) return true;
-    return LoadFilter(keepFd, reason);
+    if (LoadFilter(keepFd, reason)) return true;
+    // Deliberate: qemu-user refuses every system-call filter (it would judge the emulator's own
+    // calls to the host), so the ARM64 test run under qemu goes on with the other steps alone. Only
+    // a filter that could not be loaded is left out that way: where the kernel takes the filter,
+    // the variable changes nothing.
+    if (!SystemCallFilterLeftOut()) return false;
+    reason.clear();
+    return true;
 }
 
 bool SystemCallFilterLeftOut() {

@@ -13,5 +13,6 @@
 bool ConfineToReading(int& keepFd, std::string& reason);
 
 // True when VELARO_EMULATED=1 says the programs run under a user-mode emulator (qemu-user), which
-// refuses system-call filters: the confinement then leaves the filter out; every other step stays.
+// refuses system-call filters: a filter that cannot be loaded is then left out (every other step
+// stays); a filter the kernel takes is always loaded.
 bool SystemCallFilterLeftOut();

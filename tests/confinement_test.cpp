@@ -82,4 +82,19 @@ TEST(Confinement, TheConfinedProcessReadsFilesAndDoesLittleElse) {
     EXPECT_FALSE(FileExistsForTest(dir + "/new"));
 }
 
+// The emulated run's variable leaves out only a filter that cannot be loaded: where the kernel takes
+// it, a process that sets the variable is confined all the same.
+TEST(Confinement, TheEmulatedRunsVariableChangesNothingWhereTheFilterLoads) {
+    if (SystemCallFilterLeftOut()) GTEST_SKIP() << "the system-call filter is left out (an emulated run)";
+    const std::string dir = TempDirForTest();
+    const std::string readable = WriteFileForTest(dir + "/r.txt", "readable");
+    EXPECT_EXIT(
+        {
+            setenv("VELARO_EMULATED", "1", 1);
+            ConfinedChecks(readable, dir, -1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(FileExistsForTest(dir + "/new"));
+}
+
 }  // namespace

@@ -88,8 +88,8 @@ TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
         const Shot shot = FirstView(Mono, c.name, c.bytes, c.options);
         EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
         const Extent e = ObjectExtent(shot.png);
-        if (c.seen == Case::Standing) EXPECT_GT(e.height, 2 * e.width) << e.width << " x " << e.height;
-        if (c.seen == Case::Lying) EXPECT_GT(e.width, 2 * e.height) << e.width << " x " << e.height;
+        if (c.seen == Case::Standing) { EXPECT_GT(e.height, 2 * e.width) << e.width << " x " << e.height; }
+        if (c.seen == Case::Lying) { EXPECT_GT(e.width, 2 * e.height) << e.width << " x " << e.height; }
         if (c.seen == Case::EndOn) {
             EXPECT_LT(e.height, 2 * e.width) << e.width << " x " << e.height;
             EXPECT_LT(e.width, 2 * e.height) << e.width << " x " << e.height;
