@@ -261,6 +261,16 @@ protected:
         const std::string options = (given != nullptr && *given != '\0' ? std::string(given) + ":" : "") +
                                     "suppressions=" + rules;
         setenv("LSAN_OPTIONS", options.c_str(), 1);
+        // The leak checker stops every thread of the program at its end to read their stacks; with the
+        // window's threads (the GL driver's, SDL's, the frame's second one) it now and then crashes
+        // itself doing so on a loaded machine ("Tracer caught signal 11"), which fails a run that did
+        // nothing wrong. So the window programs end without it; memory errors still stop them, and
+        // the same drawing, loading and saving paths are leak-checked by the script tests.
+        if (AddressSanitizer) {
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string flags = (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+            setenv("ASAN_OPTIONS", flags.c_str(), 1);
+        }
     }
 
     std::string Id() const { return std::to_string(window_); }
