@@ -29,15 +29,22 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-// The path the inputs are written to, one per fuzzing process.
-const std::string& InputPath() {
-    static const std::string path = [] {
+// The folder of this fuzzing process's input file, made once under TMPDIR.
+const std::string& InputFolder() {
+    static const std::string folder = [] {
         const char* dir = std::getenv("TMPDIR");
-        return std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/velaro-fuzz-" +
-               std::to_string(::getpid()) + ".asc";
+        std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/velaro-fuzz-XXXXXX";
+        Check(::mkdtemp(&pattern[0]) != nullptr, "a folder for the input");
+        return pattern;
     }();
-    return path;
+    return folder;
 }
+
+// The name the reader is given: always the same few characters (the process works in its own
+// folder), since the name's length decides how often the name's loops run, and with it what the
+// fuzzer counts as new: a name holding the process number or the checkout's folder would make the
+// runs of a fixed seed differ from one machine or run to the next.
+const char* const InputPath = "input.asc";
 
 void SetUpOnce() {
     static bool done = false;
@@ -47,7 +54,11 @@ void SetUpOnce() {
     EngineDefaults();
     velaroINIT();
     StartHeadlessSession(true);
-    std::atexit([] { std::remove(InputPath().c_str()); });
+    Check(::chdir(InputFolder().c_str()) == 0, "the input's folder");
+    std::atexit([] {
+        std::remove(InputPath);
+        ::rmdir(InputFolder().c_str());
+    });
 }
 
 void CheckTextHelpers(const std::string& line) {
@@ -88,14 +99,14 @@ constexpr size_t RepeatedLimit = size_t{1} << 16;
 
 void LoadAndCheck(const std::string& bytes) {
     {
-        std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
+        std::ofstream out(InputPath, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         Check(static_cast<bool>(out.flush()), "the input file is written");
     }
     ClearMesh();
     // Something in front of the file's vertices, as the reader must leave it.
     AddVertex(1.0f, 2.0f, 3.0f);
-    LoadAsciiMesh(InputPath(), 0.1f, 0.1f, 0.1f, 0);
+    LoadAsciiMesh(InputPath, 0.1f, 0.1f, 0.1f, 0);
 
     Check(VertexCount >= 1 && VertexCount <= MaxItems && FaceCount >= 0 && FaceCount <= MaxItems, "counts");
     Check(ObjectBase == 0, "ObjectBase is 0 after the call");

@@ -67,7 +67,10 @@ target_options() {
 target_runs() {
   case "$1" in
     reader_fuzz) echo "${FUZZ_RUNS:-4000}" ;;
-    import_file_fuzz) echo "${FUZZ_RUNS:-300}" ;;
+    # Its importer runs in a process of its own under a time and memory limit, whose outcome near
+    # the limits (and so the coverage the fuzzer sees) can differ with the machine's speed and load:
+    # the test command replays its corpus only; --minutes explores it.
+    import_file_fuzz) echo "${FUZZ_RUNS:-0}" ;;
     *) echo "${FUZZ_RUNS:-2000}" ;;
   esac
 }
@@ -115,6 +118,7 @@ for target in "${targets[@]}"; do
     # over as a list in name order (a folder's listing order differs between file systems, and the
     # order is part of what the seed decides); new inputs go to an empty folder, never re-read.
     runs=$(target_runs "$target")
+    [ "$runs" -gt 0 ] || continue
     echo "fuzz.sh: $target: $runs runs from seed 1"
     mkdir -p "$work/new"
     inputs=$(cd "$work/corpus" && LC_ALL=C ls | sed "s#^#$work/corpus/#" | paste -sd,)
