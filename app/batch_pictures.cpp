@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/viewer.h"
-#include "platform/console.h"
-#include "platform/picture_scale.h"
-#include "platform/termination_signals.h"
+#include "machine/console.h"
+#include "machine/picture_scale.h"
+#include "system/termination_signals.h"
 #include "variants/variant.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "platform/backend_registry.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "machine/backend_registry.h"
+#include "machine/console.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "mesh/box_scene.h"
 #include "mesh/store.h"
 #include "meshio/load_mesh.h"
-#include "platform/backend_registry.h"
-#include "platform/console.h"
-#include "platform/program_exit.h"
-#include "platform/termination_signals.h"
+#include "machine/backend_registry.h"
+#include "machine/console.h"
+#include "machine/program_exit.h"
+#include "system/termination_signals.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "app/help_wrap.h"
-#include "platform/script/script_reader.h"
-#include "platform/utf8_text.h"
+#include "frontends/script/script_reader.h"
+#include "machine/utf8_text.h"
 #include "variants/variant.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "app/viewer.h"
 #include "meshio/load_mesh.h"
-#include "platform/backend_registry.h"
-#include "platform/program_exit.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "machine/backend_registry.h"
+#include "machine/program_exit.h"
+#include "machine/console.h"
+#include "system/files.h"
 
 namespace {
 

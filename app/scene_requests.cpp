@@ -4,12 +4,12 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "meshio/ascii/text.h"
-#include "platform/backend_registry.h"
-#include "platform/console.h"
-#include "platform/file_watch.h"
-#include "platform/files.h"
-#include "platform/termination_signals.h"
+#include "meshio/load_mesh.h"
+#include "machine/backend_registry.h"
+#include "machine/console.h"
+#include "system/file_watch.h"
+#include "system/files.h"
+#include "system/termination_signals.h"
 
 bool WatchSceneFile = false;
 
@@ -24,8 +24,8 @@ std::string OpenableName(const std::string& name, std::string& why) {
         why = "name too long (more than 255 characters)";
         return "";
     }
-    if (FileExists(name)) return name;
-    if (name.size() + 4 <= 255 && FileExists(name + ".msh")) return name + ".msh";
+    if (MeshFileFound(name)) return name;
+    if (name.size() + 4 <= 255 && MeshFileFound(name + ".msh")) return name + ".msh";
     std::string reason;
     OpenProblem problem = FindOpenProblem(name, reason);
     if (problem == OpenProblem::None) problem = OpenProblem::NoSuchFile;  // gone since

@@ -4,12 +4,12 @@
 #include "app/viewer.h"
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "platform/file_watch.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/termination_signals.h"
-#include "platform/video.h"
-#include "platform/viewer_requests.h"
+#include "system/file_watch.h"
+#include "machine/keyboard.h"
+#include "machine/mouse.h"
+#include "system/termination_signals.h"
+#include "machine/video.h"
+#include "machine/viewer_requests.h"
 #include "variants/variant.h"
 
 namespace {

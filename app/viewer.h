@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_backend.h"
+#include "frontends/sdl/window_backend.h"
 #include "app/options.h"
-#include "platform/viewer_requests.h"
+#include "machine/viewer_requests.h"
 
 extern std::string MeshFileName;  // at most 255 characters, code page 437
 extern int16_t UseBoxScene;       // 1: build the box scene

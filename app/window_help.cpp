@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/viewer.h"
-#include "platform/backend_registry.h"
+#include "machine/backend_registry.h"
 #include "variants/variant.h"
 
 std::vector<std::string> WindowHelpLines() {

@@ -8,7 +8,7 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/script/headless_session.h"
+#include "frontends/script/headless_session.h"
 #include "variants/variant.h"
 
 // Tables, engine defaults and a silent headless display, once per benchmark program.

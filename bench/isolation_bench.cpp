@@ -15,9 +15,9 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/load_mesh.h"
-#include "platform/confinement.h"
-#include "platform/isolated.h"
-#include "platform/machine_memory.h"
+#include "sandbox/confinement.h"
+#include "sandbox/isolated.h"
+#include "system/machine_memory.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 

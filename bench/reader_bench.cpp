@@ -14,9 +14,9 @@
 
 #include "mesh/store.h"
 #include "meshio/ascii/ascii_mesh.h"
-#include "platform/console.h"
-#include "platform/script/headless_session.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "frontends/script/headless_session.h"
+#include "machine/video.h"
 #include "tools/asc_writer.h"
 #include "tools/sample_shapes.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "display/span_store.h"
-#include "platform/simd.h"
-#include "platform/video.h"
+#include "machine/simd.h"
+#include "machine/video.h"
 
 void MergeEvenCells(uint8_t* into, const uint8_t* from) {
     for (int32_t y = 0; y < ScreenHeight; ++y) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "display/scan_small.h"
-#include "platform/numeric.h"
-#include "platform/simd.h"
-#include "platform/video.h"
+#include "machine/numeric.h"
+#include "machine/simd.h"
+#include "machine/video.h"
 
 namespace scan {
 

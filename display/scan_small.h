@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/simd.h"
+#include "machine/simd.h"
 
 namespace scan {
 

@@ -8,8 +8,8 @@
 #include "display/frame_merge.h"
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/frame_worker.h"
-#include "platform/video.h"
+#include "system/frame_worker.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/simd.h"
+#include "machine/simd.h"
 
-#include "platform/video.h"
+#include "machine/video.h"
 
 namespace span_store {
 

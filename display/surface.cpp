@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/program_exit.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "system/heap.h"
+#include "machine/program_exit.h"
+#include "machine/video.h"
 
 uint8_t* BackBuffer = nullptr;
 

@@ -20,8 +20,8 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
-#include "platform/confinement.h"
-#include "platform/isolated.h"
+#include "sandbox/confinement.h"
+#include "sandbox/isolated.h"
 
 // The importer's process works under an address-space limit; here (where the sanitizer allows no
 // such limit) the memory that operator new hands out is counted instead, and past as much as the

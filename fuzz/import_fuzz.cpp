@@ -21,8 +21,8 @@
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
-#include "platform/console.h"
-#include "platform/script/headless_session.h"
+#include "machine/console.h"
+#include "frontends/script/headless_session.h"
 
 namespace {
 

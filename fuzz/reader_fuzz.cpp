@@ -17,9 +17,9 @@
 #include "meshio/ascii/ascii_mesh.h"
 #include "meshio/ascii/decimal.h"
 #include "meshio/ascii/text.h"
-#include "platform/console.h"
-#include "platform/script/headless_session.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "frontends/script/headless_session.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The mesh store: tables, counts, engine globals and the primitive operations that build a mesh.
 #include "mesh/store.h"
 
-#include "platform/console.h"
-#include "platform/utf8_text.h"
-#include "platform/heap.h"
-#include "platform/program_exit.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "machine/utf8_text.h"
+#include "system/heap.h"
+#include "machine/program_exit.h"
+#include "machine/video.h"
 
 Vertex* VertexTable = nullptr;
 Face* FaceTable = nullptr;

@@ -17,13 +17,13 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
-#include "platform/backend_registry.h"
-#include "platform/confinement.h"
-#include "platform/files.h"
-#include "platform/isolated.h"
-#include "platform/keyboard.h"
-#include "platform/machine_memory.h"
-#include "platform/termination_signals.h"
+#include "machine/backend_registry.h"
+#include "sandbox/confinement.h"
+#include "system/files.h"
+#include "sandbox/isolated.h"
+#include "machine/keyboard.h"
+#include "system/machine_memory.h"
+#include "system/termination_signals.h"
 
 unsigned ImportSecondsAsked = 0;
 

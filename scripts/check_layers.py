@@ -6,28 +6,37 @@ included where. Says each include that breaks a rule, and which rule; exits 1 wh
 
 The rules:
   layers   no folder includes a folder above it in the layer order
-           app -> variants -> view, display, meshio -> mesh -> platform;
+           app -> variants -> view, display, meshio -> mesh -> sandbox, frontends -> machine -> system;
            within meshio/: meshio (load_mesh.h, the door) -> meshio/import -> meshio/ascii;
-           within platform/: platform/sdl, platform/script (side by side, neither includes the
-           other) -> platform
-  cycles   no two folders include each other, directly or through others
-  sdl      only platform/sdl/ includes SDL or uses its names, and no folder but platform/ names it
-  headers  outside platform/, only the standard C++ headers are included (no system or OS headers),
-           and third-party libraries only where they belong: assimp and meshoptimizer in meshio/import/
+           within frontends/: frontends/sdl, frontends/script, frontends/web side by side (none
+           includes another)
+  door     app/ includes nothing of meshio/ but meshio/load_mesh.h
+  cycles   no two folders include each other, directly or through others, and no two files either
+           (a header and its .cpp counting as one)
+  sdl      only frontends/sdl/ includes SDL or uses its names, and no folder but frontends/ names it
+  headers  outside the lowest rooms (machine/, system/, sandbox/, frontends/), only the standard C++
+           headers are included (no system or OS headers), and third-party libraries only where they
+           belong: assimp and meshoptimizer in meshio/import/
   extern   no extern declaration inside a .cpp file: what is shared is declared in a header
+  size     no top-level folder holds more than a quarter of the product's lines
 """
 import os
 import re
 import sys
 
 # The layers, from the top; a folder belongs to the layer of its first path component.
-LAYERS = [["app"], ["variants"], ["view", "display", "meshio"], ["mesh"], ["platform"]]
-LAYER_TEXT = "app -> variants -> view, display, meshio -> mesh -> platform"
+LAYERS = [["app"], ["variants"], ["view", "display", "meshio"], ["mesh"], ["sandbox", "frontends"], ["machine"],
+          ["system"]]
+LAYER_TEXT = "app -> variants -> view, display, meshio -> mesh -> sandbox, frontends -> machine -> system"
+# The rooms that may include the operating system's headers.
+LOWEST = {"machine", "system", "sandbox", "frontends"}
+# The one header of meshio/ that app/ includes.
+DOOR = "meshio/load_mesh.h"
 # The order inside a layer's folder: the tiers from the top; folders of one tier stand side by side.
 INNER = {
     "meshio": ([["meshio"], ["meshio/import"], ["meshio/ascii"]], "meshio -> meshio/import -> meshio/ascii"),
-    "platform": ([["platform/sdl", "platform/script"], ["platform"]],
-                 "platform/sdl, platform/script (side by side) -> platform"),
+    "frontends": ([["frontends/sdl", "frontends/script", "frontends/web"]],
+                  "frontends/sdl, frontends/script, frontends/web (side by side)"),
 }
 # Third-party headers (angle-bracket includes that are not standard C++) and the folders they belong to.
 THIRD_PARTY = [(re.compile(r"^(assimp/|meshoptimizer\.h$)"), "meshio/import")]
@@ -133,6 +142,8 @@ def extern_declarations(lines):
 def check(root):
     problems = []
     edges = {}  # (from folder, to folder) -> the first include that makes it, "file:line"
+    file_edges = {}  # the same between files, a header and its .cpp being one node (the path without extension)
+    product_lines = {}  # top-level folder -> lines of its .h and .cpp files
 
     for top in ENGINE:
         if not os.path.isdir(os.path.join(root, top)):
@@ -144,14 +155,17 @@ def check(root):
             folder = os.path.dirname(path)
             full = os.path.join(root, path)
             raw = open(full, encoding="utf-8", errors="replace").read().split("\n")
-            in_sdl = folder == "platform/sdl" or folder.startswith("platform/sdl/")
+            in_sdl = folder == "frontends/sdl" or folder.startswith("frontends/sdl/")
+            if name.endswith((".h", ".cpp")):
+                product_lines[top] = product_lines.get(top, 0) + len(raw)
             for number, line in enumerate(raw, 1):
                 where = "%s:%d" % (path, number)
                 if not in_sdl:
-                    if top != "platform" and SDL_NAME.search(line):
-                        problems.append("%s: names SDL: sdl: only platform/ names SDL, and only platform/sdl/ uses it" % where)
-                    elif top == "platform" and SDL_USE.search(line):
-                        problems.append("%s: uses SDL: sdl: only platform/sdl/ includes SDL or uses its names" % where)
+                    if top != "frontends" and SDL_NAME.search(line):
+                        problems.append("%s: names SDL: sdl: only frontends/ names SDL, and only frontends/sdl/ "
+                                        "uses it" % where)
+                    elif top == "frontends" and SDL_USE.search(line):
+                        problems.append("%s: uses SDL: sdl: only frontends/sdl/ includes SDL or uses its names" % where)
                 m = INCLUDE.match(line)
                 if not m or name == "CMakeLists.txt":
                     continue
@@ -159,7 +173,7 @@ def check(root):
                 if kind == "<":
                     if target.startswith("SDL"):
                         continue  # said above
-                    if top == "platform":
+                    if top in LOWEST:
                         continue
                     homes = [home for pattern, home in THIRD_PARTY if pattern.search(target)]
                     if homes:
@@ -167,12 +181,19 @@ def check(root):
                             problems.append("%s: includes <%s>: headers: %s belongs to %s/ only" % (
                                 where, target, target.split("/")[0], " and ".join(homes)))
                     elif "." in target or "/" in target:
-                        problems.append("%s: includes <%s>: headers: outside platform/ only the standard C++ "
-                                        "headers are included (the system's go through platform/)" % (where, target))
+                        problems.append("%s: includes <%s>: headers: outside the lowest rooms only the standard C++ "
+                                        "headers are included (the system's go through machine/, system/, sandbox/ "
+                                        "and frontends/)" % (where, target))
                     continue
                 if "/" not in target:
                     continue  # a generated header of the build (velaro_version.h)
                 to = os.path.dirname(target)
+                if top == "app" and target.startswith("meshio/") and target != DOOR:
+                    problems.append("%s: includes \"%s\": door: app/ includes nothing of meshio/ but %s" % (
+                        where, target, DOOR))
+                node, to_node = os.path.splitext(path)[0], os.path.splitext(target)[0]
+                if node != to_node:
+                    file_edges.setdefault((node, to_node), where)
                 why = layer_problem(folder, to)
                 if why:
                     problems.append("%s: includes \"%s\": %s" % (where, target, why))
@@ -189,11 +210,16 @@ def check(root):
                     problems.append("%s:%d: extern declaration: extern: declare it in a header, not in a "
                                     ".cpp file" % (path, number))
 
-    problems.extend(cycle_problems(edges))
+    problems.extend(cycle_problems(edges, "folders"))
+    problems.extend(cycle_problems(file_edges, "files"))
+    total = sum(product_lines.values())
+    for top, lines in sorted(product_lines.items()):
+        if total and lines * 4 > total:
+            problems.append("%s/: size: holds %d of the product's %d lines, more than a quarter" % (top, lines, total))
     return problems
 
 
-def cycle_problems(edges):
+def cycle_problems(edges, what):
     """One line for each cycle between folders, naming the include behind each step."""
     graph = {}
     for a, b in edges:
@@ -248,7 +274,7 @@ def cycle_problems(edges):
                     paths[w] = paths[v] + [w]
                     queue.append(w)
         steps = ["%s -> %s (%s)" % (a, b, edges[(a, b)]) for a, b in zip(cycle, cycle[1:])]
-        problems.append("cycles: the folders %s include each other: %s" % (", ".join(comp), "; ".join(steps)))
+        problems.append("cycles: the %s %s include each other: %s" % (what, ", ".join(comp), "; ".join(steps)))
     return problems
 
 
@@ -262,7 +288,7 @@ def main():
         print("check_layers: %d problem%s with the house rules (above)" % (
             len(problems), "" if len(problems) == 1 else "s"), file=sys.stderr)
         return 1
-    print("check_layers: the includes keep the layers; no cycle; SDL only in platform/sdl/; no extern in a .cpp")
+    print("check_layers: the includes keep the layers; app/ through the door; no cycle; SDL only in frontends/sdl/; no extern in a .cpp; no room past a quarter")
     return 0
 
 

@@ -32,7 +32,7 @@ cmake --build "$build" -j"$jobs" --target velaro-stereo velaro-mono >&2
 site="$build/site"
 rm -rf "$site"
 mkdir -p "$site/samples"
-cp "$root"/platform/web/{index.html,page.css,page.js,run.html,run.js} "$site/"
+cp "$root"/frontends/web/{index.html,page.css,page.js,run.html,run.js} "$site/"
 cp "$build"/velaro-stereo.{js,wasm} "$build"/velaro-mono.{js,wasm} "$site/"
 cp "$root"/samples/* "$site/samples/"
 if [ "$build_only" -eq 1 ]; then

@@ -12,7 +12,7 @@
 #include "meshio/ascii/decimal.h"
 #include "meshio/ascii/progress.h"
 #include "meshio/ascii/text.h"
-#include "platform/console.h"
+#include "machine/console.h"
 #include "tests/support/mesh_file_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "platform/console.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "machine/video.h"
 #include "tests/support/headless_graphics.h"
 #include "tests/support/mesh_file_support.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_file.h"
-#include "platform/png_file.h"
-#include "platform/video.h"
+#include "system/atomic_file.h"
+#include "system/png_file.h"
+#include "machine/video.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/confinement.h"
+#include "sandbox/confinement.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/font8x8.h"
-#include "platform/utf8_text.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "machine/font8x8.h"
+#include "machine/utf8_text.h"
+#include "machine/video.h"
 #include "tests/support/headless_graphics.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Fixed notation: the same text as printf's "%*.*Lf", ties and carries included.
-#include "platform/fixed_format.h"
+#include "machine/fixed_format.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/font8x8.h"
+#include "machine/cp437.h"
+#include "machine/font8x8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/box_scene.h"
 #include "tests/support/frame_cases.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "display/surface.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "tests/support/headless_display.h"
 #include "variants/variant.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include VELARO_VARIANT_FACTS
-#include "platform/video.h"
+#include "machine/video.h"
 #include "tests/support/first_frame.h"
 #include "tests/support/recording_backend.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 #include "tests/support/box_scene.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/reference_render.h"

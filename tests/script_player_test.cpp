@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "platform/backend_registry.h"
-#include "platform/keyboard.h"
-#include "platform/script/script_player.h"
-#include "platform/script/script_reader.h"
-#include "platform/termination_signals.h"
-#include "platform/video.h"
-#include "platform/viewer_requests.h"
+#include "machine/backend_registry.h"
+#include "machine/keyboard.h"
+#include "frontends/script/script_player.h"
+#include "frontends/script/script_reader.h"
+#include "system/termination_signals.h"
+#include "machine/video.h"
+#include "machine/viewer_requests.h"
 #include "tests/support/headless_graphics.h"
 #include "tests/support/test_support.h"
 

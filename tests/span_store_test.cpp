@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/span_store.h"
-#include "platform/video.h"
+#include "machine/video.h"
 
 namespace {
 

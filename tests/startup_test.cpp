@@ -8,9 +8,9 @@
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/backend_registry.h"
-#include "platform/console.h"
-#include "platform/heap.h"
+#include "machine/backend_registry.h"
+#include "machine/console.h"
+#include "system/heap.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/surface.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "tests/support/headless_display.h"
 #include "variants/variant.h"
 #include "variants/two_eye/glasses.h"

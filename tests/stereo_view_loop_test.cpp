@@ -5,7 +5,7 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "platform/video.h"
+#include "machine/video.h"
 #include "tests/support/recording_backend.h"
 #include "variants/variant.h"
 #include "view/shade.h"

@@ -5,7 +5,7 @@
 
 #include "mesh/geometry.h"
 #include "mesh/store.h"
-#include "platform/heap.h"
+#include "system/heap.h"
 #include "tests/support/engine_reset.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The translation of SDL key events into the PC keyboard's values (the window's key table).
 #include <gtest/gtest.h>
 
-#include "platform/sdl/keys.h"
+#include "frontends/sdl/keys.h"
 
 namespace {
 

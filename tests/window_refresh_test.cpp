@@ -1,7 +1,7 @@
 // The window's refresh clock: presents a refresh apart on one grid, the idle sleep to the next refresh.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/refresh.h"
+#include "frontends/sdl/refresh.h"
 
 namespace {
 

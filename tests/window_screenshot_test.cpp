@@ -1,6 +1,6 @@
 // The screenshot key's pictures: written whole into a file of their own, then given the first free
 // numbered name, never a name that exists, not even as a link, and never written through one.
-#include "platform/sdl/screenshot.h"
+#include "frontends/sdl/screenshot.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

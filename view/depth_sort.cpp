@@ -2,7 +2,7 @@
 #include "view/depth_sort.h"
 
 #include "mesh/store.h"
-#include "platform/simd.h"
+#include "machine/simd.h"
 #include "view/depth_radix.h"
 
 // The sort keys, room for every face the largest tables hold; no heap.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "mesh/store.h"
-#include "platform/frame_worker.h"
-#include "platform/numeric.h"
+#include "system/frame_worker.h"
+#include "machine/numeric.h"
 #include "view/depth_sort.h"
 
 // On x86 the loop runs on the coprocessor (long double); with SSE3 its truncations are FISTTP,

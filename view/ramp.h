@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 
 // The step of a ramp of `length` entries climbing `percent` of the headroom above `base`, as a single:
 // (percent / 100) x (63 - base) / length.

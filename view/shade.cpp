@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "mesh/store.h"
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 
 float GuardedSqrt(float x) {
     if (x == 0.0f) return 0.00001f;

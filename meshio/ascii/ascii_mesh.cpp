@@ -11,9 +11,9 @@
 #include "meshio/ascii/load_console.h"
 #include "meshio/ascii/progress.h"
 #include "meshio/ascii/text.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/numeric.h"
+#include "machine/console.h"
+#include "system/files.h"
+#include "machine/numeric.h"
 
 AsciiMeshDrops LastAsciiMeshDrops;
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/termination_signals.h"
+#include "system/files.h"
+#include "system/termination_signals.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "meshio/ascii/load_console.h"
 
 #include "meshio/ascii/text.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "machine/console.h"
+#include "machine/video.h"
 
 void WriteLoadingLines(const std::string& name) {
     // Console text shows over the graphics screen whenever that is on (start-up has routed it there

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 // "Loading : NAME" (upper-cased and folded) and the rule under it; the text goes over the graphics
 // screen whenever that is on, else to the terminal.

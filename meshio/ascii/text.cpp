@@ -2,7 +2,7 @@
 #include "meshio/ascii/text.h"
 
 #include "meshio/ascii/fold.h"
-#include "platform/files.h"
+#include "system/files.h"
 
 bool FileExists(const std::string& name) {
     // Only a regular file that can be opened for reading counts: it is opened and closed again at

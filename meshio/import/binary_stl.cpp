@@ -11,8 +11,8 @@
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
 #include "meshio/import/winding.h"
-#include "platform/files.h"
-#include "platform/termination_signals.h"
+#include "system/files.h"
+#include "system/termination_signals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "meshio/ascii/load_console.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace {
 

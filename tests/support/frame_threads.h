@@ -11,7 +11,7 @@
 
 #include "display/surface.h"
 #include "mesh/store.h"
-#include "platform/frame_worker.h"
+#include "system/frame_worker.h"
 #include "tests/support/allocation_counter.h"
 #include "variants/variant.h"
 #include "view/depth_sort.h"

@@ -2,8 +2,8 @@
 #include "tests/support/headless_display.h"
 
 #include "display/surface.h"
-#include "platform/script/headless_session.h"
-#include "platform/keyboard.h"
+#include "frontends/script/headless_session.h"
+#include "machine/keyboard.h"
 
 void OpenHeadlessDisplayForTest() {
     UseHeadlessBackend();

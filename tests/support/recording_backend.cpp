@@ -8,11 +8,11 @@
 
 #include "app/viewer.h"
 #include "mesh/store.h"
-#include "platform/backend_registry.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/script/script_player.h"
-#include "platform/video.h"
+#include "machine/backend_registry.h"
+#include "machine/console.h"
+#include "machine/keyboard.h"
+#include "frontends/script/script_player.h"
+#include "machine/video.h"
 #include "variants/variant.h"
 
 RecordingBackend::RecordingBackend(const std::string& script) {

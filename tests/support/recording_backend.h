@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "machine/backend.h"
 
 // A script player that also records what the view loop did: frames shown, and the visible frame as it
 // stood with the cross on it (at the last CrossShown) and at the last poll.

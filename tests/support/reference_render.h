@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mesh/store.h"
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 #include "tests/support/scan_reference.h"
 
 // The shade byte of every face and the marker's place, for the light (lx, ly, lz) and top shade T.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 
 // One span of a reference triangle.
 struct ReferenceSpan {

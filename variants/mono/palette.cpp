@@ -1,5 +1,5 @@
 // The mono viewer's palette: one ramp in entries 1..255, each entry mixing three separate ramps.
-#include "platform/video.h"
+#include "machine/video.h"
 #include "variants/variant.h"
 #include "view/ramp.h"
 

@@ -1,6 +1,6 @@
 // The stereo viewer's palette: a red ramp in entries 1..127 for the left view, a green one in
 // 129..255 for the right view (cyan or blue for other glasses). The blue arguments are not used.
-#include "platform/video.h"
+#include "machine/video.h"
 #include "variants/variant.h"
 #include "variants/two_eye/glasses.h"
 #include "variants/two_eye/glasses_balance.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/numeric.h"
+#include "machine/numeric.h"
 
 namespace {
 constexpr long double TopLevel = 63;

@@ -1,0 +1,278 @@
+// A child process with a pipe back to the parent (messages framed as kind, 32-bit length, bytes),
+// tied to the parent's life, under limits, and waited on together with the close request.
+#include "sandbox/isolated.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "system/termination_signals.h"
+
+namespace {
+
+// The address sanitizer maps terabytes of shadow memory: under it no address-space limit can hold.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
+constexpr char ConfineFailed = '\x01';  // the child's own message: its confinement could not be set
+constexpr int WatchMs = 50;             // how often stopWanted is asked while watching
+
+bool WriteAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t done = ::write(fd, data, n);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+bool Send(int fd, char kind, const std::string& bytes) {
+    char head[5] = {kind, 0, 0, 0, 0};
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    std::memcpy(head + 1, &n, 4);
+    return bytes.size() <= MaxIsolatedMessage && WriteAll(fd, head, 5) && WriteAll(fd, bytes.data(), bytes.size());
+}
+
+std::string SignalName(int signal) {
+    const char* name = strsignal(signal);
+    std::string text = name != nullptr ? name : "signal " + std::to_string(signal);
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void Limit(int resource, rlim_t wanted, rlim_t hardWanted) {
+    rlimit now;
+    if (::getrlimit(resource, &now) != 0) return;
+    // A limit set from outside (ulimit) stays in force when it is lower.
+    rlimit next;
+    next.rlim_max = now.rlim_max == RLIM_INFINITY || hardWanted < now.rlim_max ? hardWanted : now.rlim_max;
+    next.rlim_cur = wanted < next.rlim_max ? wanted : next.rlim_max;
+    ::setrlimit(resource, &next);
+}
+
+[[noreturn]] void RunChild(int pipeFd, pid_t parent, const std::function<void(const SendToParent& send)>& work,
+                           const IsolationLimits& limits) {
+    // The child dies with the parent; a parent already gone before this took effect ends it now.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, sig == SIGPIPE ? SIG_IGN : SIG_DFL);
+    if (limits.addressSpace > 0 && !AddressSanitized) Limit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
+    if (limits.seconds > 0) Limit(RLIMIT_CPU, limits.seconds, limits.seconds + 1);
+    std::string reason;
+    if (limits.confine && !limits.confine(pipeFd, reason)) {
+        Send(pipeFd, ConfineFailed, reason);
+        ::_exit(1);
+    }
+    bool sent = true;
+    work([&](char kind, const std::string& bytes) { sent = sent && Send(pipeFd, kind, bytes); });
+    // No exit handlers: they belong to the parent (its window, its files).
+    ::_exit(sent ? 0 : 1);
+}
+
+// The parent's side of one run: reads the pipe and the close request's wake-up until the child
+// closes the pipe, is stopped or runs out of time.
+class Watch {
+public:
+    Watch(int pipeFd, int wakeFd, const IsolationLimits& limits,
+          const std::function<void(char kind, const std::string& bytes)>& onMessage)
+        : pipe_(pipeFd), wake_(wakeFd), limits_(limits), onMessage_(onMessage),
+          deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds)) {}
+
+    // Until the end of the pipe: Finished, or why the child is to be stopped.
+    IsolatedEnd Run(std::string& reason) {
+        for (;;) {
+            if (CloseRequested() || (limits_.stopWanted && limits_.stopWanted())) return IsolatedEnd::Stopped;
+            int timeout = limits_.watch ? WatchMs : -1;
+            if (limits_.seconds > 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      deadline_ - std::chrono::steady_clock::now()).count();
+                if (left <= 0) return IsolatedEnd::OutOfTime;
+                if (timeout < 0 || left < timeout) timeout = static_cast<int>(left) + 1;
+            }
+            pollfd fds[2] = {{pipe_, POLLIN, 0}, {wake_, POLLIN, 0}};
+            const int ready = ::poll(fds, pipe_ >= 0 ? 2 : 1, timeout);
+            if (ready < 0 && errno != EINTR) {
+                reason = std::strerror(errno);
+                return IsolatedEnd::Failed;
+            }
+            if (ready <= 0) continue;
+            if (fds[1].revents != 0) Drain(wake_);
+            if (fds[0].revents == 0) continue;
+            const int got = Take(reason);
+            if (got < 0) return IsolatedEnd::Failed;
+            if (got == 0) return IsolatedEnd::Finished;
+        }
+    }
+
+    bool ConfinementFailed() const { return confineFailed_; }
+
+private:
+    static void Drain(int fd) {
+        char bytes[64];
+        while (::read(fd, bytes, sizeof bytes) > 0) {
+        }
+    }
+
+    // Reads what the pipe holds and hands on every whole message: 1, 0 at its end, -1 on a fault.
+    int Take(std::string& reason) {
+        char block[65536];
+        const ssize_t got = ::read(pipe_, block, sizeof block);
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) return 1;
+            reason = std::strerror(errno);
+            return -1;
+        }
+        if (got == 0) return 0;
+        buffer_.append(block, static_cast<size_t>(got));
+        size_t at = 0;
+        while (buffer_.size() - at >= 5) {
+            uint32_t n = 0;
+            std::memcpy(&n, buffer_.data() + at + 1, 4);
+            if (n > MaxIsolatedMessage) {
+                reason = "it sent a message of " + std::to_string(n) + " bytes";
+                return -1;
+            }
+            if (buffer_.size() - at - 5 < n) {
+                buffer_.reserve(at + 5 + n);
+                break;
+            }
+            const char kind = buffer_[at];
+            const std::string bytes = buffer_.substr(at + 5, n);
+            at += 5 + n;
+            if (kind == ConfineFailed) {
+                confineFailed_ = true;
+                reason = "it could not be confined: " + bytes;
+            } else {
+                onMessage_(kind, bytes);
+            }
+        }
+        buffer_.erase(0, at);
+        return 1;
+    }
+
+    int pipe_, wake_;
+    const IsolationLimits& limits_;
+    const std::function<void(char kind, const std::string& bytes)>& onMessage_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::string buffer_;
+    bool confineFailed_ = false;
+};
+
+// The child's end, after the pipe has closed: waits for it (with the time still left), else kills it.
+int Reap(pid_t child, bool kill, unsigned seconds, int wakeFd, rusage& usage) {
+    if (!kill) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1);
+        for (;;) {
+            int status = 0;
+            const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+            if (done == child) return status;
+            if (done < 0 && errno != EINTR) return -1;
+            // A child that closed its pipe is ending: a short wait, unless a close request comes.
+            if (CloseRequested() || std::chrono::steady_clock::now() > deadline) break;
+            pollfd wake = {wakeFd, POLLIN, 0};
+            ::poll(&wake, 1, 5);
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    while (::wait4(child, &status, 0, &usage) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+std::string CannotStart(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
+
+IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work,
+                        const std::function<void(char kind, const std::string& bytes)>& onMessage,
+                        const IsolationLimits& limits, std::string& reason) {
+#ifdef __EMSCRIPTEN__
+    // The browser has no processes: the page gives every run a frame of its own, so a crash in the
+    // work ends that frame alone and the page starts a fresh one. The work runs here, on the page's
+    // own copies of its files, and its messages are handled as they come.
+    (void)limits;
+    work([&onMessage](char kind, const std::string& bytes) { onMessage(kind, bytes); });
+    reason.clear();
+    return IsolatedEnd::Finished;
+#endif
+    int fds[2], wake[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        reason = CannotStart("no pipe to a process of its own");
+        return IsolatedEnd::CouldNotStart;
+    }
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        reason = CannotStart("no pipe to a process of its own");
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return IsolatedEnd::CouldNotStart;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        reason = CannotStart("no process of its own");
+        for (int fd : {fds[0], fds[1], wake[0], wake[1]}) ::close(fd);
+        return IsolatedEnd::CouldNotStart;
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::close(wake[0]);
+        ::close(wake[1]);
+        RunChild(fds[1], parent, work, limits);
+    }
+    ::close(fds[1]);
+    SetCloseRequestWake(wake[1]);
+    Watch watch(fds[0], wake[0], limits, onMessage);
+    IsolatedEnd end = watch.Run(reason);
+    rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    const int status = Reap(child, end != IsolatedEnd::Finished, limits.seconds, wake[0], usage);
+    SetCloseRequestWake(-1);
+    for (int fd : {fds[0], wake[0], wake[1]}) ::close(fd);
+    if (end != IsolatedEnd::Finished) return end;
+    if (status < 0) {
+        reason = std::strerror(errno);
+        return IsolatedEnd::Failed;
+    }
+    if (watch.ConfinementFailed()) return IsolatedEnd::Failed;
+    const long long used = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec;
+    if (WIFSIGNALED(status)) {
+        // The processor-time limit ends the child with SIGXCPU, or SIGKILL past its hard limit.
+        const int sig = WTERMSIG(status);
+        if (limits.seconds > 0 && (sig == SIGXCPU || (sig == SIGKILL && used >= limits.seconds)))
+            return IsolatedEnd::OutOfTime;
+        if (CloseRequested()) return IsolatedEnd::Stopped;
+        reason = "it crashed (" + SignalName(sig) + ")";
+        return IsolatedEnd::Failed;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        reason = "it ended early (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+        return IsolatedEnd::Failed;
+    }
+    return IsolatedEnd::Finished;
+}
