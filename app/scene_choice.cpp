@@ -45,6 +45,7 @@ void NotFound(const std::string& why) {
 
 void ChooseSceneFromName(const std::string& name) {
     UseBoxScene = 0;
+    SceneFileAsked = name;
     if (name.size() > MaxNameLength) {
         // Deliberate: a longer name is never cut short, as the cut name could be another file.
         MeshFileName = name.substr(0, MaxNameLength);

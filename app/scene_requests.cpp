@@ -2,6 +2,7 @@
 // again (F5, --watch), back to the first view (F2), the scene fitted (F3).
 #include <string>
 
+#include "app/kept_scene.h"
 #include "app/viewer.h"
 #include "mesh/store.h"
 #include "meshio/load_mesh.h"
@@ -12,8 +13,11 @@
 #include "system/termination_signals.h"
 
 bool WatchSceneFile = false;
+std::string SceneFileAsked;
 
 namespace {
+
+std::string watchedPath;  // the file the watch is on, empty when none
 
 void Tell(const std::string& text) { ConsoleWriteError(ProgramName + ": " + text); }
 
@@ -35,13 +39,22 @@ std::string OpenableName(const std::string& name, std::string& why) {
 
 std::string SceneName() { return UseBoxScene == 1 ? std::string("the box scene") : MeshFileName; }
 
-// The watch follows the file shown; the box scene has none.
+// The watch follows the file named last, also while it cannot be read (an editor may have emptied it in
+// mid-save) or the box scene stands in its place; the box scene chosen has none.
 void WatchShownFile() {
     if (!WatchSceneFile) return;
+    std::string why;
+    std::string path = OpenableName(SceneFileAsked, why);
+    if (path.empty()) path = SceneFileAsked;
+    if (path == watchedPath) return;
     StopWatchingFile();
-    if (UseBoxScene == 1) return;
+    watchedPath.clear();
+    if (path.empty()) return;
     std::string reason;
-    if (!WatchFile(MeshFileName, reason)) Tell(MeshFileName + ": cannot watch it for changes: " + reason);
+    if (WatchFile(path, reason))
+        watchedPath = path;
+    else
+        Tell(path + ": cannot watch it for changes: " + reason);
 }
 
 // Builds the scene named by UseBoxScene and MeshFileName anew, as the start-up does.
@@ -55,6 +68,32 @@ void Rebuild() {
 // A scene that shows nothing of the file: the box scene in its place, or an empty store.
 bool NothingShown() { return UseBoxScene == 1 || VertexCount == 0; }
 
+// Reads `name` in place of the scene on screen; when nothing of it can be shown, the scene before is put
+// back (at its first view for a new file, as it was for the same file read again). False when the
+// scene on screen was not replaced.
+bool ReadInPlace(const std::string& name, bool sameFile) {
+    const KeptScene kept = KeepScene();
+    const std::string keptAsked = SceneFileAsked;
+    UseBoxScene = 0;
+    MeshFileName = name;
+    if (!sameFile) SceneFileAsked = name;
+    Rebuild();
+    // An import stopped by a close request (Escape, the close button, a signal): the viewer ends.
+    if (!NothingShown() || CloseRequested()) return true;
+    const std::string before = kept.useBoxScene == 1 ? std::string("the box scene") : kept.fileName;
+    RestoreScene(kept);
+    if (sameFile) {
+        // The file stays the one asked for: F5 and the watch try it again.
+        Tell(name + ": nothing to show; still showing " + before + " as it was");
+        return false;
+    }
+    Tell(name + ": nothing to show; back to " + before);
+    SceneFileAsked = keptAsked;
+    SetFirstView();
+    WatchShownFile();
+    return true;
+}
+
 bool OpenInPlace(const std::string& given) {
     std::string why;
     const std::string name = OpenableName(given, why);
@@ -62,20 +101,8 @@ bool OpenInPlace(const std::string& given) {
         Tell(given + ": cannot open it: " + why + "; still showing " + SceneName());
         return false;
     }
-    const std::string keptName = MeshFileName;
-    const int16_t keptBox = UseBoxScene;
-    UseBoxScene = 0;
-    MeshFileName = name;
     Tell("opening " + name);
-    Rebuild();
-    // An import stopped by a close request (Escape, the close button, a signal): the viewer ends.
-    if (!NothingShown() || CloseRequested()) return true;
-    // Nothing of the file can be shown (no mesh in it, not importable): the scene before comes back.
-    Tell(name + ": nothing to show; back to " + (keptBox == 1 ? std::string("the box scene") : keptName));
-    MeshFileName = keptName;
-    UseBoxScene = keptBox;
-    Rebuild();
-    return true;
+    return ReadInPlace(name, false);
 }
 
 }  // namespace
@@ -95,19 +122,19 @@ bool HandleWindowRequest(const ViewerRequest& request) {
             MeshFit = FitChoice::Fit;
             [[fallthrough]];
         case ViewerRequest::Reload:
-            if (UseBoxScene == 1) {
-                // The box scene has no file; it is built again (F3 has nothing to fit).
+            if (SceneFileAsked.empty()) {
+                // The box scene chosen has no file; it is built again (F3 has nothing to fit).
                 Rebuild();
                 return true;
             }
             std::string why;
-            if (OpenableName(MeshFileName, why).empty()) {
-                Tell(MeshFileName + ": cannot read it again: " + why + "; still showing it as it was");
+            const std::string name = OpenableName(SceneFileAsked, why);
+            if (name.empty()) {
+                Tell(SceneFileAsked + ": cannot read it again: " + why + "; still showing " + SceneName());
                 return false;
             }
-            Tell(std::string(request.kind == ViewerRequest::Fit ? "fitting " : "reading again ") + MeshFileName);
-            Rebuild();
-            return true;
+            Tell(std::string(request.kind == ViewerRequest::Fit ? "fitting " : "reading again ") + name);
+            return ReadInPlace(name, true);
     }
     return false;
 }

@@ -50,6 +50,9 @@ void SetFirstView();
 bool HandleWindowRequest(const ViewerRequest& request);
 // Asked for by --watch: the file shown is read again whenever it changes.
 extern bool WatchSceneFile;
+// The file named last (the command line's, the prompt's or a dropped one), as given: what F5 and the
+// watch read again, whatever the last reading of it gave; empty for the box scene chosen.
+extern std::string SceneFileAsked;
 // With --watch, starts watching the file shown (after the start-up).
 void StartWatchingScene();
 
