@@ -1,4 +1,5 @@
-// Pictures without a window or a script: the first view, or a turntable of views around the object.
+// Pictures without a window or a script: the first view, a turntable of views around the object, or a
+// thumbnail.
 #pragma once
 
 #include <string>
@@ -14,3 +15,8 @@ std::string TurntableFrameName(const std::string& path, int frame, int frames);
 // else is as at start. Returns the exit code: 0, or 1 after a message on standard error when a
 // picture cannot be written.
 int SaveBatchPictures(const std::string& path, int frames, bool lightOnObject, const std::string& programName);
+
+// After StartViewer: saves the first view of the scene, without the light's marker, as an RGBA PNG of at
+// most size x size pixels (ThumbnailPicture). Returns the exit code: 0, or 1 after a message on standard
+// error when it cannot be written.
+int SaveThumbnail(const std::string& path, int size, const std::string& programName);

@@ -62,6 +62,11 @@ const OptionRule Rules[] = {
       "FILE with -000, -001, ... before its extension; the light turns with the view",
       30},
      [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, MostTurntableFrames, o.turntable); }},
+    {{"--thumbnail", "SIZE", "a whole number from 16 to 1024",
+      "with --output: save FILE as a thumbnail of at most SIZE x SIZE pixels, the object fitted and lit "
+      "on a transparent background (as file managers ask for them)",
+      32},
+     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 16, 1024, o.thumbnail); }},
     {{"--turntable-light", "KIND", "viewer or object",
       "viewer (default): the light stays where the viewer sees it; object: it stays on the object, which "
       "turns away from it",
@@ -184,6 +189,8 @@ std::string CheckCombination(const Options& options, const std::vector<std::stri
                "without control characters: C0, DEL or C1)";
     if (options.turntable > 0 && !options.useOutput)
         return "option --turntable needs --output FILE (the name the pictures are numbered from)";
+    if (options.thumbnail > 0 && (!options.useOutput || options.turntable > 0))
+        return "option --thumbnail needs --output FILE and no --turntable (the thumbnail is one picture)";
     if (options.useOutput && options.useScript)
         return "options --output and --script do not go together (expected one of them: --output makes "
                "pictures of the first view, a script saves them where it says)";

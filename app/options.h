@@ -18,6 +18,7 @@ struct Options {
     std::string outputPath;  // --output FILE: pictures without a window
     bool useOutput = false;
     int turntable = 0;       // --turntable N: N pictures around the object (0: just the first view)
+    int thumbnail = 0;       // --thumbnail SIZE: with --output, a thumbnail of at most SIZE x SIZE (0: none)
     bool hasMeshFile = false;
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments

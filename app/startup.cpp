@@ -23,6 +23,9 @@
 
 namespace {
 
+// The importer's limit for a thumbnail, unless --import-limit says.
+constexpr unsigned ThumbnailImportSeconds = 10;
+
 void ShowPrompt() {
     ConsoleClearScreen();
     ConsoleWriteLine("VELARO v4");
@@ -160,6 +163,11 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     MeshUp = options.up;
     TableCapacity = options.faces;
     ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
+    if (options.thumbnail > 0) {
+        // A file manager waits for the thumbnail: the object fills it, and a file that takes long is given up.
+        MeshFit = FitChoice::Fit;
+        if (ImportSecondsAsked == 0) ImportSecondsAsked = ThumbnailImportSeconds;
+    }
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
@@ -185,6 +193,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         // A picture of the boxes in place of the file would look like a valid one.
         ConsoleWriteError(std::string(programName) + ": " + (options.hasMeshFile ? options.meshFile : MeshFileName) +
                           ": no picture was written (the file was not shown)");
+    } else if (options.thumbnail > 0) {
+        exitCode = SaveThumbnail(options.outputPath, options.thumbnail, programName);
     } else if (options.useOutput) {
         exitCode = SaveBatchPictures(options.outputPath, options.turntable, options.lightOnObject, programName);
     } else {

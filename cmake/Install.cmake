@@ -7,7 +7,7 @@ foreach(variant ${VELARO_VARIANTS})
   list(APPEND VELARO_PROGRAMS velaro-${variant})
 endforeach()
 set(VELARO_ICON_SIZES 16 22 24 32 48 64 128 256)
-set(VELARO_PAGE_DATE "2026-12-22")  # the date the manual pages were last changed
+set(VELARO_PAGE_DATE "2027-01-04")  # the date the manual pages were last changed
 
 install(TARGETS ${VELARO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -54,24 +54,28 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTAL
 file(GLOB velaro_samples ${CMAKE_SOURCE_DIR}/samples/*)
 install(FILES ${velaro_samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/velaro/samples)
 
-# velaro-stereo (or, in a build without it, the first program built) is the default application for
-# the types it opens, rather than the program that comes first by name: a mimeapps.list of the types
-# of its desktop entry.
-set(velaro_default_variant stereo)
-if(NOT stereo IN_LIST VELARO_VARIANTS)
-  list(GET VELARO_VARIANTS 0 velaro_default_variant)
+# The thumbnailer: file managers run it (without a display, often in a sandbox) for every type that a
+# desktop entry opens. velaro-mono draws it (grey shades suit a small picture better than red/green),
+# else the first program built.
+set(velaro_thumbnail_variant mono)
+if(NOT mono IN_LIST VELARO_VARIANTS)
+  list(GET VELARO_VARIANTS 0 velaro_thumbnail_variant)
 endif()
-set(velaro_default_entry ${CMAKE_SOURCE_DIR}/variants/${velaro_default_variant}/desktop.in)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${velaro_default_entry})
-file(STRINGS ${velaro_default_entry} velaro_mime_line REGEX "^MimeType=")
-string(REGEX REPLACE "^MimeType=" "" velaro_mime_line "${velaro_mime_line}")
-string(REPLACE "\\;" ";" velaro_mime_line "${velaro_mime_line}")  # file(STRINGS) escapes them
-set(velaro_defaults "[Default Applications]\n")
-foreach(type ${velaro_mime_line})
-  string(APPEND velaro_defaults "${type}=velaro-${velaro_default_variant}.desktop\n")
+set(velaro_thumbnail_types)
+foreach(variant ${VELARO_VARIANTS})
+  set(entry ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${entry})
+  file(STRINGS ${entry} line REGEX "^MimeType=")
+  string(REGEX REPLACE "^MimeType=" "" line "${line}")
+  string(REPLACE "\\;" ";" line "${line}")  # file(STRINGS) escapes them
+  list(APPEND velaro_thumbnail_types ${line})
 endforeach()
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/desktop/mimeapps.list CONTENT "${velaro_defaults}")
-install(FILES ${CMAKE_BINARY_DIR}/desktop/mimeapps.list DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+list(REMOVE_ITEM velaro_thumbnail_types "")
+list(REMOVE_DUPLICATES velaro_thumbnail_types)
+set(MIME_TYPES "${velaro_thumbnail_types};")
+set(PROGRAM velaro-${velaro_thumbnail_variant})
+configure_file(${CMAKE_SOURCE_DIR}/desktop/velaro.thumbnailer.in ${CMAKE_BINARY_DIR}/desktop/velaro.thumbnailer @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/velaro.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 
 # The changelog of the package, compressed where Debian looks for it.
 set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)

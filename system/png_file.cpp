@@ -40,9 +40,10 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::string& reason) {
+// Writes width x height pixels of `bytesPerPixel` bytes each, in the colour type given (with the
+// palette for an indexed one).
+bool WritePngData(AtomicFile& file, int width, int height, int colourType, const IndexedImage* indexed,
+                  const uint8_t* pixels, size_t rowBytes, std::string& reason) {
     Sink sink{&file, {}, {}};
     sink.buffer.reserve(1u << 16);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
@@ -62,18 +63,19 @@ bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::strin
         return false;
     }
     png_set_write_fn(png, &sink, WriteBytes, FlushBytes);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[256];
-    for (int i = 0; i < image.paletteEntries; ++i) {
-        palette[i].red = image.palette[3 * i];
-        palette[i].green = image.palette[3 * i + 1];
-        palette[i].blue = image.palette[3 * i + 2];
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed != nullptr) {
+        png_color palette[256];
+        for (int i = 0; i < indexed->paletteEntries; ++i) {
+            palette[i].red = indexed->palette[3 * i];
+            palette[i].green = indexed->palette[3 * i + 1];
+            palette[i].blue = indexed->palette[3 * i + 2];
+        }
+        png_set_PLTE(png, info, palette, indexed->paletteEntries);
     }
-    png_set_PLTE(png, info, palette, image.paletteEntries);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.pixels + static_cast<size_t>(y) * image.width));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(pixels + static_cast<size_t>(y) * rowBytes));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (!sink.Drain()) {
@@ -81,6 +83,21 @@ bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::strin
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::string& reason) {
+    return WritePngData(file, image.width, image.height, PNG_COLOR_TYPE_PALETTE, &image, image.pixels,
+                        static_cast<size_t>(image.width), reason);
+}
+
+bool SaveRgbaPng(const std::string& path, const RgbaImage& image, std::string& reason) {
+    AtomicFile file;
+    return file.Begin(path, reason) &&
+           WritePngData(file, image.width, image.height, PNG_COLOR_TYPE_RGB_ALPHA, nullptr, image.pixels.data(),
+                        static_cast<size_t>(image.width) * 4, reason) &&
+           file.Commit(reason);
 }
 
 bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason) {

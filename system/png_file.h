@@ -1,8 +1,9 @@
-// Indexed pictures as PNG files, written whole or not at all.
+// Indexed and RGBA pictures as PNG files, written whole or not at all.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AtomicFile;
 
@@ -19,6 +20,15 @@ struct IndexedImage {
 // renames it over path when complete. False with the reason (the system's error text, such as
 // "No space left on device") when it cannot be written; path is then as it was.
 bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason);
+
+// A picture of red, green, blue and alpha bytes (straight alpha), row by row from the top.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // 4 x width x height
+};
+
+// Writes the picture as an 8-bit RGBA PNG, whole or not at all, as SaveIndexedPng does.
+bool SaveRgbaPng(const std::string& path, const RgbaImage& image, std::string& reason);
 
 // Writes the picture as PNG data into an atomic file that has begun. False with the reason.
 bool WriteIndexedPngData(AtomicFile& file, const IndexedImage& image, std::string& reason);

@@ -19,7 +19,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log"
 sizes=(16 22 24 32 48 64 128 256)
 
 expected=(share/mime/packages/velaro.xml share/doc/velaro/README.md share/doc/velaro/copyright
-          share/applications/mimeapps.list)
+          share/thumbnailers/velaro.thumbnailer)
 for f in "$source"/samples/*; do
   expected+=("share/velaro/samples/$(basename "$f")")
 done
@@ -129,14 +129,23 @@ for p in "${programs[@]}"; do
     fail "$p.desktop does not start $p with --fit"
 done
 
-# The desktop opens every type velaro-stereo opens with velaro-stereo, not with the first by name.
+# The entries declare what they open and choose no default: the user makes velaro-stereo the default
+# for a type as the README says (xdg-mime default), and the desktop then opens the type with it.
 cp -r "$prefix/share/applications" "$tmp/mime/"
 update-desktop-database "$tmp/mime/applications" 2>/dev/null || true
+mkdir -p "$tmp/mime/config"
+desktop_env=(env XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" XDG_CONFIG_HOME="$tmp/mime/config"
+             XDG_CONFIG_DIRS="$tmp/mime/config" HOME="$tmp/mime")
 types="$(sed -n 's/^MimeType=//p' "$prefix/share/applications/velaro-stereo.desktop" | tr ';' ' ')"
 for type in $types; do
-  got="$(run env XDG_DATA_HOME="$tmp/mime" XDG_DATA_DIRS="$tmp/mime" XDG_CONFIG_HOME="$tmp/mime/config" \
-           XDG_CONFIG_DIRS="$tmp/mime/config" gio mime "$type" | sed -n 's/^Default application for .*: //p')"
-  [ "$got" = velaro-stereo.desktop ] || fail "the default application for $type is '$got'"
+  if command -v xdg-mime >/dev/null 2>&1; then
+    run "${desktop_env[@]}" XDG_CURRENT_DESKTOP=X-Generic xdg-mime default velaro-stereo.desktop "$type" ||
+      fail "xdg-mime default failed for $type"
+  else
+    run "${desktop_env[@]}" gio mime "$type" velaro-stereo.desktop >/dev/null || fail "gio mime failed for $type"
+  fi
+  got="$(run "${desktop_env[@]}" gio mime "$type" | sed -n 's/^Default application for .*: //p')"
+  [ "$got" = velaro-stereo.desktop ] || fail "after xdg-mime default, the default application for $type is '$got'"
 done
 
 # The installed samples are the ones the examples name, and they show.

@@ -112,6 +112,10 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--turntable=0", "--output=a.png"}, "bad value for --turntable: '0' (expected a whole number from 1 to 3600)"},
         {{"--turntable", "3601"}, "bad value for --turntable: '3601' (expected a whole number from 1 to 3600)"},
         {{"--turntable", "4"}, "option --turntable needs --output FILE (the name the pictures are numbered from)"},
+        {{"--thumbnail", "256"}, "option --thumbnail needs --output FILE and no --turntable (the thumbnail is one picture)"},
+        {{"--thumbnail", "256", "--output", "a.png", "--turntable", "2"},
+         "option --thumbnail needs --output FILE and no --turntable (the thumbnail is one picture)"},
+        {{"--thumbnail", "15", "--output", "a.png"}, "bad value for --thumbnail: '15' (expected a whole number from 16 to 1024)"},
         {{"--output", "a.png", "--script", "s.txt"},
          "options --output and --script do not go together (expected one of them: --output makes pictures of "
          "the first view, a script saves them where it says)"},
@@ -131,13 +135,13 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--turntable-light", "fixed"}, "bad value for --turntable-light: 'fixed' (expected viewer or object)"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                      "--turntable, --thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
                       "--import-limit, --fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                        "--turntable, --thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
                         "--import-limit, --fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
+                 "--thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
                  "--fullscreen, "
                  "--watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},

@@ -59,7 +59,7 @@ done
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
 expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md
           /usr/share/doc/velaro/changelog.gz /usr/share/doc/velaro/copyright
-          /usr/share/applications/mimeapps.list /usr/share/velaro/samples/torus.asc
+          /usr/share/thumbnailers/velaro.thumbnailer /usr/share/velaro/samples/torus.asc
           /usr/share/velaro/samples/icosphere.asc)
 for p in "${programs[@]}"; do
   expected+=("/usr/bin/$p" "/usr/share/man/man1/$p.1.gz" "/usr/share/applications/$p.desktop"
@@ -68,6 +68,9 @@ done
 for f in "${expected[@]}"; do
   grep -qx "$f" "$tmp/contents" || fail "the package holds no $f"
 done
+# The entries declare what they open; which program opens a type by default is the user's choice (and
+# a mimeapps.list of ours would collide with another package's).
+if grep -q "mimeapps\.list$" "$tmp/contents"; then fail "the package holds a mimeapps.list"; fi
 # Nothing but files owned by root.
 dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
 [ -s "$tmp/owners" ] && fail "files not owned by root: $(cat "$tmp/owners")"

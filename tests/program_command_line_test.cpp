@@ -41,7 +41,7 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
         const size_t gap = line.find("  ", 2);
         if (line.compare(0, 3, "  -") == 0) listed.insert(line.substr(2, gap == std::string::npos ? gap : gap - 2));
     }
-    std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--turntable-light KIND",
+    std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--thumbnail SIZE", "--turntable-light KIND",
                                   "--scale N", "--fit", "--no-fit", "--up AXIS", "--faces N", "--import-limit SECONDS",
                                   "--fullscreen",
                                   "--watch", "-h, --help", "--version", "--"};
@@ -98,7 +98,7 @@ TEST(ProgramCommandLine, UsageErrorsSayWhatWasExpectedAndPointToTheHelp) {
         const std::vector<std::string> lines = Lines(r.err);
         ASSERT_EQ(lines.size(), 2u) << r.err;
         EXPECT_EQ(lines[1] + "\n", Hint());
-        EXPECT_TRUE(Has(lines[0], "(expected one of -h, --help, --version, --script, --output, --turntable, --turntable-light, "
+        EXPECT_TRUE(Has(lines[0], "(expected one of -h, --help, --version, --script, --output, --turntable, --thumbnail, --turntable-light, "
                              "--scale, "))
             << lines[0];
         for (int i = 0; i < variant.optionCount; ++i)
