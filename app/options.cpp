@@ -77,13 +77,22 @@ const OptionRule Rules[] = {
          return true;
      }},
     {{"--scale", "N", "a whole number from 1 to 16",
-      "window of N x (320 x 240) pixels (1 to 16, default 3; reduced to the largest that fits the "
-      "desktop); pictures that --output and scripts save are then N x (320 x 240) too, as the window "
+      "window of N x (320 x 200) pixels (1 to 16, default 3; reduced to the largest that fits the "
+      "desktop; N x (320 x 240) with --crt-aspect); pictures that --output and scripts save are then "
+      "that size too, as the window "
       "shows them (320 x 200 without --scale)",
       40},
      [](Options& o, const std::string& v) {
          o.scaleGiven = ParseWholeNumber(v, 1, 16, o.scale);
          return o.scaleGiven;
+     }},
+    {{"--crt-aspect", nullptr, nullptr,
+      "show the picture stretched to 4:3, as the monitors of its time showed 320 x 200 (the window, "
+      "--scale pictures, F12); by default its pixels are square",
+      45},
+     [](Options& o, const std::string&) {
+         o.crtAspect = true;
+         return true;
      }},
     {{"--fit", nullptr, nullptr,
       "scale the scene so that it fills the first view as the boxes do (the default for files read "

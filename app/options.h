@@ -12,7 +12,8 @@ struct Options {
     std::string scriptPath;  // --script FILE
     bool useScript = false;
     int scale = 3;           // --scale N
-    bool scaleGiven = false; // saved pictures are N x (320 x 240) only when --scale is given
+    bool scaleGiven = false; // saved pictures are N x (320 x 200) only when --scale is given
+    bool crtAspect = false;  // --crt-aspect: the picture at 4:3 (N x (320 x 240)), else square pixels
     bool fullscreen = false; // --fullscreen
     bool watch = false;      // --watch: the window reads the file again when it changes
     std::string outputPath;  // --output FILE: pictures without a window

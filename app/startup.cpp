@@ -12,6 +12,7 @@
 #include "meshio/load_mesh.h"
 #include "machine/backend_registry.h"
 #include "machine/console.h"
+#include "machine/picture_layout.h"
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
 #include "frontends/script/script_player.h"
@@ -157,6 +158,7 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
             break;
     }
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
+    SetCrtAspect(options.crtAspect);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
     MeshFit = options.fit;

@@ -8,8 +8,7 @@
 
 namespace {
 int savedScale = 0;
-constexpr int UnitWidth = 320;  // N x (320 x 240), as the window of --scale N
-constexpr int UnitHeight = 240;
+constexpr int UnitWidth = 320;  // N x (320 x 200), or N x (320 x 240) at 4:3, as the window of --scale N
 }  // namespace
 
 void SetSavedPictureScale(int scale) { savedScale = scale; }
@@ -30,7 +29,7 @@ std::vector<uint8_t> ScaleFrame(const uint8_t* frame, int width, int height) {
 
 bool SaveScaledPicture(const std::string& path, std::string& reason) {
     if (savedScale <= 0) return SaveVisibleFramePng(path, reason);
-    const int width = savedScale * UnitWidth, height = savedScale * UnitHeight;
+    const int width = savedScale * UnitWidth, height = savedScale * PictureUnitHeight();
     const std::vector<uint8_t> pixels = ScaleFrame(VisibleFrame(), width, height);
     uint8_t levels[256 * 3];
     IndexedImage image = VisibleFrameImage(levels);  // the palette in force

@@ -147,7 +147,7 @@ TEST(AtomicSave, SignalsEndARunOfSavesBetweenTwoPicturesWithOnlyWholeOnes) {
                 if (name == "s.txt") continue;
                 EXPECT_EQ(name[0], 'p') << "a temporary file is left: " << name;
                 IndexedPng png;
-                EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == (turntable ? 960 : 200)) << name;
+                EXPECT_TRUE(ReadIndexedPng(dir + "/" + name, png) && png.height == (turntable ? 800 : 200)) << name;
             }
         }
     }

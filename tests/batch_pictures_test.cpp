@@ -190,11 +190,12 @@ TEST(BatchPictures, UnwritablePictureEndsWithOneAndSaysWhy) {
                          "/missing/first.png: No such file or directory\n");
 }
 
-// The saved picture as the window of --scale N shows the frame: N x (320 x 240), each pixel the frame
-// pixel under its centre (derived here independently of the programs' own mapping).
-void ExpectScaledFrom(const IndexedPng& scaled, const IndexedPng& frame, int scale) {
+// The saved picture as the window of --scale N shows the frame: N x (320 x 200) with square pixels,
+// N x (320 x 240) with --crt-aspect (unit rows 240), each pixel the frame pixel under its centre
+// (derived here independently of the programs' own mapping).
+void ExpectScaledFrom(const IndexedPng& scaled, const IndexedPng& frame, int scale, int unitRows = 200) {
     ASSERT_EQ(scaled.width, 320 * scale);
-    ASSERT_EQ(scaled.height, 240 * scale);
+    ASSERT_EQ(scaled.height, unitRows * scale);
     EXPECT_EQ(scaled.colourType, 3);
     EXPECT_EQ(scaled.palette, frame.palette);
     long wrong = 0;
@@ -220,6 +221,12 @@ TEST(BatchPictures, ScaleWritesThePictureAsTheWindowShowsIt) {
         ExpectScaledFrom(first, ScriptPicture(exe, ""), 2);
         ExpectScaledFrom(Picture(exe, {"--output", "t.png", "--turntable=2", "--turntable-light=object", "--scale=4"}, "t-001.png"),
                          ScriptPicture(exe, Repeat("key left\n", 180)), 4);
+        // The 4:3 look of the old monitors: each frame row 1.2 output rows.
+        ExpectScaledFrom(ScriptPicture(exe, "mouse 40 20 1\n", {"--scale=3", "--crt-aspect"}), frame, 3, 240);
+        ExpectScaledFrom(Picture(exe, {"--output", "c.png", "--scale", "2", "--crt-aspect"}, "c.png"),
+                         ScriptPicture(exe, ""), 2, 240);
+        // Without --scale the picture stays the frame itself, whatever the shape.
+        EXPECT_EQ(Picture(exe, {"--output", "f.png", "--crt-aspect"}, "f.png").pixels, ScriptPicture(exe, "").pixels);
     }
 }
 

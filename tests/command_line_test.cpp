@@ -90,7 +90,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
                             "(expected one of -h, --help, --version, --script, --output, --turntable, "
-                            "--thumbnail, --turntable-light, --scale, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
+                            "--thumbnail, --turntable-light, --scale, --crt-aspect, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
                                 Hint(Programs[1]));
     }
     // Nor a stereo strength.

@@ -135,13 +135,13 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--turntable-light", "fixed"}, "bad value for --turntable-light: 'fixed' (expected viewer or object)"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
         {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                      "--turntable, --thumbnail, --turntable-light, --scale, --crt-aspect, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
                       "--import-limit, --fullscreen, --watch, --)"},
         {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
+                        "--turntable, --thumbnail, --turntable-light, --scale, --crt-aspect, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
                         "--import-limit, --fullscreen, --watch, --)"},
         {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--thumbnail, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
+                 "--thumbnail, --turntable-light, --scale, --crt-aspect, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
                  "--fullscreen, "
                  "--watch, --)"},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},

@@ -42,7 +42,7 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
         if (line.compare(0, 3, "  -") == 0) listed.insert(line.substr(2, gap == std::string::npos ? gap : gap - 2));
     }
     std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--thumbnail SIZE", "--turntable-light KIND",
-                                  "--scale N", "--fit", "--no-fit", "--up AXIS", "--faces N", "--import-limit SECONDS",
+                                  "--scale N", "--crt-aspect", "--fit", "--no-fit", "--up AXIS", "--faces N", "--import-limit SECONDS",
                                   "--fullscreen",
                                   "--watch", "-h, --help", "--version", "--"};
     const VariantDescription& variant = ThisVariant();

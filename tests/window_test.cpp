@@ -194,6 +194,9 @@ protected:
     void StartViewer(std::vector<std::string> options = {"--scale", "2"}) {
         std::vector<std::string> argv = prefix_;
         argv.push_back(TheProgram().exe);
+        // These tests derive the picture's place at 4:3 (AreaIn); square pixels, the default, are
+        // window_aspect_test's.
+        argv.push_back("--crt-aspect");
         argv.insert(argv.end(), options.begin(), options.end());
         if (!meshFile_.empty()) argv.push_back(meshFile_);
         AllowDesktopLibraryLeaks();

@@ -280,8 +280,9 @@ const char* ScriptFormatHelp() {
            "                  sets azimuth, elevation (degrees), distance and focal\n"
            "                  length (kept when not given); the first view is\n"
            "                  view 1 6 60 179\n"
-           "  save FILE       writes the screen as an indexed PNG (N x (320 x 240) with\n"
-           "                  --scale N, else 320 x 200)\n"
+           "  save FILE       writes the screen as an indexed PNG (N x (320 x 200) with\n"
+           "                  --scale N, N x (320 x 240) with --crt-aspect too, else\n"
+           "                  320 x 200)\n"
            "Numbers of mouse and key are plain decimal digits (leading zeros allowed). The\n"
            "script may come from standard input (--script -).\n";
 }

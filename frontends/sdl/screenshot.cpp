@@ -8,6 +8,7 @@
 
 #include "system/atomic_file.h"
 #include "machine/console.h"
+#include "machine/picture_layout.h"
 #include "machine/picture_scale.h"
 #include "machine/frame_png.h"
 #include "system/png_file.h"
@@ -30,7 +31,7 @@ std::string SaveNumberedScreenshot(int scale) {
     std::vector<uint8_t> scaled;
     if (scale > 0) {
         image.width = scale * 320;
-        image.height = scale * 240;
+        image.height = scale * PictureUnitHeight();
         scaled = ScaleFrame(image.pixels, image.width, image.height);
         image.pixels = scaled.data();
     }

@@ -1,4 +1,4 @@
-// The SDL2 window: shows the visible frame as mode 13h looked on a 4:3 screen, with notices and the
+// The SDL2 window: shows the visible frame with square pixels, or as mode 13h looked on a 4:3 screen, with notices and the
 // help over it, and answers the PC's mouse service from the pointer (its events: window_events.cpp).
 #include <SDL.h>
 #include <sys/resource.h>
@@ -24,8 +24,8 @@ namespace {
 
 using Clock = SdlWindow::Clock;
 
-constexpr int WindowUnitWidth = 320;  // --scale N gives a window of N x (320 x 240)
-constexpr int WindowUnitHeight = 240;
+constexpr int WindowUnitWidth = 320;  // --scale N gives a window of N x (320 x 200), or N x (320 x 240) at 4:3
+int WindowUnitHeight() { return PictureUnitHeight(); }
 
 // The largest scale up to the one asked for whose window fits the desktop's usable area; a note on
 // standard error when it is smaller than the one asked for.
@@ -40,12 +40,12 @@ int FittingScale(const WindowOptions& options) {
     constexpr int TitleBarAllowance = 48;
     int scale = options.scale;
     while (scale > 1 && (scale * WindowUnitWidth > usable.w ||
-                         scale * WindowUnitHeight + TitleBarAllowance > usable.h))
+                         scale * WindowUnitHeight() + TitleBarAllowance > usable.h))
         --scale;
     if (scale != options.scale)
         std::fprintf(stderr, "%s: note: --scale %d does not fit the desktop (%d x %d): using --scale %d (%d x %d)\n",
                      options.programName.c_str(), options.scale, usable.w, usable.h, scale,
-                     scale * WindowUnitWidth, scale * WindowUnitHeight);
+                     scale * WindowUnitWidth, scale * WindowUnitHeight());
     return scale;
 }
 
@@ -79,9 +79,9 @@ bool SdlWindow::Open() {
     const int scale = FittingScale(options_);
     scale_ = scale;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               scale * WindowUnitWidth, scale * WindowUnitHeight, flags);
+                               scale * WindowUnitWidth, scale * WindowUnitHeight(), flags);
     if (window_ == nullptr) return false;
-    SDL_SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight / 4);
+    SDL_SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight() / 4);
     // A renderer that presents in step with the display, when the system has one.
     const Uint32 tries[] = {SDL_RENDERER_PRESENTVSYNC, 0};
     for (Uint32 wanted : tries) {

@@ -6,7 +6,7 @@
 #include "machine/backend.h"
 
 struct WindowOptions {
-    int scale = 3;          // window of scale x (320 x 240), reduced to the largest that fits the desktop
+    int scale = 3;          // window of scale x (320 x 200) (x 240 at 4:3), reduced to the largest that fits the desktop
     bool fullscreen = false;
     std::string programName = "velaro";  // names the program in notes on standard error
 };

@@ -26,11 +26,12 @@ function say(text, kind) {
 
 function setStatus(text) { $('status').textContent = text; }
 
-// The frame: the largest 4:3 rectangle the stage holds, in whole CSS pixels.
+// The frame: the largest rectangle of the picture's shape (320 x 200, square pixels) the stage
+// holds, in whole CSS pixels.
 function layout() {
   const width = stage.clientWidth, height = stage.clientHeight;
-  const w = Math.max(80, Math.floor(Math.min(width, (height * 4) / 3)));
-  const h = Math.floor((w * 3) / 4);
+  const w = Math.max(80, Math.floor(Math.min(width, (height * 8) / 5)));
+  const h = Math.floor((w * 5) / 8);
   frame.style.width = w + 'px';
   frame.style.height = h + 'px';
 }
