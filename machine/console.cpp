@@ -94,6 +94,16 @@ void ConsoleGotoXY(int toColumn, int toRow) {
     ScreenMoveTo(toColumn - 1, toRow - 1);
 }
 
+void ConsoleClearRow() {
+    if (!onGraphics) {
+        if (StdoutIsTerminal()) LogWriteNow("\r\x1b[K");
+        return;
+    }
+    ScreenClearRow();
+    VisibleFrameTouched();
+    ScreenShowRow();
+}
+
 int ConsoleRow() { return (onGraphics ? ScreenRow() : terminalRow) + 1; }
 
 std::string ConsoleReadLine() {

@@ -26,6 +26,8 @@ void ConsoleWriteReal(long double value, int width, int decimals);
 // Moves the cursor to a column (1-based) of a row (1-based) of the graphics screen's 40 x 25 cells.
 // On the terminal only column 1 of the current row can be reached (a carriage return).
 void ConsoleGotoXY(int column, int row);
+// Blanks the current row's text and puts the cursor at its start (on the terminal: erases the line).
+void ConsoleClearRow();
 // The cursor's current row (1-based).
 int ConsoleRow();
 

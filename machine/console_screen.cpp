@@ -29,6 +29,10 @@ std::string mirrorRow;
 size_t mirrorBase = 0;  // 40 x the rows wrapped since the line began
 bool mirrorDirty = false;
 std::chrono::steady_clock::time_point lastMirror;
+// The characters of the line a terminal shows (ScreenShowRow) since the line began: a shorter text
+// written over it there would leave the rest standing ("Ready." over "100.0 %" showing "Ready.%").
+size_t shownWidth = 0;
+const char EraseToEnd[] = "\x1b[K";
 
 // Changes of the screen not yet drawn into the visible frame: the rows scrolled since, and the
 // character last written into each cell since (-1 for none), by the rows as they stand now.
@@ -53,6 +57,8 @@ void DrawGlyph(uint8_t* frame, uint8_t code, int cellColumn, int cellRow) {
 }
 
 void EndMirrorLine() {
+    if (shownWidth > mirrorRow.size()) LogWriteNow(std::string("\r") + EraseToEnd);
+    shownWidth = 0;
     LogFinishedLine(mirrorRow);
     mirrorRow.clear();
     mirrorBase = 0;
@@ -79,6 +85,8 @@ void ScreenShowRow() {
     if (now - lastMirror < MirrorInterval) return;
     std::string text = "\r";
     AppendCp437AsUtf8(text, mirrorRow);
+    if (mirrorRow.size() < shownWidth) text += EraseToEnd;
+    shownWidth = mirrorRow.size();
     LogWriteNow(text);
     mirrorDirty = false;
     lastMirror = now;
@@ -90,6 +98,7 @@ void ScreenReset() {
     mirrorRow.clear();
     mirrorBase = 0;
     mirrorDirty = false;
+    shownWidth = 0;
     for (auto& cells : pendingCells)
         for (int16_t& cell : cells) cell = -1;
     pendingTop = 0;
@@ -124,6 +133,17 @@ void ScreenPutText(const unsigned char* text, size_t size) {
 void ScreenNewLine() {
     EndMirrorLine();
     NextRow();
+}
+
+void ScreenClearRow() {
+    // Only the cells this row's text covers: the rest of the row shows the picture under it.
+    const size_t written = mirrorRow.size() > mirrorBase ? mirrorRow.size() - mirrorBase : 0;
+    int16_t* cells = PendingRow(row);
+    for (size_t c = 0; c < written && c < static_cast<size_t>(Columns); ++c) cells[c] = ' ';
+    mirrorRow.resize(mirrorBase);
+    column = 0;
+    framePending = true;
+    mirrorDirty = true;
 }
 
 void ScreenMoveTo(int toColumn, int toRow) {

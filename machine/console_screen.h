@@ -16,6 +16,9 @@ void ScreenPutText(const unsigned char* text, size_t size);
 void ScreenShowRow();
 // Ends the line: the row goes to the log, the cursor to the start of the next row.
 void ScreenNewLine();
+// Blanks the text of the current row and puts the cursor at its start; the row is empty in the log
+// (and on a terminal) again.
+void ScreenClearRow();
 // Moves the cursor to a cell (0-based, within the screen); leaving the row ends its line in the log.
 void ScreenMoveTo(int column, int row);
 // The cursor's row (0-based).

@@ -42,16 +42,16 @@ unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned lon
 
 namespace {
 
-// The running percentage of the import, written as the ASCII reader writes its own (the share of
-// the work not yet done, one decimal) whenever the shown value changes.
+// The running percentage of the import: the share done, one decimal, written whenever it has grown.
+// The import's steps each report their own share; a step that starts again from nothing is not
+// shown as progress lost.
 class ImportProgress {
 public:
     void Show(float done) {
-        const long double left = 100.0L - static_cast<long double>(done) * 100.0L;
-        const long tenths = static_cast<long>(left * 10);
-        if (tenths == shown_) return;
+        const long tenths = static_cast<long>(static_cast<long double>(done) * 1000.0L);
+        if (tenths <= shown_) return;
         shown_ = tenths;
-        WritePercentage(left);
+        WriteImportProgress(tenths / 10.0L);
     }
 
 private:
@@ -201,10 +201,10 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
-        EndPercentage();
-        return load;
-    }
+    const bool imported = ImportIsolated(name, up, meshes, outside, others, load);
+    // The percentage goes, whatever the import gave: the lines after it start on an empty row.
+    ClearProgressLine();
+    if (!imported) return load;
     load.outsideFaces = static_cast<long long>(outside);
     // Deliberate: a mesh to be fitted enters the store at about its final size, so that the store's
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.

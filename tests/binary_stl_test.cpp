@@ -17,6 +17,7 @@
 #include "meshio/load_mesh.h"
 #include "machine/keyboard.h"
 #include "system/termination_signals.h"
+#include "tests/support/mesh_file_support.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/test_support.h"
 #include "tools/mesh_formats.h"
@@ -235,7 +236,8 @@ TEST(BinaryStl, TheStoreHoldsWhatTheImportersMeshesGive) {
             ASSERT_EQ(faces.size(), static_cast<size_t>(FaceCount)) << name;
             EXPECT_EQ(0, std::memcmp(vertices.data(), VertexTable, sizeof(Vertex) * vertices.size())) << name;
             EXPECT_EQ(0, std::memcmp(faces.data(), FaceTable, sizeof(Face) * faces.size())) << name;
-            EXPECT_NE(out.find("\r 0.0 %" + objectLines + "\rReady.\n"), std::string::npos) << out;
+            EXPECT_TRUE(ImportPercentagesGrow(out)) << name;
+            EXPECT_NE(out.find("100.0 %" + objectLines + "\rReady.\n"), std::string::npos) << out;
         }
     }
 }

@@ -66,6 +66,22 @@ TEST_F(GraphicsConsole, DrawsCellsAndMovesTheCursor) {
     EXPECT_EQ(log, "AB\nOK0.0 %\n");  // the mirror gives finished rows as lines
 }
 
+TEST_F(GraphicsConsole, AClearedRowLeavesNothingOfItsTextAndKeepsThePictureBesideIt) {
+    testing::internal::CaptureStdout();
+    // The picture under the row, past the text.
+    for (int y = 0; y < 8; ++y) std::memset(VisibleFrame() + y * ScreenWidth + 80, 5, 8);
+    ConsoleWrite("100.0 %");
+    ConsoleClearRow();
+    EXPECT_EQ(ConsoleRow(), 1);
+    ConsoleWrite("OK");
+    EXPECT_TRUE(CellShows(0, 0, 'O'));
+    for (int column = 2; column < 7; ++column) EXPECT_TRUE(CellShows(column, 0, ' ')) << column;
+    EXPECT_EQ(VisibleFrame()[80], 5) << "a cell the text did not cover was cleared";
+    ConsoleNewLine();
+    ConsoleFlush();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OK\n");
+}
+
 TEST_F(GraphicsConsole, ScrollsAtTheBottomAndWrapsLongLines) {
     testing::internal::CaptureStdout();
     for (int i = 0; i < 25; ++i) ConsoleWriteLine(std::string(1, static_cast<char>('a' + i % 26)));

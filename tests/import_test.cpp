@@ -395,8 +395,9 @@ TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
     EXPECT_NE(out.find("TORUS.OBJ\n"), std::string::npos) << out;
-    EXPECT_NE(out.find(RuleLine() + "\r100.0 %"), std::string::npos) << "the running percentage: " << out;
-    EXPECT_NE(out.find("\r 0.0 %\rTORUS01 (0)\n\rReady.\n"), std::string::npos) << out;
+    EXPECT_TRUE(ImportPercentagesGrow(out));
+    EXPECT_NE(out.find(" %\rTORUS01 (0)\n\rReady.\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("%%"), std::string::npos) << out;
     EXPECT_EQ(VertexCount, 512);
     EXPECT_EQ(FaceCount, 1024);
     // Entered at about the box scene's size (the exact fit follows the centring).

@@ -22,6 +22,14 @@ void WriteObjectLine(const std::string& name, int base) {
     ConsoleWriteLine(")");
 }
 
+void WriteImportProgress(long double done) {
+    ConsoleGotoXY(1, ConsoleRow());
+    ConsoleWriteReal(done, 5, 1);
+    ConsoleWrite(" %");
+}
+
+void ClearProgressLine() { ConsoleClearRow(); }
+
 void EndPercentage() { ConsoleGotoXY(1, ConsoleRow()); }
 
 void WriteReady() { ConsoleWriteLine("Ready."); }

@@ -20,6 +20,12 @@ inline void WritePercentage(long double left) {
     ConsoleWrite(" %");
 }
 
+// The importer's running percentage: the share of the work done, 0.0 to 100.0, always as wide as
+// "100.0 %", from the start of the current line, which it leaves open.
+void WriteImportProgress(long double done);
+// Blanks the importer's percentage line once the import has ended, however it ended.
+void ClearProgressLine();
+
 // Back to the start of the current line, over the percentage, once the reading is over.
 void EndPercentage();
 

@@ -51,6 +51,35 @@ inline LoadOutput LoadBytesForTest(const std::string& bytes, float scale = 0.1f,
     return LoadFileForTest(path, scale, colour);
 }
 
+// The importer's running percentages in a log written to no terminal (each after a carriage return,
+// up to the next one or the line's end) between the rule and the first line after them; the
+// assertion fails when one is not written "DDD.D %" (seven characters, so that no character of a
+// longer one before it is left) or when they do not grow from 0.0 to 100.0.
+inline testing::AssertionResult ImportPercentagesGrow(const std::string& out) {
+    const size_t rule = out.find(RuleLine());
+    if (rule == std::string::npos) return testing::AssertionFailure() << "no rule in " << out;
+    const size_t start = rule + RuleLine().size();
+    const size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    double last = -1.0;
+    int shown = 0;
+    for (size_t at = line.find('\r'); at != std::string::npos;) {
+        const size_t next = line.find('\r', at + 1);
+        const std::string piece = line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        at = next;
+        if (next == std::string::npos && piece.find('%') == std::string::npos) break;  // the line after them
+        if (piece.size() != 7 || piece.compare(5, 2, " %") != 0)
+            return testing::AssertionFailure() << "'" << piece << "' is no percentage in " << line;
+        const double value = std::stod(piece.substr(0, 5));
+        if (value <= last) return testing::AssertionFailure() << value << " after " << last << " in " << line;
+        last = value;
+        ++shown;
+    }
+    if (shown == 0 || line.find("\r  0.0 %") != 0 || last != 100.0)
+        return testing::AssertionFailure() << "not from 0.0 to 100.0: " << line;
+    return testing::AssertionSuccess();
+}
+
 // True when every face names vertices 1..VertexCount and both counts lie within the capacity.
 inline testing::AssertionResult StoreIsSound() {
     if (VertexCount < 0 || VertexCount > MaxItems || FaceCount < 0 || FaceCount > MaxItems)
