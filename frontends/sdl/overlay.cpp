@@ -6,22 +6,9 @@
 
 #include "machine/font8x8.h"
 #include "frontends/sdl/keys.h"
+#include "frontends/sdl/notice_wrap.h"
 
 namespace {
-
-// Lines of at most `columns` characters, broken at blanks where a line has one.
-std::vector<std::string> Wrap(const std::string& text, size_t columns) {
-    std::vector<std::string> lines;
-    std::string rest = text;
-    while (rest.size() > columns) {
-        size_t cut = rest.rfind(' ', columns);
-        if (cut == std::string::npos || cut < columns / 2) cut = columns;
-        lines.push_back(rest.substr(0, cut));
-        rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(rest);
-    return lines;
-}
 
 // The pixels of a line of code page 437 text at (x, y), each font pixel a square of `size`.
 void AddGlyphs(std::vector<SDL_Rect>& rects, const std::string& text, int x, int y, int size) {
@@ -91,12 +78,12 @@ void WindowOverlay::Draw(SDL_Renderer* renderer, const PictureArea& picture, Clo
         // The help at the largest size whose lines fit the picture.
         for (; size > 1; --size) {
             size_t rows = 0;
-            for (const std::string& l : help_) rows += Wrap(TranslateText(l.c_str()), columnsAt(size)).size();
+            for (const std::string& l : help_) rows += WrapNoticeText(TranslateText(l.c_str()), columnsAt(size)).size();
             if (static_cast<int>(rows) * 10 * size + 2 * size <= picture.h) break;
         }
         std::vector<std::string> lines;
         for (const std::string& l : help_) {
-            const std::vector<std::string> wrapped = Wrap(TranslateText(l.c_str()), columnsAt(size));
+            const std::vector<std::string> wrapped = WrapNoticeText(TranslateText(l.c_str()), columnsAt(size));
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
         DrawBand(renderer, lines, picture.x, picture.y, picture.w, size, {255, 255, 255});
@@ -108,7 +95,7 @@ void WindowOverlay::Draw(SDL_Renderer* renderer, const PictureArea& picture, Clo
             notice.shown = true;
             notice.until = now + NoticeTime;
         }
-        const std::vector<std::string> wrapped = Wrap(notice.text, columnsAt(size));
+        const std::vector<std::string> wrapped = WrapNoticeText(notice.text, columnsAt(size));
         lines.insert(lines.end(), wrapped.begin(), wrapped.end());
     }
     if (lines.empty()) return;
