@@ -116,6 +116,9 @@ bool HandleWindowRequest(const ViewerRequest& request) {
         case ViewerRequest::FirstView:
             SetFirstView();
             return false;
+        case ViewerRequest::Zoom:
+            ViewDistance = WheelDistance(ViewDistance, request.notches);
+            return false;
         case ViewerRequest::Open:
             return OpenInPlace(request.path);
         case ViewerRequest::Fit:

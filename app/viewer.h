@@ -48,6 +48,13 @@ void SetFirstView();
 // What the window asks for beside mouse and keys (a dropped file, reload, first view, fit); true
 // when a scene was built anew (its first frame is then checked as the start-up's is).
 bool HandleWindowRequest(const ViewerRequest& request);
+// The distance after `notches` notches of the mouse wheel (positive: nearer). Each notch changes it
+// by the same share, WheelShare, so that it moves the picture as much near the object as far from it;
+// nearer it stops at MinWheelDistance, never reaching the object's centre (a distance already below
+// stays where it is), and farther at MaxWheelDistance.
+float WheelDistance(float distance, int notches);
+constexpr long double WheelShare = 0.1L;
+constexpr float MinWheelDistance = 1.0f, MaxWheelDistance = 60000.0f;
 // Asked for by --watch: the file shown is read again whenever it changes.
 extern bool WatchSceneFile;
 // The file named last (the command line's, the prompt's or a dropped one), as given: what F5 and the

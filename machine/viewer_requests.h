@@ -1,5 +1,5 @@
 // Requests that reach the view loop beside its mouse and keyboard: a script's view line, and what
-// the window does of its own (a dropped file, reload, first view, fit).
+// the window does of its own (a dropped file, reload, first view, fit, the wheel).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,10 @@ struct ViewerRequest {
         Fit,        // the scene read again, fitted to the first view as --fit does
         Reload,     // the current file read again (its first view)
         Open,       // `path` shown in place of the current scene
+        Zoom,       // the mouse wheel turned by `notches` (positive: away from the user, nearer)
     } kind = SetView;
     float azimuth = 0, elevation = 0, distance = 0, focal = 0;
+    int notches = 0;
     bool focalGiven = false;
     std::string path;
 };

@@ -602,6 +602,20 @@ struct Gesture {
     const char* script;
 };
 
+// The script line of the first view at the distance that wheel notches give: a tenth nearer for
+// each notch away from the user, back by the same share for one towards the user (the distance kept
+// as a float between notches, as the viewer keeps it).
+std::string WheelView(std::initializer_list<int> notches) {
+    float distance = 60.0f;
+    for (int n : notches)
+        distance = static_cast<float>(n > 0 ? distance * 0.9L : distance / 0.9L);
+    char line[64];
+    std::snprintf(line, sizeof line, "view 1 6 %.9g\n", static_cast<double>(distance));
+    return line;
+}
+const std::string WheelNearer = WheelView({1, 1, 1, -1});
+const std::string WheelFarther = WheelView({-1, -1});
+
 const Gesture Gestures[] = {
     {"LeftDragTurnsTheObject",
      {{"@100,50", "mousedown", "1"}, {"@37,111"}, {"mouseup", "1"}},
@@ -631,13 +645,14 @@ const Gesture Gestures[] = {
      {{"key", "--delay", "60", "KP_Left", "KP_Up", "KP_Home", "KP_End", "KP_Delete", "KP_Next", "KP_Add", "KP_Subtract",
        "KP_Multiply", "KP_Divide"}},
      "key left\nkey up\nkey home\nkey end\nkey del\nkey pgdn\nkey +\nkey -\nkey *\nkey /\n"},
-    // The wheel (X buttons 4 and 5): a notch away from the user is '+', one towards the user '-'.
-    {"WheelChangesTheDistanceAsPlusAndMinusDo",
+    // The wheel (X buttons 4 and 5): a notch away from the user a tenth of the distance nearer, one
+    // towards the user as much farther.
+    {"WheelChangesTheDistanceInProportion",
      {{"@160,100"}, {"click", "--repeat", "3", "--delay", "60", "4"}, {"click", "5"}},
-     "key +\nkey +\nkey +\nkey -\n"},
+     WheelNearer.c_str()},
     {"WheelTowardsTheUser",
      {{"@30,180"}, {"click", "--repeat", "2", "--delay", "60", "5"}},
-     "key -\nkey -\n"},
+     WheelFarther.c_str()},
     // With Num Lock on, the keypad's keys 1, 8, 9 and the decimal point (named here by their
     // Num Lock off meanings, which xdotool sends without Shift) give their digits.
     {"KeypadWithNumLockOnGivesDigits",

@@ -184,10 +184,11 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
 }
 
 void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    for (; notches > 0; --notches) PushKey('+', false);
-    for (; notches < 0; ++notches) PushKey('-', false);
+    // The viewer decides what the notches do (WheelDistance): away from the user nearer, towards farther.
+    ViewerRequest request;
+    request.kind = ViewerRequest::Zoom;
+    request.notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    if (request.notches != 0) PostViewerRequest(request);
 }
 
 void SdlWindow::PointerAt(int x, int y) {

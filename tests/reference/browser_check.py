@@ -14,6 +14,8 @@ import http.server
 import json
 import os
 import shutil
+import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -28,23 +30,45 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 PATIENCE = 120.0  # seconds for anything that should take well under one
 
 
+def browser_binary():
+    """The browser's own program: Debian's /usr/bin/chromium* are shell scripts that start it without
+    exec, so that ending the script would leave the browser running."""
+    for name in ("chromium-headless-shell", "chromium"):
+        path = shutil.which(name)
+        if not path:
+            continue
+        real = os.path.join("/usr/lib/chromium", name)
+        with open(path, "rb") as head:
+            script = head.read(2) == b"#!"
+        return real if script and os.access(real, os.X_OK) else path
+    sys.exit("neither chromium-headless-shell nor chromium is installed")
+
+
+def become_subreaper():
+    """Makes this process the parent of the browser's processes that lose theirs, so that it can
+    wait for every one of them (a container's first process may never reap them)."""
+    try:
+        import ctypes
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+    except (OSError, AttributeError):
+        pass
+
+
 class Browser:
-    """One headless Chromium and a DevTools connection to its page."""
+    """One headless Chromium, in a process group of its own, and a DevTools connection to its page."""
 
     def __init__(self, profile, downloads, device_scale=1):
-        for name in ("chromium-headless-shell", "chromium"):
-            path = shutil.which(name)
-            if path:
-                break
-        else:
-            sys.exit("neither chromium-headless-shell nor chromium is installed")
+        path = browser_binary()
         args = [path, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-port=0",
                 "--remote-allow-origins=*", "--user-data-dir=" + profile, "--window-size=1024,800",
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-dev-shm-usage",
                 "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--force-device-scale-factor=%g" % device_scale, "about:blank"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        become_subreaper()
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         port_file = os.path.join(profile, "DevToolsActivePort")
         deadline = time.monotonic() + PATIENCE
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
@@ -103,11 +127,39 @@ class Browser:
             time.sleep(0.05)
 
     def close(self):
+        """Ends the browser's whole process group and waits until none of it is left."""
         try:
             self.ws.close()
         finally:
-            self.process.terminate()
-            self.process.wait()
+            end_group(self.process.pid)
+
+
+def end_group(group):
+    """Ends every process of the group (SIGTERM, SIGKILL after PATIENCE) and reaps those that are
+    this process's children; returns once the group is empty."""
+    try:
+        os.killpg(group, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + PATIENCE
+    killed = False
+    while True:
+        try:
+            while os.waitpid(-group, os.WNOHANG)[0] != 0:
+                pass
+        except ChildProcessError:
+            pass  # none of the group is a child of this process (any longer)
+        try:
+            os.killpg(group, 0)
+        except ProcessLookupError:
+            return
+        if time.monotonic() > deadline:
+            if killed:
+                raise RuntimeError("the browser's processes (group %d) outlived SIGKILL" % group)
+            os.killpg(group, signal.SIGKILL)
+            killed = True
+            deadline = time.monotonic() + PATIENCE
+        time.sleep(0.05)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -144,6 +196,16 @@ def reference_check(browser, base, reference):
     return False
 
 
+def wheel_view(notches):
+    """The script line of the first view at the distance wheel notches give (positive: away from the
+    user): a tenth nearer a notch, as much farther the other way, kept as a single between notches."""
+    single = lambda x: struct.unpack("f", struct.pack("f", x))[0]
+    distance = 60.0
+    for n in notches:
+        distance = single(distance * 0.9 if n > 0 else distance / 0.9)
+    return "view 1 6 %.9g\n" % distance
+
+
 # The gestures: what the person does on the page, and the same steps as a script. Positions are
 # frame columns and rows; "drop" drops a sample file on the page first.
 GESTURES = [
@@ -159,7 +221,7 @@ GESTURES = [
      "script": "mouse 300 190\nkey left\nkey left\nkey up\nkey del\nkey end\nkey -\nkey /\nkey 1\nkey 8\nkey 3\n"
                "key home\nkey pgdn\nkey +\nkey *\nkey .\nkey ,\n"},
     {"name": "wheel", "steps": [("move", None, 160, 100), ("wheel", -120), ("wheel", -120), ("wheel", 120)],
-     "script": "mouse 160 100\nkey +\nkey +\nkey -\n"},
+     "script": "mouse 160 100\n" + wheel_view([1, 1, -1])},
     {"name": "drop-torus-obj", "drop": "torus.obj", "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
      "script": "mouse 70 45 1\nmouse 70 45\n", "file": "torus.obj"},
     # The module traps (as on a crash in the importer) while it shows the dropped file: the page says
@@ -319,7 +381,15 @@ def take_screenshots(browser, base, folder):
             f.write(base64.b64decode(shot))
 
 
+def end_on_signal(number, frame):
+    # A termination signal (a test's time limit) ends the run through its finally blocks, which end
+    # the browser's group.
+    raise SystemExit(128 + number)
+
+
 def main():
+    signal.signal(signal.SIGTERM, end_on_signal)
+    signal.signal(signal.SIGHUP, end_on_signal)
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("native")
