@@ -68,8 +68,9 @@ bool SelectPlatform(const Options& options, const std::string& programName, Wind
     Backend* backend = createWindow(window, message);
     if (backend == nullptr) {
         ConsoleWriteError(programName + ": cannot open a window: " + message);
-        ConsoleWriteError("Without a display, pictures can be made from a script:");
-        ConsoleWriteError("  " + programName + " --script FILE [MESHFILE]   (see " + programName + " --help)");
+        ConsoleWriteError("Without a display, pictures can be made with --output or from a script:");
+        ConsoleWriteError("  " + programName + " --output view.png MESHFILE     (the first view)");
+        ConsoleWriteError("  " + programName + " --script FILE [MESHFILE]       (see " + programName + " --help)");
         exitCode = 1;
         return false;
     }

@@ -12,6 +12,7 @@
 #include "meshio/ascii/load_console.h"
 #include "meshio/ascii/text.h"
 #include "meshio/file_kind.h"
+#include "meshio/missing_files.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_store.h"
@@ -235,6 +236,25 @@ std::string NoMeshNote(const std::string& name) {
     return note;
 }
 
+// The reason for an import that failed, said so that it points at the cause: a file the model needs
+// that is missing beside it, or what the file looks like when its name says another format; the
+// importer's own words follow in brackets.
+std::string FailedImportReason(const std::string& name, const std::string& reason) {
+    const std::string missing = MissingReferencedFile(name);
+    if (!missing.empty()) return "it needs " + missing + ", which is not beside it (" + reason + ")";
+    const FileKind kind = GuessFileKind(name);
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (kind.what.empty() || kind.what == "an empty file" || kind.extension == extension) return reason;
+    // A ZIP archive (3MF is one) or an XML document (AMF, 3MF's parts) may be what the name says.
+    if (kind.what == "a ZIP archive" || kind.what == "an XML document") return reason;
+    std::string said = "it looks like " + kind.what;
+    if (!kind.extension.empty()) said += ", which a name ending in " + kind.extension + " reads";
+    return said + ", not like its name's format (" + reason + ")";
+}
+
 }  // namespace
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
@@ -245,6 +265,7 @@ MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, Up
     MeshLoad load;
     if (imported) {
         load = LoadImported(name, fitted, colour, up);
+        if (load.outcome == MeshLoad::Failed && !CloseRequested()) load.reason = FailedImportReason(name, load.reason);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
