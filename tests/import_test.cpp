@@ -26,6 +26,7 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
@@ -272,7 +273,7 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     // One descriptor free: the file can be looked at, but no pipe made.
     close(taken.back());
     taken.pop_back();
-    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(path, ImportSettings{FitChoice::Fit}, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
@@ -390,7 +391,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", ImportSettings{FitChoice::Fit}, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
@@ -659,11 +660,9 @@ TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
         std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
     };
     for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
-        std::vector<ImportedMesh> meshes;
-        size_t bad = 0;
-        std::string reason, ioError;
-        ASSERT_TRUE(ReadImportedFile(c.file, meshes, bad, reason, ioError, [](float) {})) << reason;
-        const std::vector<float> e = Extent(meshes);
+        ImportResult read;
+        ASSERT_TRUE(ReadImportedFile(FileToReadFor(c.file, ImportSettings()), ReaderCalls(), read)) << read.reason;
+        const std::vector<float> e = Extent(read.meshes);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
     }
 }
