@@ -27,6 +27,23 @@ bool ParseWholeNumber(const std::string& text, long first, long last, int& resul
 
 constexpr int MostTurntableFrames = 3600;
 
+// --up's help, naming the imported formats that the table of formats makes z-up.
+const char* UpHelp() {
+    static const std::string help = [] {
+        std::vector<std::string> zUp;
+        for (size_t f = 0; f < FileFormatCount; ++f)
+            if (FileFormats[f].reader != FormatReader::Ascii && FileFormats[f].up == UpAxis::PlusZ)
+                zUp.push_back(FileFormats[f].name);
+        std::string names;
+        for (size_t k = 0; k < zUp.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == zUp.size() ? " and " : ", ") + zUp[k];
+        return "the file's up axis, +X -X +Y -Y +Z or -Z, turned to point up in the first view (default: +Z for " +
+               names + " files, +Y for the other imported formats; 3D Studio ASCII files are shown as read, "
+               "which is -Z)";
+    }();
+    return help.c_str();
+}
+
 // A row that every program has: it takes its value into the options.
 struct OptionRule {
     OptionRow row;
@@ -95,10 +112,7 @@ const OptionRule Rules[] = {
          return true;
      }},
     {{"--up", "AXIS", "+X, -X, +Y, -Y, +Z or -Z",
-      "the file's up axis, +X -X +Y -Y +Z or -Z, turned to point up in the first view (default: +Z for "
-      "3D Studio, STL, 3MF and AMF files, +Y for the other imported formats; 3D Studio ASCII files are "
-      "shown as read, which is -Z)",
-      74},
+      UpHelp(), 74},
      [](Options& o, const std::string& v) { return UpAxisFromName(v, o.import.up); }},
     {{"--faces", "N", "a whole number from 100 to 65535",
       "tables of N faces and N vertices (100 to 65535, default 3200): larger meshes keep more of their "

@@ -658,10 +658,14 @@ TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
     struct Case {
         std::string file;
         std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
+        UpAxis asked = UpAxis::File;  // an axis asked for goes before the file's
     };
-    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
+    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}},
+                          Case{dir + "/z.fbx", {2, 2, 8}, UpAxis::PlusY}, Case{dir + "/y.fbx", {8, 2, 2}, UpAxis::PlusZ}}) {
+        ImportSettings settings;
+        settings.up = c.asked;
         ImportResult read;
-        ASSERT_TRUE(ReadImportedFile(FileToReadFor(c.file, ImportSettings()), ReaderCalls(), read)) << read.reason;
+        ASSERT_TRUE(ReadImportedFile(FileToReadFor(c.file, settings), ReaderCalls(), read)) << read.reason;
         const std::vector<float> e = Extent(read.meshes);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
     }
