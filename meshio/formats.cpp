@@ -70,11 +70,6 @@ const FileFormat* FormatOfName(const std::string& name) {
     return nullptr;
 }
 
-UpAxis FormatUpAxis(const std::string& name) {
-    const FileFormat* format = FormatOfName(name);
-    return format != nullptr ? format->up : UpAxis::PlusY;
-}
-
 std::string MimeTypeList() {
     std::string list;
     for (size_t f = 0; f < FileFormatCount; ++f)

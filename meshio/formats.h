@@ -52,10 +52,6 @@ std::string LowerExtension(const std::string& name);
 // The format whose extensions hold the name's extension; nullptr when none does.
 const FileFormat* FormatOfName(const std::string& name);
 
-// The up axis of files of this name read through the importer: the format's, +Y for an extension
-// the table does not list.
-UpAxis FormatUpAxis(const std::string& name);
-
 // The desktop's list of the types the formats have: "model/x-3ds-ascii;image/x-3ds;...;", in the
 // table's order.
 std::string MimeTypeList();

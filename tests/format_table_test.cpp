@@ -67,7 +67,7 @@ TEST(FormatTable, TheReaderIsToldTheFormatsUpAxisUnlessAnotherIsAsked) {
         {"b.3mf", UpAxis::File, UpAxis::PlusZ, false},   {"b.obj", UpAxis::File, UpAxis::PlusY, false},
         {"b.glb", UpAxis::File, UpAxis::PlusY, false},   {"dir.stl/b.smd", UpAxis::File, UpAxis::PlusY, false},
         {"b.fbx", UpAxis::File, UpAxis::PlusY, true},    {"b.stl", UpAxis::MinusX, UpAxis::MinusX, false},
-        {"b.obj", UpAxis::PlusZ, UpAxis::PlusZ, false},
+        {"b.obj", UpAxis::PlusZ, UpAxis::PlusZ, false},  {"dir.stl/b", UpAxis::File, UpAxis::PlusY, false},
     };
     for (const auto& c : cases) {
         ImportSettings settings;

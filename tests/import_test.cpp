@@ -510,11 +510,7 @@ TEST(UpAxis, EachAxisTurnsToZByAProperQuarterTurn) {
     EXPECT_EQ(std::vector<float>(asRead, asRead + 3), (std::vector<float>{1, 2, 3}));
     UpAxis up = UpAxis::File;
     for (const char* bad : {"", "Y", "+W", "++Y", "+Y "}) EXPECT_FALSE(UpAxisFromName(bad, up)) << bad;
-    EXPECT_EQ(FormatUpAxis("a/b.STL"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.3ds"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.obj"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("b.glb"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("dir.stl/b"), UpAxis::PlusY);
+    // The format's up axis, by name: tests/format_table_test.cpp.
 }
 
 ImportedMesh MeshOf(const AscMesh& shape) {
