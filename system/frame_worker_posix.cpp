@@ -1,4 +1,5 @@
-// The frame worker: a thread that spins briefly for the next job, then sleeps until it comes.
+// The frame worker: a thread that spins briefly for the next job, then sleeps until it comes (the
+// browser's module has none: frame_worker_web.cpp).
 #include "system/frame_worker.h"
 
 #include <pthread.h>
@@ -106,10 +107,6 @@ void* WorkerLoop(void* state) {
 }
 
 bool TwoCpusAvailable() {
-#ifdef __EMSCRIPTEN__
-    // The page's module is built without threads (they would need the page cross-origin isolated).
-    return false;
-#endif
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
