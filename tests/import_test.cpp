@@ -682,11 +682,9 @@ TEST(ImportMirror, AnOpenSheetShowsTheSideTheMirrorTurnsIt) {
     const AscMesh sheet = Ground(2, 1, 0.5);
     const auto import = [&](const std::string& name, AscPoint scale) {
         const std::string file = WriteFileForTest(dir + "/" + name + ".gltf", GltfText("Sheet", sheet, scale));
-        std::vector<ImportedMesh> meshes;
-        size_t bad = 0;
-        std::string reason, ioError;
-        EXPECT_TRUE(ReadImportedFile(file, meshes, bad, reason, ioError, [](float) {})) << name << ": " << reason;
-        return Normals(meshes);
+        ImportResult read;
+        EXPECT_TRUE(ReadImportedFile(FileToReadFor(file, ImportSettings()), ReaderCalls(), read)) << name << ": " << read.reason;
+        return Normals(read.meshes);
     };
     const std::vector<std::vector<double>> plain = import("plain", {1, 1, 1});
     ASSERT_EQ(plain.size(), 2u);
