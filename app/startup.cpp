@@ -16,6 +16,7 @@
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
 #include "frontends/script/script_player.h"
+#include "system/machine_memory.h"
 #include "system/standard_input.h"
 #include "system/termination_signals.h"
 #include "variants/variant.h"
@@ -162,14 +163,13 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     SetCrtAspect(options.crtAspect);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
-    MeshFit = options.fit;
-    MeshUp = options.up;
+    SceneImport = options.import;
+    SceneImport.machineMemory = PhysicalMemory();
     TableCapacity = options.faces;
-    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     if (options.thumbnail > 0) {
         // A file manager waits for the thumbnail: the object fills it, and a file that takes long is given up.
-        MeshFit = FitChoice::Fit;
-        if (ImportSecondsAsked == 0) ImportSecondsAsked = ThumbnailImportSeconds;
+        SceneImport.fit = FitChoice::Fit;
+        if (SceneImport.seconds == 0) SceneImport.seconds = ThumbnailImportSeconds;
     }
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");

@@ -36,17 +36,31 @@ foreach(program ${VELARO_PROGRAMS})
   endforeach()
 endforeach()
 # Each program's desktop entry lives in its variant folder, beside the rest of what makes it differ:
-# variants/<name>/desktop.in, where @PROGRAM@ is the program's name.
+# variants/<name>/desktop.in, where @PROGRAM@ is the program's name and @MIME_TYPES@ the types of the
+# table of formats (meshio/formats.cpp), which tools/mime_files fills in.
+set(velaro_mime_files)
 foreach(variant ${VELARO_VARIANTS})
   set(PROGRAM velaro-${variant})
-  configure_file(${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop
-                 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(entry ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop)
+  add_custom_command(OUTPUT ${entry}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                     COMMAND mime_files entry ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in ${PROGRAM} ${entry}
+                     DEPENDS mime_files ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in
+                     COMMENT "Writing the desktop entry of ${PROGRAM}")
+  list(APPEND velaro_mime_files ${entry})
+  install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()
 add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
 
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/velaro-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME velaro.xml)
+# The MIME types the program defines itself (3D Studio ASCII meshes), from the table of formats.
+set(velaro_mime_database ${CMAKE_BINARY_DIR}/desktop/velaro.xml)
+add_custom_command(OUTPUT ${velaro_mime_database}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                   COMMAND mime_files database ${velaro_mime_database}
+                   DEPENDS mime_files
+                   COMMENT "Writing the MIME database file")
+list(APPEND velaro_mime_files ${velaro_mime_database})
+install(FILES ${velaro_mime_database} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The licence, as Debian keeps it: the copyright file beside the package's other documents.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -54,28 +68,23 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTAL
 file(GLOB velaro_samples ${CMAKE_SOURCE_DIR}/samples/*)
 install(FILES ${velaro_samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/velaro/samples)
 
-# The thumbnailer: file managers run it (without a display, often in a sandbox) for every type that a
-# desktop entry opens. velaro-mono draws it (grey shades suit a small picture better than red/green),
-# else the first program built.
+# The thumbnailer: file managers run it (without a display, often in a sandbox) for every type of the
+# table of formats, as the desktop entries open them. velaro-mono draws it (grey shades suit a small
+# picture better than red/green), else the first program built.
 set(velaro_thumbnail_variant mono)
 if(NOT mono IN_LIST VELARO_VARIANTS)
   list(GET VELARO_VARIANTS 0 velaro_thumbnail_variant)
 endif()
-set(velaro_thumbnail_types)
-foreach(variant ${VELARO_VARIANTS})
-  set(entry ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${entry})
-  file(STRINGS ${entry} line REGEX "^MimeType=")
-  string(REGEX REPLACE "^MimeType=" "" line "${line}")
-  string(REPLACE "\\;" ";" line "${line}")  # file(STRINGS) escapes them
-  list(APPEND velaro_thumbnail_types ${line})
-endforeach()
-list(REMOVE_ITEM velaro_thumbnail_types "")
-list(REMOVE_DUPLICATES velaro_thumbnail_types)
-set(MIME_TYPES "${velaro_thumbnail_types};")
-set(PROGRAM velaro-${velaro_thumbnail_variant})
-configure_file(${CMAKE_SOURCE_DIR}/desktop/velaro.thumbnailer.in ${CMAKE_BINARY_DIR}/desktop/velaro.thumbnailer @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/desktop/velaro.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+set(velaro_thumbnailer ${CMAKE_BINARY_DIR}/desktop/velaro.thumbnailer)
+add_custom_command(OUTPUT ${velaro_thumbnailer}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                   COMMAND mime_files entry ${CMAKE_SOURCE_DIR}/desktop/velaro.thumbnailer.in
+                           velaro-${velaro_thumbnail_variant} ${velaro_thumbnailer}
+                   DEPENDS mime_files ${CMAKE_SOURCE_DIR}/desktop/velaro.thumbnailer.in
+                   COMMENT "Writing the thumbnailer")
+list(APPEND velaro_mime_files ${velaro_thumbnailer})
+install(FILES ${velaro_thumbnailer} DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+add_custom_target(velaro_mime_files ALL DEPENDS ${velaro_mime_files})
 
 # The changelog of the package, compressed where Debian looks for it.
 set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
@@ -90,4 +99,4 @@ install(FILES ${velaro_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Everything that `cmake --install` takes from the build, for a build of only what installing needs
 # (tests/new_program_test.sh): a built file added to the install adds its target here.
 add_custom_target(velaro_installed)
-add_dependencies(velaro_installed ${VELARO_PROGRAMS} velaro_man_pages velaro_icons velaro_changelog)
+add_dependencies(velaro_installed ${VELARO_PROGRAMS} velaro_man_pages velaro_icons velaro_changelog velaro_mime_files)
