@@ -62,6 +62,10 @@ add_custom_command(OUTPUT ${velaro_mime_database}
 list(APPEND velaro_mime_files ${velaro_mime_database})
 install(FILES ${velaro_mime_database} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The reference and the pictures the README links to, where its links find them.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/reference.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+file(GLOB velaro_readme_pictures ${CMAKE_SOURCE_DIR}/docs/pictures/*.png)
+install(FILES ${velaro_readme_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/pictures)
 # The licence, as Debian keeps it: the copyright file beside the package's other documents.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The sample meshes, for the examples of the manual pages and the README.

@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log"
 sizes=(16 22 24 32 48 64 128 256)
 
 expected=(share/mime/packages/velaro.xml share/doc/velaro/README.md share/doc/velaro/copyright
+          share/doc/velaro/docs/reference.md share/doc/velaro/docs/pictures/torus-mono.png
           share/thumbnailers/velaro.thumbnailer)
 for f in "$source"/samples/*; do
   expected+=("share/velaro/samples/$(basename "$f")")
