@@ -136,8 +136,11 @@ TEST(FormatTable, TheInstalledFilesListExactlyTheTablesTypes) {
         EXPECT_EQ(Matches(*lines.begin(), "([^;]+);"), types) << program;
         EXPECT_EQ(entry.find('@'), std::string::npos) << entry;
     }
-    const std::string defaults = ReadFileForTest(desktop + "mimeapps.list");
-    EXPECT_EQ(Matches(defaults, "\n([^=\n]+)=velaro-stereo\\.desktop"), types) << defaults;
+    // The thumbnailer takes every type the entries open; no file chooses a default application.
+    const std::string thumbnailer = ReadFileForTest(desktop + "velaro.thumbnailer");
+    EXPECT_EQ(Matches(thumbnailer, "\nMimeType=([^\n]*)\n"), (std::set<std::string>{MimeTypeList()})) << thumbnailer;
+    EXPECT_EQ(thumbnailer.find('@'), std::string::npos) << thumbnailer;
+    EXPECT_FALSE(FileExistsForTest(desktop + "mimeapps.list"));
 }
 
 }  // namespace
