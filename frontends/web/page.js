@@ -176,6 +176,7 @@ if (unknownProgram !== null) {
   say('There is no program velaro-' + unknownProgram + ' on this page; it has ' +
       programs.map((program) => 'velaro-' + program.name).join(', ') + '.', 'error');
   setStatus('choose a program');
+  layout();
 } else {
   startRun();
 }
