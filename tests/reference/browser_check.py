@@ -334,6 +334,8 @@ def new_program_check(browser, base, native, downloads, work, name, twin):
     """Program NAME, a copy of TWIN's folder, is in the page's list with its own entry and runs there
     as the native TWIN does."""
     browser.navigate(base + "/index.html")
+    # The first program's run loaded whole, so that leaving the page cuts no download short.
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
     listed = browser.evaluate("Array.from(document.getElementById('program').options, (o) => [o.value, o.textContent])")
     names = [value for value, _ in listed]
     if name not in names or twin not in names:
