@@ -52,7 +52,6 @@ PLATFORM_HOME = "frontends/web"
 # Files whose browser blocks are still being moved into files of their own; they do not count
 # against the one other file. Emptied once those moves are in.
 PLATFORM_PENDING = {
-    "system/frame_worker.cpp",
     "sandbox/isolated.cpp",
     "sandbox/confinement.cpp",
 }
