@@ -58,10 +58,10 @@ void Import(benchmark::State& state, bool confined) {
                 const auto refused = [](const std::string&) {};
                 if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, UpAxis::File, nullptr, refused)) return;
                 SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
-                send('M', PackMeshes(read, dropped));
+                send(ImportMessage::Meshes, PackMeshes(read, dropped));
             },
-            [&](char kind, const std::string& bytes) {
-                if (kind == 'M') UnpackMeshes(bytes, meshes, bad);
+            [&](ImportMessage kind, const std::string& bytes) {
+                if (kind == ImportMessage::Meshes) UnpackMeshes(bytes, meshes, bad);
             },
             limits, reason);
         if (end != IsolatedEnd::Finished || meshes.empty()) state.SkipWithError(("import failed: " + reason).c_str());

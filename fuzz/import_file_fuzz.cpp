@@ -117,20 +117,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::string reason, ioError;
                 // A broken invariant in the importer's process is sent over, to abort here.
                 const auto progress = [&send](float done) {
-                    if (!(done >= 0.0f && done <= 1.0f)) send('B', "progress between 0 and 1");
+                    if (!(done >= 0.0f && done <= 1.0f)) send(ImportMessage::Error, "broken: progress between 0 and 1");
                 };
-                const auto refused = [&send](const std::string& name) { send('R', name); };
+                const auto refused = [&send](const std::string& name) { send(ImportMessage::Refused, name); };
                 if (ReadImportedFile(path, read, dropped, reason, ioError, progress, UpAxis::File, nullptr, refused))
-                    send('M', PackMeshes(read, dropped));
+                    send(ImportMessage::Meshes, PackMeshes(read, dropped));
                 else if (!read.empty() || reason.empty())
-                    send('B', "a failed import says why and gives nothing");
+                    send(ImportMessage::Error, "broken: a failed import says why and gives nothing");
             } catch (const std::bad_alloc&) {
             }
         },
-        [&](char kind, const std::string& bytes) {
-            if (kind == 'M') came = UnpackMeshes(bytes, meshes, bad);
-            if (kind == 'R') Check(!bytes.empty(), "a refused file is named");
-            if (kind == 'B') Check(false, bytes.c_str());
+        [&](ImportMessage kind, const std::string& bytes) {
+            if (kind == ImportMessage::Meshes) came = UnpackMeshes(bytes, meshes, bad);
+            if (kind == ImportMessage::Refused) Check(!bytes.empty(), "a refused file is named");
+            // A broken invariant in the importer's process comes over as an error, to abort here.
+            if (kind == ImportMessage::Error) Check(false, bytes.c_str());
         },
         limits, why);
     std::remove(path.c_str());

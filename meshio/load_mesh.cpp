@@ -19,6 +19,7 @@
 #include "meshio/import/up_axis.h"
 #include "machine/backend_registry.h"
 #include "sandbox/confinement.h"
+#include "sandbox/import_message.h"
 #include "system/files.h"
 #include "sandbox/isolated.h"
 #include "machine/keyboard.h"
@@ -96,50 +97,60 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
                 std::vector<ImportedMesh> read;
                 size_t bad = 0;
                 std::string why, ioError;
-                const auto report = [&send](float done) {
-                    send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
-                };
-                const auto refused = [&send](const std::string& file) { send('R', file); };
+                const auto report = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
+                const auto refused = [&send](const std::string& file) { send(ImportMessage::Refused, file); };
                 OtherPrimitives met;
                 // A binary STL is read directly, in blocks; every other file goes through the importer.
                 const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
                 if (direct == BinaryStlRead::Stopped) {
-                    send('M', PackMeshes(read, 0));
+                    send(ImportMessage::Meshes, PackMeshes(read, 0));
                     return;
                 }
                 const bool imported =
                     direct == BinaryStlRead::Read ||
                     (direct == BinaryStlRead::NotForThisReader &&
                      ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
-                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                send(ImportMessage::Others, CountsBytes(met.points, met.lines));
                 if (!imported) {
                     if (!ioError.empty())
-                        send('X', ioError);
+                        send(ImportMessage::InputOutput, ioError);
+                    else if (why == NotEnoughMemoryToImport)
+                        send(ImportMessage::OutOfMemory, "");
                     else
-                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
+                        send(ImportMessage::Error, why);
                     return;
                 }
                 SimplifyToRoom(read, faceRoom, vertexRoom);
-                send('M', PackMeshes(read, bad));
+                send(ImportMessage::Meshes, PackMeshes(read, bad));
             } catch (const std::bad_alloc&) {
-                send('L', "");
+                send(ImportMessage::OutOfMemory, "");
             }
         },
-        [&](char kind, const std::string& message) {
-            if (kind == 'P' && message.size() == sizeof(float)) {
-                float done = 0;
-                std::memcpy(&done, message.data(), sizeof done);
-                if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E' || kind == 'X' || kind == 'L') {
-                failed = true;
-                load.outcome = kind == 'X' ? MeshLoad::InputOutputError : MeshLoad::Failed;
-                reason = kind == 'L' ? tooLarge : message;
-            } else if (kind == 'R') {
-                if (load.refused.size() < 100) load.refused.push_back(message);
-            } else if (kind == 'O' && message.size() == sizeof others) {
-                std::memcpy(&others, message.data(), sizeof others);
-            } else if (kind == 'M') {
-                packed = UnpackMeshes(message, meshes, outside);
+        [&](ImportMessage kind, const std::string& message) {
+            float done = 0;
+            uint64_t points = 0, lines = 0;
+            switch (kind) {
+                case ImportMessage::Progress:
+                    if (ProgressFromBytes(message, done)) progress.Show(done);
+                    break;
+                case ImportMessage::Error:
+                case ImportMessage::InputOutput:
+                case ImportMessage::OutOfMemory:
+                    failed = true;
+                    load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                    reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
+                    break;
+                case ImportMessage::Refused:
+                    if (load.refused.size() < 100) load.refused.push_back(message);
+                    break;
+                case ImportMessage::Others:
+                    if (CountsFromBytes(message, points, lines)) {
+                        others.points = static_cast<size_t>(points);
+                        others.lines = static_cast<size_t>(lines);
+                    }
+                    break;
+                case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
+                case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
             }
         },
         limits, reason);
