@@ -45,7 +45,7 @@ void Import(benchmark::State& state, bool confined) {
         if (confined) {
             limits.addressSpace = MappedAddressSpace() + ImportAddressSpace(50000084, PhysicalMemory());
             limits.seconds = DefaultImportSeconds(50000084);
-            limits.confine = ConfineToReading;
+            limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
         }
         std::vector<ImportedMesh> meshes;
         size_t bad = 0;

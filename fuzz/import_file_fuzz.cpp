@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // both on a slow or busy machine (the outcome, and so the fuzzer's path, stays the same), and well
     // inside libFuzzer's -timeout of 20 seconds (scripts/fuzz.sh).
     limits.seconds = 5;
-    limits.confine = ConfineToReading;
+    limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
     std::vector<ImportedMesh> meshes;
     size_t bad = 0;
     bool came = false;

@@ -84,7 +84,7 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
     limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
-    limits.confine = ConfineToReading;
+    limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
     limits.stopWanted = StopWanted;
     limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";

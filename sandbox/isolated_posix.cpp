@@ -242,15 +242,6 @@ std::string CannotStart(const char* what) { return std::string(what) + ": " + st
 
 IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work, const MessageHandler& onMessage,
                         const IsolationLimits& limits, std::string& reason) {
-#ifdef __EMSCRIPTEN__
-    // The browser has no processes: the page gives every run a frame of its own, so a crash in the
-    // work ends that frame alone and the page starts a fresh one. The work runs here, on the page's
-    // own copies of its files, and its messages are handled as they come.
-    (void)limits;
-    work([&onMessage](ImportMessage kind, const std::string& bytes) { onMessage(kind, bytes); });
-    reason.clear();
-    return IsolatedEnd::Finished;
-#endif
     int fds[2], wake[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         reason = CannotStart("no pipe to a process of its own");
