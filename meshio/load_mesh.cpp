@@ -14,13 +14,15 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
 #include "machine/backend_registry.h"
-#include "sandbox/confinement.h"
+#include "sandbox/importer_process.h"
 #include "sandbox/import_message.h"
 #include "system/files.h"
+#include "system/model_file.h"
 #include "sandbox/isolated.h"
 #include "machine/keyboard.h"
 #include "system/machine_memory.h"
@@ -30,13 +32,13 @@ unsigned ImportSecondsAsked = 0;
 
 unsigned DefaultImportSeconds(unsigned long long fileBytes) {
     const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
-    const unsigned long long seconds = 30 + 3 * megabytes;
-    return seconds > 100000000 ? 100000000u : static_cast<unsigned>(seconds);
+    const unsigned long long seconds = megabytes > ImportSecondsCeiling ? ImportSecondsCeiling : 30 + 3 * megabytes;
+    return seconds > ImportSecondsCeiling ? ImportSecondsCeiling : static_cast<unsigned>(seconds);
 }
 
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory) {
     constexpr unsigned long long Floor = 512ull << 20;
-    unsigned long long budget = fileBytes > (~0ull >> 5) ? ~0ull >> 1 : 16 * fileBytes;
+    unsigned long long budget = fileBytes > ImportMemoryCeiling / 16 ? ImportMemoryCeiling : 16 * fileBytes;
     if (machineMemory > 0 && budget > machineMemory / 4 * 3) budget = machineMemory / 4 * 3;
     return budget < Floor ? Floor : budget;
 }
@@ -72,60 +74,47 @@ bool StopWanted() {
     return CloseRequested();
 }
 
-// The import, the welding and the simplification run in a process of their own, confined and
-// limited: a library that crashes, hangs or runs away on a hostile file then costs only that
-// process, and the viewer says so.
+// The import, the welding and the simplification run in a program of their own, confined by the
+// kernel and limited: a library that crashes, hangs or runs away on a hostile file then costs only
+// that process, and the viewer says so. The model is opened here once and handed over with its
+// folder; the limits follow the bytes it really occupies.
 bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
                     OtherPrimitives& others, MeshLoad& load) {
-    const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
-    uint64_t bytes = 0;
-    if (!RegularFileBytes(name, bytes)) bytes = 0;
-    const unsigned long long budget = ImportAddressSpace(bytes, PhysicalMemory());
+    std::string& reason = load.reason;
+    ModelFile model;
+    if (!OpenModelFile(name, model)) {
+        // It was there a moment ago (MeshFileFound): what the system says now is an input/output error.
+        load.outcome = MeshLoad::InputOutputError;
+        reason = name + ": " + (model.error != 0 ? std::strerror(model.error) : "not a regular file");
+        return false;
+    }
+    ImportRequest request;
+    request.name = name;
+    request.up = up;
+    request.faceRoom = FaceRoom();
+    request.vertexRoom = VertexRoom();
+    const unsigned long long budget = ImportAddressSpace(model.stored, PhysicalMemory());
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
-    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
-    limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
+    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(model.stored);
     limits.stopWanted = StopWanted;
     limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    if (model.folderFd >= 0) {
+        limits.program.path = ImporterProgram();
+        limits.program.args = RequestArguments(request);
+        limits.program.descriptors = {model.fd, model.folderFd};
+        if (limits.program.path.empty()) {
+            CloseModelFile(model);
+            load.outcome = MeshLoad::NoProcess;
+            reason = "the importer's program (lib/velaro/velaro-import) is not beside the viewer";
+            return false;
+        }
+    }
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
-    std::string& reason = load.reason;
     const IsolatedEnd end = RunIsolated(
-        [&](const SendToParent& send) {
-            try {
-                std::vector<ImportedMesh> read;
-                size_t bad = 0;
-                std::string why, ioError;
-                const auto report = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
-                const auto refused = [&send](const std::string& file) { send(ImportMessage::Refused, file); };
-                OtherPrimitives met;
-                // A binary STL is read directly, in blocks; every other file goes through the importer.
-                const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
-                if (direct == BinaryStlRead::Stopped) {
-                    send(ImportMessage::Meshes, PackMeshes(read, 0));
-                    return;
-                }
-                const bool imported =
-                    direct == BinaryStlRead::Read ||
-                    (direct == BinaryStlRead::NotForThisReader &&
-                     ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
-                send(ImportMessage::Others, CountsBytes(met.points, met.lines));
-                if (!imported) {
-                    if (!ioError.empty())
-                        send(ImportMessage::InputOutput, ioError);
-                    else if (why == NotEnoughMemoryToImport)
-                        send(ImportMessage::OutOfMemory, "");
-                    else
-                        send(ImportMessage::Error, why);
-                    return;
-                }
-                SimplifyToRoom(read, faceRoom, vertexRoom);
-                send(ImportMessage::Meshes, PackMeshes(read, bad));
-            } catch (const std::bad_alloc&) {
-                send(ImportMessage::OutOfMemory, "");
-            }
-        },
+        [&request](const SendToParent& send) { ImportForViewer(request, send); },
         [&](ImportMessage kind, const std::string& message) {
             float done = 0;
             uint64_t points = 0, lines = 0;
@@ -154,6 +143,7 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
             }
         },
         limits, reason);
+    CloseModelFile(model);
     switch (end) {
         case IsolatedEnd::Finished: break;
         case IsolatedEnd::Stopped: load.outcome = MeshLoad::Stopped; return false;

@@ -49,17 +49,23 @@ bool MeshFileFound(const std::string& name);
 // File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
 // The file must have passed MeshFileFound.
 //
-// The importer runs in a process of its own, confined to reading files, which it may read only
-// from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
-// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
+// The importer runs as a program of its own (lib/velaro/velaro-import), handed the model opened
+// here once and its folder, confined to reading files from the model's folder and below, under an
+// address-space limit (ImportAddressSpace) and a limit of seconds, of processor time and on the
+// clock (ImportSecondsAsked), both from the bytes the file really occupies (a sparse file's blocks,
+// not its apparent size); a close request stops it at once.
 MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File);
 
 // Seconds the importer may take for one file, processor time and on the clock; 0: the default,
 // DefaultImportSeconds.
 extern unsigned ImportSecondsAsked;
-// 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
+// The ceilings of the importer's default limits, whatever the file: an hour, 8 GiB.
+constexpr unsigned ImportSecondsCeiling = 3600;
+constexpr unsigned long long ImportMemoryCeiling = 8ull << 30;
+// 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file, at most
+// ImportSecondsCeiling.
 unsigned DefaultImportSeconds(unsigned long long fileBytes);
 // The address space the importer may use beside what the viewer has mapped already: 16 bytes for
-// each byte of the file, at least 512 MiB, at most three quarters of the machine's memory (never
-// below those 512 MiB).
+// each byte of the file, at least 512 MiB, at most ImportMemoryCeiling and three quarters of the
+// machine's memory (never below those 512 MiB).
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory);

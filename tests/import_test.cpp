@@ -26,6 +26,7 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
+#include "system/model_file.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
@@ -252,11 +253,20 @@ TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
     EXPECT_EQ(DefaultImportSeconds(0), 30u);
     EXPECT_EQ(DefaultImportSeconds(1), 33u);
     EXPECT_EQ(DefaultImportSeconds(50000084), 30u + 3 * 51);
+    EXPECT_EQ(DefaultImportSeconds(1189000000), 3597u) << "just below the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(1190000000), 3600u) << "the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(~0ull), 3600u) << "the ceiling, without overflow";
     EXPECT_EQ(ImportAddressSpace(44, 16 * GiB), 512 * MiB) << "the floor";
     EXPECT_EQ(ImportAddressSpace(50000084, 16 * GiB), 16 * 50000084ull) << "sixteen bytes a byte";
-    EXPECT_EQ(ImportAddressSpace(4 * GiB, 16 * GiB), 12 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 16 * GiB), 8 * GiB) << "sixteen bytes a byte, up to the ceiling";
+    EXPECT_EQ(ImportAddressSpace(GiB / 4, 8 * GiB), 4 * GiB);
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 8 * GiB), 6 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 64 * GiB), 8 * GiB) << "the ceiling on a large machine";
     EXPECT_EQ(ImportAddressSpace(4 * GiB, 256 * MiB), 512 * MiB) << "never below the floor";
-    EXPECT_EQ(ImportAddressSpace(~0ull, 0), ~0ull >> 1) << "no overflow";
+    EXPECT_EQ(ImportAddressSpace(~0ull, 0), 8 * GiB) << "no overflow";
+    // What a file occupies: its blocks, never more than its size (the last block's slack).
+    EXPECT_EQ(StoredBytes(1ull << 40, 4096), 4096u) << "a sparse terabyte";
+    EXPECT_EQ(StoredBytes(100, 4096), 100u);
 }
 
 TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
@@ -269,9 +279,11 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
     std::vector<int> taken;
     for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
-    // One descriptor free: the file can be looked at, but no pipe made.
-    close(taken.back());
-    taken.pop_back();
+    // Three descriptors free: the model and its folder can be opened, but no pipe made.
+    for (int i = 0; i < 3; ++i) {
+        close(taken.back());
+        taken.pop_back();
+    }
     const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);

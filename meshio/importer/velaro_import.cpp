@@ -1,0 +1,20 @@
+// The importer's program: started by the viewer for one model, with its pipe, the model and the
+// model's folder as descriptors; it confines itself, imports, sends what came of it and ends.
+#include <string>
+#include <vector>
+
+#include "meshio/import/import_work.h"
+#include "sandbox/importer_process.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    ImportRequest request;
+    if (!RequestFromArguments(args, request)) return 2;
+    const size_t slash = request.name.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : request.name.substr(0, slash + 1);
+    SendToParent send;
+    std::string reason;
+    if (!StartImporter(request.name, folder, send, reason)) return 1;
+    ImportForViewer(request, send);
+    return 0;
+}
