@@ -2,6 +2,8 @@
 // about a file that held no mesh.
 #include "meshio/load_mesh.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -72,6 +74,28 @@ bool StopWanted() {
         if (EscapeWaiting()) RequestClose();
     }
     return CloseRequested();
+}
+
+// The ASCII reader's stop, asked between its blocks: the importer's time limit (the seconds asked,
+// or those the file's stored bytes give), on the clock, and the window's input a few times a
+// second, so that Escape and the close button end the viewer while a huge file is read. `seconds`
+// is set to the limit once it has been reached.
+AsciiReadStop AsciiReadingStop(unsigned& seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point asked = started;
+    seconds = 0;
+    return [started, asked, &seconds](std::uint64_t stored) mutable {
+        const unsigned limit = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(stored);
+        const Clock::time_point now = Clock::now();
+        if (now - started >= std::chrono::seconds(limit)) {
+            seconds = limit;
+            return true;
+        }
+        if (now - asked < std::chrono::milliseconds(50)) return false;
+        asked = now;
+        return StopWanted();
+    };
 }
 
 // The import, the welding and the simplification run in a program of their own, confined by the
@@ -248,7 +272,12 @@ MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, Up
         load = LoadImported(name, fitted, colour, up);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
-        LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        unsigned seconds = 0;
+        if (!LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour, AsciiReadingStop(seconds)) && seconds > 0 && !CloseRequested()) {
+            load.outcome = MeshLoad::Failed;
+            load.reason = "the reader gave up after " + std::to_string(seconds) + " s";
+            return load;
+        }
         TurnStoredVertices(vertices + 1, up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
         load.outsideFaces = LastAsciiMeshDrops.outside;

@@ -1,6 +1,7 @@
 // Files: only regular files count, and they are opened for reading only.
 #include "system/files.h"
 
+#include "system/model_file.h"
 #include "system/read_beneath.h"
 
 #include <fcntl.h>
@@ -133,6 +134,12 @@ std::uint64_t InputFileSize(const InputFile* file) {
     struct stat st;
     if (::fstat(file->fd, &st) != 0 || st.st_size < 0) return 0;
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::uint64_t InputFileStoredBytes(const InputFile* file) {
+    struct stat st;
+    if (::fstat(file->fd, &st) != 0 || st.st_size < 0 || st.st_blocks < 0) return 0;
+    return StoredBytes(static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_blocks) * 512);
 }
 
 bool InputFileFailed(const InputFile* file, std::string* reason) {

@@ -42,6 +42,8 @@ std::size_t ReadInputFile(InputFile* file, void* buffer, std::size_t n);
 bool SeekInputFile(InputFile* file, std::uint64_t offset);
 // The file's size in bytes as it stands now (0 when it cannot be told).
 std::uint64_t InputFileSize(const InputFile* file);
+// The bytes it occupies on the disk (its blocks, at most its size: a sparse file's are few).
+std::uint64_t InputFileStoredBytes(const InputFile* file);
 // True once a read of the file has failed (not merely reached the end); reason gets the system's words.
 bool InputFileFailed(const InputFile* file, std::string* reason = nullptr);
 void CloseInputFile(InputFile* file);

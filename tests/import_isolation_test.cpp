@@ -205,6 +205,9 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
          "cannot import it: the importer gave up after 1 s", false},
         {"an SMD whose node list never ends", DataDir + "endless-nodes.smd", {"--import-limit", "2"},
          "cannot import it: the importer gave up after 2 s", false},
+        // The ASCII reader keeps to the same limit: a terabyte of zeros would take it minutes.
+        {"a sparse terabyte read as an ASCII mesh", SparseFile(dir + "/huge.asc", 1LL << 40), {"--import-limit", "1"},
+         "cannot import it: the reader gave up after 1 s", false},
     };
     for (const Case& c : cases) {
         if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
