@@ -75,12 +75,18 @@ bool ReadingBeneath() { return Root.folderFd >= 0; }
 int ModelDescriptor(const std::string& name) { return Root.modelFd >= 0 && name == Root.model ? Root.modelFd : -1; }
 
 int OpenBeneath(const std::string& name, int flags) {
-    if (name.compare(0, Root.folder.size(), Root.folder) != 0 || name.size() == Root.folder.size() ||
-        name[Root.folder.size()] == '/') {
+    // Beneath the folder's text: "folder/" then a relative path (a name joined as "folder//x"
+    // is the same file); a name that begins with '/' is beneath only a folder written so.
+    if (name.compare(0, Root.folder.size(), Root.folder) != 0 || (Root.folder.empty() && name[0] == '/')) {
         errno = EXDEV;
         return -1;
     }
-    const std::string path = name.substr(Root.folder.size());
+    const size_t from = name.find_first_not_of('/', Root.folder.size());
+    if (from == std::string::npos) {
+        errno = EISDIR;
+        return -1;
+    }
+    const std::string path = name.substr(from);
     open_how how = {};
     how.flags = static_cast<unsigned long long>(flags);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
