@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <thread>
 #include <filesystem>
 #include <string>
@@ -169,6 +171,39 @@ TEST(ImporterConfinement, TheSanitizersReportOfAFaultInTheImporterReachesStandar
     EXPECT_NE(run.Err().find("ERROR: AddressSanitizer: heap-buffer-overflow"), std::string::npos) << run.Err();
     EXPECT_NE(run.Err().find("cannot import it: the importer failed on it: it ended early"), std::string::npos)
         << run.Err();
+}
+
+// The model is opened once and handed down: the viewer names its path in at most two system calls
+// (the check that it is there, the opening), the importer in none but its start (its arguments).
+TEST(ImporterConfinement, TheModelsPathIsNamedAtMostTwiceOnEachSide) {
+    if (!OnPath("strace")) GTEST_SKIP() << "strace is not installed";
+    const std::string dir = TempDirForTest();
+    const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n");
+    for (const char* sample : {"torus.obj", "torus.asc"}) {
+        const std::string path = std::string(VELARO_SOURCE_DIR) + "/samples/" + sample;
+        const std::string log = dir + "/" + sample + ".strace";
+        const RunResult run = RunProgram("strace", {"-f", "-e", "trace=%file", "-o", log, Mono, "--script", save, path}, "");
+        ASSERT_EQ(run.exitCode, 0) << sample << "\n" << run.err;
+        std::ifstream in(log);
+        std::string line;
+        std::map<std::string, int> named;  // process number: calls that name the path
+        std::string viewer;
+        while (std::getline(in, line)) {
+            const std::string pid = line.substr(0, line.find(' '));
+            if (viewer.empty()) viewer = pid;
+            // Starting a program names the path among its arguments, which opens nothing.
+            if (line.find(" execve(") != std::string::npos) continue;
+            if (line.find("\"" + path + "\"") != std::string::npos) ++named[pid];
+        }
+        ASSERT_FALSE(viewer.empty()) << sample;
+        EXPECT_LE(named[viewer], 2) << sample << ": the viewer";
+        EXPECT_GE(named[viewer], 1) << sample << ": the trace sees the viewer's own opening";
+        for (const auto& [pid, count] : named) {
+            if (pid != viewer) {
+                EXPECT_EQ(count, 0) << sample << ": the importer, process " << pid;
+            }
+        }
+    }
 }
 
 // A reference swapped for a link to a file outside the folder while the importer runs (a process
