@@ -564,6 +564,33 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
 }
 
+// A cube wound inward, with some of its twelve triangles (all of the same volume about its centre)
+// wound outward again: with k of them outward the signed volume is -(12 - 2k)/12 of the volume
+// spanned. The part is turned when that share is more than half, and kept otherwise.
+TEST(Winding, APartIsTurnedOnlyWhenMoreThanHalfOfItsVolumeIsInward) {
+    struct Case {
+        int outward;  // triangles left wound outward
+        bool turned;
+    } cases[] = {
+        {0, true},   // all inward
+        {1, true},   // 10/12 inward
+        {2, true},   // 8/12
+        {4, false},  // 4/12
+        {5, false},  // 2/12
+    };
+    const AscMesh cube = Box({-3, 5, 1}, {1, 9, 5});
+    for (const Case& c : cases) {
+        ImportedMesh part = MeshOf(cube);
+        ReverseWinding(part);
+        for (int t = 0; t < c.outward; ++t) std::swap(part.indices[3 * (2 * t) + 1], part.indices[3 * (2 * t) + 2]);
+        ImportedMesh turned = part;
+        ReverseWinding(turned);
+        const std::vector<uint32_t> expected = c.turned ? turned.indices : part.indices;
+        EXPECT_EQ(TurnPartsOutward(part), c.turned ? 1u : 0u) << c.outward << " outward";
+        EXPECT_EQ(part.indices, expected) << c.outward << " outward";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -647,6 +674,51 @@ namespace {
 std::vector<float> Extent(const std::vector<ImportedMesh>& meshes) {
     std::vector<float> b = Bounds(meshes.at(0));
     return {b[3] - b[0], b[4] - b[1], b[5] - b[2]};
+}
+
+// The normal (e1 x e2) of every triangle of the meshes, in the engine's axes.
+std::vector<std::vector<double>> Normals(const std::vector<ImportedMesh>& meshes) {
+    std::vector<std::vector<double>> normals;
+    for (const ImportedMesh& mesh : meshes)
+        for (size_t t = 0; t < mesh.FaceTotal(); ++t) {
+            const std::vector<float> a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), c = Corner(mesh, t, 2);
+            const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            normals.push_back({e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]});
+        }
+    return normals;
+}
+
+// An open surface tells nothing by its volume, so only the mirror's reversal decides the side it
+// shows: a square sheet facing the file's +z, placed with each scale. A mirror across x or y leaves
+// it facing +z; one across z, or through the origin, turns it to face -z; a half turn about z (two
+// mirrors) is no mirror at all.
+TEST(ImportMirror, AnOpenSheetShowsTheSideTheMirrorTurnsIt) {
+    const std::string dir = TempDirForTest();
+    const AscMesh sheet = Ground(2, 1, 0.5);
+    const auto import = [&](const std::string& name, AscPoint scale) {
+        const std::string file = WriteFileForTest(dir + "/" + name + ".gltf", GltfText("Sheet", sheet, scale));
+        std::vector<ImportedMesh> meshes;
+        size_t bad = 0;
+        std::string reason, ioError;
+        EXPECT_TRUE(ReadImportedFile(file, meshes, bad, reason, ioError, [](float) {})) << name << ": " << reason;
+        return Normals(meshes);
+    };
+    const std::vector<std::vector<double>> plain = import("plain", {1, 1, 1});
+    ASSERT_EQ(plain.size(), 2u);
+    struct Case {
+        const char* name;
+        AscPoint scale;
+        double facing;  // +1: the side the plain sheet shows, -1: the other
+    } cases[] = {
+        {"mirror-x", {-1, 1, 1}, 1},   {"mirror-y", {1, -1, 1}, 1},      {"mirror-z", {1, 1, -1}, -1},
+        {"half-turn", {-1, -1, 1}, 1}, {"through-origin", {-1, -1, -1}, -1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<double>> got = import(c.name, c.scale);
+        ASSERT_EQ(got.size(), plain.size()) << c.name;
+        for (size_t t = 0; t < got.size(); ++t)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[t][k], c.facing * plain[t][k], 1e-5) << c.name << " triangle " << t;
+    }
 }
 
 TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
