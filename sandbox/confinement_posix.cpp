@@ -293,7 +293,12 @@ bool ConfineToReading(int& keepFd, std::string& reason, const ReadFolder& folder
         return false;
     }
     bool landlocked = false;
-    if (!ApplyLandlock(kept.folderFd, landlocked, reason)) return false;
+    // Under qemu-user Landlock may reach the kernel or not; where it is there but cannot be set
+    // up for the emulated process, that run goes on without it, as without the filter.
+    if (!ApplyLandlock(kept.folderFd, landlocked, reason)) {
+        if (!SystemCallFilterLeftOut()) return false;
+        reason.clear();
+    }
     if (LoadFilter(keepFd, landlocked, reason)) return true;
     // Deliberate: qemu-user refuses every system-call filter (it would judge the emulator's own
     // calls to the host), so the ARM64 test run under qemu goes on with the other steps alone. Only

@@ -182,7 +182,9 @@ TEST(ImporterConfinement, TheModelsPathIsNamedAtMostTwiceOnEachSide) {
     for (const char* sample : {"torus.obj", "torus.asc"}) {
         const std::string path = std::string(VELARO_SOURCE_DIR) + "/samples/" + sample;
         const std::string log = dir + "/" + sample + ".strace";
-        const RunResult run = RunProgram("strace", {"-f", "-e", "trace=%file", "-o", log, Mono, "--script", save, path}, "");
+        // The leak checker of a sanitizer build does not work under a tracer: it is left out here.
+        const RunResult run = RunProgram(
+            "strace", {"-f", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=%file", "-o", log, Mono, "--script", save, path}, "");
         ASSERT_EQ(run.exitCode, 0) << sample << "\n" << run.err;
         std::ifstream in(log);
         std::string line;

@@ -1,5 +1,6 @@
 // The importer's program: started by the viewer for one model, with its pipe, the model and the
 // model's folder as descriptors; it confines itself, imports, sends what came of it and ends.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ int main(int argc, char** argv) {
     const std::string folder = slash == std::string::npos ? "" : request.name.substr(0, slash + 1);
     SendToParent send;
     std::string reason;
-    if (!StartImporter(request.name, folder, send, reason)) return 1;
+    if (!StartImporter(request.name, folder, send, reason)) std::_Exit(1);
     ImportForViewer(request, send);
-    return 0;
+    // Deliberate: no exit handlers once confined. The leak checker of a sanitizer build would stop
+    // the process's threads through /proc, which the confinement closes, and fail the run; the
+    // process ends here, all it made going with it.
+    std::_Exit(0);
 }
