@@ -360,7 +360,11 @@ TEST(ImportLimits, AFileOfDeeplyNestedFramesCostsOnlyTheImporter) {
     const std::string path = WriteFileForTest(dir + "/nested.x", x);
     const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), path}, "");
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(run.err.find("velaro-mono: " + path + ": cannot import it: "), 0u) << run.err;
+    // A sanitizer build hears the importer's report of the overflow first.
+    EXPECT_EQ(run.err.find("velaro-mono: " + path + ": cannot import it: ") == 0,
+              !AddressSanitizer || run.err.find("AddressSanitizer") == std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("velaro-mono: " + path + ": cannot import it: "), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("Cannot read the file\n"), std::string::npos);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"nested.x", "p.png", "s.txt"}));
 }
