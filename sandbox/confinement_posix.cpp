@@ -18,20 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "sandbox/sanitizers.h"
 
-// A sanitizer build keeps standard error for the sanitizer's reports.
-#if defined(VELARO_SANITIZED) || defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
-#else
-constexpr bool Sanitized = false;
-#endif
+namespace {
 
 std::string Why(const char* step, int error) { return std::string(step) + ": " + std::strerror(error); }
 

@@ -8,20 +8,10 @@
 #include <cerrno>
 
 #include "sandbox/confinement.h"
+#include "sandbox/message_pipe.h"
 #include "system/read_beneath.h"
 
 namespace {
-
-bool WriteAll(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, data, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
-}
 
 bool Executable(const std::string& path) {
     struct stat st;
@@ -45,8 +35,7 @@ bool StartImporter(const std::string& model, const std::string& folder, SendToPa
     int pipeFd = ImporterPipe;
     const int fd = pipeFd;
     send = [fd](ImportMessage kind, const std::string& bytes) {
-        const std::string frame = FrameMessage(kind, bytes);
-        if (frame.empty() || !WriteAll(fd, frame.data(), frame.size())) ::_exit(1);
+        if (!SendMessage(fd, kind, bytes)) ::_exit(1);
     };
     ReadFolder rules;
     rules.modelFd = ImporterModel;

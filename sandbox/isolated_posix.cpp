@@ -19,41 +19,14 @@
 #include <cstring>
 #include <vector>
 
+#include "sandbox/message_pipe.h"
+#include "sandbox/sanitizers.h"
 #include "system/termination_signals.h"
 
 namespace {
 
-// The address sanitizer maps terabytes of shadow memory: under it no address-space limit can hold.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitized = true;
-#else
-constexpr bool AddressSanitized = false;
-#endif
-#else
-constexpr bool AddressSanitized = false;
-#endif
-
 constexpr int WatchMs = 50;     // how often stopWanted is asked while watching
 constexpr int CannotRun = 127;  // a program's child that could not start the program ends with it
-
-bool WriteAll(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, data, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
-bool Send(int fd, ImportMessage kind, const std::string& bytes) {
-    const std::string frame = FrameMessage(kind, bytes);
-    return !frame.empty() && WriteAll(fd, frame.data(), frame.size());
-}
 
 std::string SignalName(int signal) {
     const char* name = strsignal(signal);
@@ -126,11 +99,11 @@ struct ProgramStart {
     if (start.Wanted()) RunProgram(pipeFd, start);
     std::string reason;
     if (limits.confine && !limits.confine(pipeFd, reason)) {
-        Send(pipeFd, ImportMessage::ConfineFailed, reason);
+        SendMessage(pipeFd, ImportMessage::ConfineFailed, reason);
         ::_exit(1);
     }
     bool sent = true;
-    work([&](ImportMessage kind, const std::string& bytes) { sent = sent && Send(pipeFd, kind, bytes); });
+    work([&](ImportMessage kind, const std::string& bytes) { sent = sent && SendMessage(pipeFd, kind, bytes); });
     // No exit handlers: they belong to the parent (its window, its files).
     ::_exit(sent ? 0 : 1);
 }

@@ -383,6 +383,24 @@ protected:
     }
 
     void ExpectEndsWithZero() { ExpectEndsWith(0); }
+    // Ends the viewer by Escape or by the close button, busy as it may be, expecting exit code 0.
+    void EndWithEscapeOrClose(bool escape, XConnection& x) {
+        if (escape) {
+            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
+            int code = -1;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    Xdo({"windowfocus", "--sync", Id()});
+                    Xdo({"key", "Escape"});
+                    return (code = viewer_.Wait(1000)) != -1;
+                },
+                Patience));
+            EXPECT_EQ(code, 0) << viewer_.Err();
+        } else {
+            ASSERT_TRUE(x.SendClose(window_));
+            ExpectEndsWithZero();
+        }
+    }
     void ExpectEndsWith(int expected) {
         const int code = viewer_.Wait(Patience);
         EXPECT_EQ(code, expected) << "stderr: " << viewer_.Err();
@@ -812,21 +830,7 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
         // The window shows the import's console lines meanwhile.
         EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
         Screenshot(escape ? "importing-escape" : "importing-close");
-        if (escape) {
-            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
-            int code = -1;
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    Xdo({"windowfocus", "--sync", Id()});
-                    Xdo({"key", "Escape"});
-                    return (code = viewer_.Wait(1000)) != -1;
-                },
-                Patience));
-            EXPECT_EQ(code, 0) << viewer_.Err();
-        } else {
-            ASSERT_TRUE(x.SendClose(window_));
-            ExpectEndsWithZero();
-        }
+        EndWithEscapeOrClose(escape, x);
         EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
         EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
         dir_ = TempDirForTest();
@@ -843,20 +847,7 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopTheAsciiReaderOfAHugeFileAtOnce) {
         XConnection x(display_.Name());
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
         EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
-        if (escape) {
-            int code = -1;
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    Xdo({"windowfocus", "--sync", Id()});
-                    Xdo({"key", "Escape"});
-                    return (code = viewer_.Wait(1000)) != -1;
-                },
-                Patience));
-            EXPECT_EQ(code, 0) << viewer_.Err();
-        } else {
-            ASSERT_TRUE(x.SendClose(window_));
-            ExpectEndsWithZero();
-        }
+        EndWithEscapeOrClose(escape, x);
         EXPECT_EQ(viewer_.Err(), "");
         dir_ = TempDirForTest();
     }
