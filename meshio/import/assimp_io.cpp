@@ -77,7 +77,7 @@ ImportFiles::ImportFiles(const std::string& model, std::function<void(const std:
 bool ImportFiles::Allowed(const char* name) const {
     // In the importer's process the files themselves open only beneath the model's folder, judged
     // by the kernel as they are opened (OpenProblem::Outside); here the name is judged first.
-    if (folder_.empty() || !refused_ || ReadingBeneath()) return true;
+    if (folder_.empty() || ReadingBeneath()) return true;
     const std::string where = ResolvedPath(name);
     // A name that leads nowhere is not read anyway; the open says why.
     if (where.empty() || where == model_ || where.compare(0, folder_.size(), folder_) == 0) return true;
