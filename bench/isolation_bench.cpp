@@ -1,7 +1,9 @@
 // What the importer's process costs: the binary STL of a million triangles read, welded,
 // simplified to the tables' room and sent back, in a plain child process (no limits, no
-// confinement) and in the confined, limited one the viewer uses. The whole program's run from the
-// command to the first picture is bench/isolation_cost.sh.
+// confinement) and in a confined, limited forked one; then the viewer's own work for it (the direct
+// reader) in a forked child and in the importer's fresh program, confined by the kernel, as the
+// viewer runs it. The whole program's run from the command to the first picture is
+// bench/isolation_cost.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,12 +14,15 @@
 
 #include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/load_mesh.h"
 #include "sandbox/confinement.h"
+#include "sandbox/importer_process.h"
 #include "sandbox/isolated.h"
 #include "system/machine_memory.h"
+#include "system/model_file.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -68,10 +73,45 @@ void Import(benchmark::State& state, bool confined) {
     }
 }
 
+// The viewer's work for the file: forked (as before the importer had a program of its own) or in
+// the fresh program, handed the model and its folder.
+void ViewersImport(benchmark::State& state, bool program) {
+    ImportRequest request;
+    request.name = StlFile();
+    request.faceRoom = MaxItems - MarkerFaces;
+    request.vertexRoom = MaxItems - MarkerVertices;
+    for (auto _ : state) {
+        ModelFile model;
+        if (!OpenModelFile(request.name, model)) state.SkipWithError("the model does not open");
+        IsolationLimits limits;
+        limits.addressSpace = MappedAddressSpace() + ImportAddressSpace(model.stored, PhysicalMemory());
+        limits.seconds = DefaultImportSeconds(model.stored);
+        if (program) {
+            limits.program = {ImporterProgram(), RequestArguments(request), {model.fd, model.folderFd}};
+        } else {
+            limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
+        }
+        std::vector<ImportedMesh> meshes;
+        size_t bad = 0;
+        std::string reason;
+        const IsolatedEnd end = RunIsolated([&request](const SendToParent& send) { ImportForViewer(request, send); },
+                                            [&](ImportMessage kind, const std::string& bytes) {
+                                                if (kind == ImportMessage::Meshes) UnpackMeshes(bytes, meshes, bad);
+                                            },
+                                            limits, reason);
+        CloseModelFile(model);
+        if (end != IsolatedEnd::Finished || meshes.empty()) state.SkipWithError(("import failed: " + reason).c_str());
+    }
+}
+
 void PlainChild(benchmark::State& state) { Import(state, false); }
 void ConfinedAndLimitedChild(benchmark::State& state) { Import(state, true); }
 
 BENCHMARK(PlainChild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(ConfinedAndLimitedChild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+void ForkedChildOfTheViewer(benchmark::State& state) { ViewersImport(state, false); }
+void FreshProgram(benchmark::State& state) { ViewersImport(state, true); }
+BENCHMARK(ForkedChildOfTheViewer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FreshProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
