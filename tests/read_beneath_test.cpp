@@ -3,6 +3,7 @@
 // name) is outside, EXDEV.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <seccomp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,48 +17,71 @@
 
 namespace {
 
-TEST(ReadBeneath, NamesBeneathTheFolderOpenAndEveryOtherIsOutside) {
-    const std::string dir = TempDirForTest();
-    const std::string folder = dir + "/model/";
-    std::filesystem::create_directories(folder + "sub");
-    WriteFileForTest(folder + "x.txt", "x");
-    WriteFileForTest(folder + "sub/y.txt", "y");
-    const std::string out = WriteFileForTest(dir + "/out.txt", "out");
-    std::filesystem::create_symlink(out, folder + "absolute");
-    std::filesystem::create_symlink("../out.txt", folder + "up");
-    std::filesystem::create_symlink("sub/y.txt", folder + "inside");
-    const int folderFd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const int modelFd = open((folder + "x.txt").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(folderFd, 0);
-    ReadBeneath(folderFd, folder, modelFd, folder + "x.txt");
-    struct Case {
-        std::string name;
-        char first;  // the file's first byte, or 0 when it is outside
+// A model's folder with files beneath it, links in and out of it, and a file beside it.
+struct Folder {
+    std::string dir, folder, out;
+    Folder() : dir(TempDirForTest()), folder(dir + "/model/") {
+        std::filesystem::create_directories(folder + "sub");
+        WriteFileForTest(folder + "x.txt", "x");
+        WriteFileForTest(folder + "sub/y.txt", "y");
+        out = WriteFileForTest(dir + "/out.txt", "out");
+        std::filesystem::create_symlink(out, folder + "absolute");
+        std::filesystem::create_symlink("../out.txt", folder + "up");
+        std::filesystem::create_symlink("sub/y.txt", folder + "inside");
+    }
+};
+
+struct Case {
+    std::string name;
+    char first;        // the file's first byte, or 0 when it is outside
+    char firstWalked;  // the same where the kernel has no openat2 (every link refused)
+};
+
+std::vector<Case> Cases(const Folder& f) {
+    const std::string& m = f.folder;
+    return {
+        {m + "sub/y.txt", 'y', 'y'},     {m + "/sub/y.txt", 'y', 'y'},  {m + "sub/../x.txt", 'x', 'x'},
+        {m + "./sub//y.txt", 'y', 'y'},  {m + "inside", 'y', 0},         {m + "..//out.txt", 0, 0},
+        {m + "sub/../../out.txt", 0, 0}, {m + "absolute", 0, 0},         {m + "up", 0, 0},
+        {f.out, 0, 0},                   {"/etc/passwd", 0, 0},          {f.dir + "/model2/x.txt", 0, 0},
     };
-    const std::vector<Case> cases = {
-        {folder + "sub/y.txt", 'y'},        {folder + "/sub/y.txt", 'y'},   {folder + "sub/../x.txt", 'x'},
-        {folder + "./sub//y.txt", 'y'},     {folder + "inside", 'y'},       {folder + "..//out.txt", 0},
-        {folder + "sub/../../out.txt", 0},  {folder + "absolute", 0},       {folder + "up", 0},
-        {out, 0},                           {"/etc/passwd", 0},             {dir + "/model2/x.txt", 0},
-    };
-    for (const Case& c : cases) {
+}
+
+// Reads every case beneath the folder: the number of the first case that did not give what it
+// should (1 on), 0 when all did.
+int FirstWrongCase(const Folder& f, bool walked) {
+    const int folderFd = open(f.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int modelFd = open((f.folder + "x.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    if (folderFd < 0 || modelFd < 0) return 100;
+    ReadBeneath(folderFd, f.folder, modelFd, f.folder + "x.txt");
+    int number = 0, wrong = 0;
+    for (const Case& c : Cases(f)) {
+        ++number;
+        const char expected = walked ? c.firstWalked : c.first;
         InputFile* file = OpenInputFile(c.name);
         std::string reason;
-        if (c.first == 0) {
-            EXPECT_EQ(file, nullptr) << c.name;
-            EXPECT_EQ(FindOpenProblem(c.name, reason), OpenProblem::Outside) << c.name;
-            EXPECT_EQ(OpenProblemText(OpenProblem::Outside, ""), "outside the model's folder");
-        } else {
-            ASSERT_NE(file, nullptr) << c.name;
-            char byte = 0;
-            EXPECT_EQ(ReadInputFile(file, &byte, 1), 1u) << c.name;
-            EXPECT_EQ(byte, c.first) << c.name;
-            CloseInputFile(file);
-        }
+        char byte = 0;
+        const bool right = expected == 0 ? file == nullptr && FindOpenProblem(c.name, reason) == OpenProblem::Outside
+                                         : file != nullptr && ReadInputFile(file, &byte, 1) == 1 && byte == expected;
+        if (file != nullptr) CloseInputFile(file);
+        if (!right && wrong == 0) wrong = number;
     }
+    ReadBeneath(-1, "", -1, "");
+    close(modelFd);
+    close(folderFd);
+    return wrong;
+}
+
+TEST(ReadBeneath, NamesBeneathTheFolderOpenAndEveryOtherIsOutside) {
+    const Folder f;
+    EXPECT_EQ(FirstWrongCase(f, false), 0);
+    EXPECT_EQ(OpenProblemText(OpenProblem::Outside, ""), "outside the model's folder");
     // The model is its descriptor, read at each opening's own position and never closed by it.
-    InputFile* a = OpenInputFile(folder + "x.txt");
-    InputFile* b = OpenInputFile(folder + "x.txt");
+    const int modelFd = open((f.folder + "x.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int folderFd = open(f.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ReadBeneath(folderFd, f.folder, modelFd, f.folder + "x.txt");
+    InputFile* a = OpenInputFile(f.folder + "x.txt");
+    InputFile* b = OpenInputFile(f.folder + "x.txt");
     ASSERT_TRUE(a != nullptr && b != nullptr);
     char first = 0, again = 0;
     EXPECT_EQ(ReadInputFile(a, &first, 1), 1u);
@@ -70,6 +94,21 @@ TEST(ReadBeneath, NamesBeneathTheFolderOpenAndEveryOtherIsOutside) {
     ReadBeneath(-1, "", -1, "");
     close(modelFd);
     close(folderFd);
+}
+
+// Where the kernel has no openat2 (here: a filter that answers it as such a kernel does), the
+// walk part by part gives the same answers, but that it follows no link at all.
+TEST(ReadBeneath, WithoutOpenat2TheWalkKeepsToTheFolderAndFollowsNoLink) {
+    const Folder f;
+    EXPECT_EXIT(
+        {
+            scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
+            if (ctx == nullptr || seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(openat2), 0) != 0 ||
+                seccomp_load(ctx) != 0)
+                std::_Exit(101);
+            std::_Exit(FirstWrongCase(f, true));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
