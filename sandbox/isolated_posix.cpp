@@ -81,6 +81,10 @@ struct ProgramStart {
     if (::syscall(SYS_close_range, first, ~0u, 0) != 0)
 #endif
         for (int fd = static_cast<int>(first); fd < 65536; ++fd) ::close(fd);
+    // The program starts with no signal blocked, whatever the viewer's thread that forked blocked.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execv(start.argv[0], start.argv.data());
     ::_exit(CannotRun);
 }
