@@ -552,6 +552,24 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
 }
 
+TEST(Winding, CopiesOfAFaceAndFacesWithoutAreaCannotTurnAPart) {
+    // A box wound outward, and one of its sides again wound the other way 200 times (as a polygon
+    // that runs round it again and again triangulates), and a fan of slivers without area.
+    const AscMesh box = Box({-2, -1, -1.5}, {2, 1, 1.5});
+    ImportedMesh mesh = MeshOf(box);
+    for (int copy = 0; copy < 200; ++copy) mesh.indices.insert(mesh.indices.end(), {5, 7, 3, 5, 3, 1});
+    const uint32_t first = static_cast<uint32_t>(mesh.VertexTotal());
+    for (int k = 0; k < 500; ++k) mesh.positions.insert(mesh.positions.end(), {2, -1 + k / 250.0f, -1.5f});
+    for (uint32_t k = 1; k + 1 < 500; ++k) mesh.indices.insert(mesh.indices.end(), {first + k + 1, first + k, 3});
+    const std::vector<uint32_t> before = mesh.indices;
+    EXPECT_EQ(TurnPartsOutward(mesh), 0u);
+    EXPECT_EQ(mesh.indices, before);
+    // The same box wound inward throughout, copies and all, is turned.
+    ReverseWinding(mesh);
+    EXPECT_EQ(TurnPartsOutward(mesh), 1u);
+    EXPECT_EQ(mesh.indices, before);
+}
+
 }  // namespace
 
 namespace {

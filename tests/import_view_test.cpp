@@ -173,6 +173,13 @@ TEST(ImportView, MirroredAndInwardWoundCubesShowTheirLitSide) {
     // The same box from an OBJ file, whose winding is kept.
     const Shot twice = FirstView(Mono, "plain.obj", ObjText("Cube", cube));
     EXPECT_LT(Differing(twice.png, plain.png), 0.005);
+    // With one more face: the +x side again as a degenerate polygon of 1,000 corners running round it
+    // the other way 250 times. Its many copies of one face must not turn the box inside out.
+    std::string lapped = ObjText("Cube", cube) + "f";
+    for (int lap = 0; lap < 250; ++lap) lapped += " 6 8 4 2";
+    const Shot degenerate = FirstView(Mono, "lapped.obj", lapped + "\n");
+    EXPECT_EQ(degenerate.run.exitCode, 0) << degenerate.run.err;
+    EXPECT_LT(Differing(degenerate.png, plain.png), 0.005);
 }
 
 // An OBJ file of many objects, each "o NAME" and its vertices and faces.

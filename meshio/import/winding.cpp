@@ -1,4 +1,4 @@
-// Winding: mirrored placements and parts wound inward, decided by each part's signed volume.
+// Winding: mirrored placements and parts wound inward, decided by the area each part turns outward.
 #include "meshio/import/winding.h"
 
 #include <algorithm>
@@ -27,10 +27,29 @@ private:
     std::vector<uint32_t> parent_;
 };
 
-struct PartVolume {
+// What a part's faces say about its winding: the area facing away from the centre of its bounding
+// box less the area facing it (each face's area times the cosine between its normal and the
+// direction from the centre to it), and the area they span either way.
+struct PartFacing {
     long double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    long double signedVolume = 0, spanned = 0;
+    long double outward = 0, spanned = 0;
 };
+
+// A triangle's corners in rising order: the key under which copies of one face, in either winding,
+// are counted once.
+struct FaceKey {
+    uint32_t v[3];
+    bool operator<(const FaceKey& o) const {
+        return v[0] != o.v[0] ? v[0] < o.v[0] : v[1] != o.v[1] ? v[1] < o.v[1] : v[2] < o.v[2];
+    }
+    bool operator==(const FaceKey& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2]; }
+};
+
+// +1 when the corners a, b, c run in the key's order (or an even turn of it), -1 otherwise.
+int Orientation(uint32_t a, uint32_t b, uint32_t c) {
+    int inversions = (a > b) + (a > c) + (b > c);
+    return inversions % 2 == 0 ? 1 : -1;
+}
 
 }  // namespace
 
@@ -48,10 +67,10 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
         parts.Join(corners[3 * t], corners[3 * t + 1]);
         parts.Join(corners[3 * t], corners[3 * t + 2]);
     }
-    // Each part's number (its root) and bounding box, then its volumes about the box's centre.
+    // Each part's number (its root) and bounding box, then how its faces face the box's centre.
     std::vector<uint32_t> partOf(triangles);
     std::vector<uint32_t> slot(vertices, UINT32_MAX);
-    std::vector<PartVolume> volume;
+    std::vector<PartFacing> volume;
     for (size_t t = 0; t < triangles; ++t) {
         const uint32_t root = parts.Find(corners[3 * t]);
         if (slot[root] == UINT32_MAX) {
@@ -59,7 +78,7 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
             volume.emplace_back();
         }
         partOf[t] = slot[root];
-        PartVolume& part = volume[partOf[t]];
+        PartFacing& part = volume[partOf[t]];
         for (int k = 0; k < 3; ++k) {
             const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
             for (int axis = 0; axis < 3; ++axis) {
@@ -68,24 +87,56 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
             }
         }
     }
+    // Copies of one face (a polygon of repeated corners triangulates into many) count once, in the
+    // winding most of them have; a face wound both ways as often counts for nothing.
+    std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        PartVolume& part = volume[partOf[t]];
+        FaceKey key{{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]}};
+        std::sort(key.v, key.v + 3);
+        keys[t] = {key, static_cast<uint32_t>(t)};
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
+    });
+    for (size_t first = 0; first < triangles;) {
+        size_t last = first;
+        int turns = 0;
+        for (; last < triangles && keys[last].first == keys[first].first; ++last) {
+            const uint32_t t = keys[last].second;
+            turns += Orientation(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
+        }
+        const uint32_t t = keys[first].second;
+        first = last;
+        if (turns == 0) continue;
+        // The face as most of its copies wind it: t's winding, or t's reversed.
+        const int majority = turns > 0 ? 1 : -1;
+        const int sign = majority == Orientation(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]) ? 1 : -1;
+        PartFacing& part = volume[partOf[t]];
         long double q[3][3];
         for (int k = 0; k < 3; ++k) {
             const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
             for (int axis = 0; axis < 3; ++axis) q[k][axis] = p[axis] - (part.lo[axis] + part.hi[axis]) / 2;
         }
-        // Six times the signed volume of the tetrahedron from the centre to the triangle.
-        const long double v = q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) -
-                              q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
-                              q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
-        part.signedVolume += v;
-        part.spanned += std::fabs(v);
+        // Twice the area along the normal, and the direction from the centre to the face's centroid.
+        long double u[3], w[3], d[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            u[axis] = q[1][axis] - q[0][axis];
+            w[axis] = q[2][axis] - q[0][axis];
+            d[axis] = (q[0][axis] + q[1][axis] + q[2][axis]) / 3;
+        }
+        const long double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const long double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const long double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        // A face without area shows no side, and one through the centre faces neither way.
+        if (!(area > 0) || !(distance > 0) || !std::isfinite(area) || !std::isfinite(distance)) continue;
+        const long double facing = sign * (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / distance;
+        part.outward += facing;
+        part.spanned += std::fabs(facing);
     }
     std::vector<bool> reverse(volume.size());
     size_t reversed = 0;
     for (size_t p = 0; p < volume.size(); ++p) {
-        reverse[p] = volume[p].spanned > 0 && volume[p].signedVolume < -0.5L * volume[p].spanned;
+        reverse[p] = volume[p].spanned > 0 && volume[p].outward < -0.5L * volume[p].spanned;
         reversed += reverse[p];
     }
     if (reversed == 0) return 0;

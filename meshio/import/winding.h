@@ -10,8 +10,11 @@
 void ReverseWinding(ImportedMesh& mesh);
 
 // Splits the mesh into connected parts (triangles sharing a vertex) and reverses the winding of
-// every part whose faces are clearly wound inward: its signed volume, seen from the centre of its
-// bounding box, is negative and at least half of the volume its triangles span either way. Parts
-// wound outward, flat parts and parts that cannot tell (open, folded) keep their winding. Returns
-// the number of parts reversed.
+// every part whose faces are clearly wound inward: weighing each face by its area and the cosine
+// between its normal and the direction from the centre of the part's bounding box to the face, the
+// area facing the centre exceeds the area facing away by at least half of all the area so weighed.
+// Faces without area count for nothing, and copies of one face (the same three corners) count once,
+// in the winding most copies have, so that a degenerate polygon of repeated corners cannot turn a
+// part. Parts wound outward, flat parts and parts that cannot tell (open, folded) keep their
+// winding. Returns the number of parts reversed.
 size_t TurnPartsOutward(ImportedMesh& mesh);
