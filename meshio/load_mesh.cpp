@@ -209,12 +209,14 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
     // Deliberate: a mesh to be fitted enters the store at about its final size, so that the store's
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.
     const long double scale = sized ? ScaleToRadius(meshes, BoxSceneRadius) : 0.1L;
-    const size_t stored = AppendImportedMeshes(meshes, scale, colour);
+    // Faces that all lack area show nothing (a sphere of radius 0): the file is said to hold no mesh.
+    const bool noArea = others.faces > 0 && others.facesWithoutArea == others.faces;
+    const size_t stored = noArea ? 0 : AppendImportedMeshes(meshes, scale, colour);
     EndPercentage();
     WriteReady();
     if (stored == 0) {
         load.outcome = MeshLoad::NothingRead;
-        load.holds = WhatItHolds(others);
+        load.holds = noArea ? "all of its faces have no area" : WhatItHolds(others);
     }
     return load;
 }

@@ -31,7 +31,8 @@ struct MeshLoad {
     // there is nothing worth saying.
     std::string note;
     std::string holds;      // for NothingRead by the importer: what the file held instead of faces
-                            // ("only points (70,051) and no faces"), empty when nothing at all
+                            // ("only points (70,051) and no faces", "all of its faces have no
+                            // area"), empty when nothing at all
     // Faces dropped because they name vertices outside their object (both readers), and, for the
     // ASCII reader, vertex and face lines dropped because the tables were full.
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;

@@ -598,26 +598,87 @@ TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
     EXPECT_GT(meshes[1].FaceTotal(), 3 * meshes[0].FaceTotal()) << "the larger one keeps more";
 }
 
-TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
+// Unit cubes as separate meshes: in a row, or in a grid, one unit apart.
+std::vector<ImportedMesh> Cubes(int count, int perRow) {
     std::vector<ImportedMesh> meshes;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % perRow) * 2, y = (i / perRow) * 2;
+        meshes.push_back(Weld(SoupOf(Box({x, y, 0}, {x + 1, y + 1, 1}))));
+        meshes.back().name = "C" + std::to_string(i);
+    }
+    return meshes;
+}
+
+TEST(FitToRoom, MorePartsThanTheRoomHoldsAreMergedIntoNearbyClustersThatEachKeepAShape) {
+    struct Case {
+        const char* what;
+        std::vector<ImportedMesh> meshes;
+        std::vector<float> extent;  // of the whole scene, x, y, z
+    };
+    std::vector<ImportedMesh> block;
     for (int i = 0; i < 5000; ++i) {
         const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
-        meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
-        meshes.back().name = i == 0 ? "FIRST" : "OTHER";
+        block.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
     }
-    SimplifyToRoom(meshes, 3198, 3198);
-    ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_EQ(meshes[0].name, "FIRST");
-    EXPECT_EQ(meshes[0].joinedFrom, 5000u);
-    EXPECT_EQ(meshes[0].simplifiedFrom, 60000u);
-    EXPECT_LE(meshes[0].FaceTotal(), 3198u);
-    EXPECT_GT(meshes[0].FaceTotal(), 1000u);
-    // What is kept spans the whole block of cubes, not the first of them only.
-    const std::vector<float> b = Bounds(meshes[0]);
-    EXPECT_LT(b[0], 100);
-    EXPECT_GT(b[3], 900);
-    EXPECT_GT(b[4], 150);
-    EXPECT_GT(b[5], 150);
+    for (Case& c : std::vector<Case>{{"grid", Cubes(5000, 100), {199, 99, 1}},
+                                     {"row", Cubes(5000, 5000), {9999, 1, 1}},
+                                     {"block", block, {988, 188, 188}}}) {
+        SCOPED_TRACE(c.what);
+        const std::string firstName = c.meshes[0].name;
+        SimplifyToRoom(c.meshes, 3198, 3198);
+        // Half the room gives each cluster a box's faces and vertices: 3198 / 12 / 2 clusters.
+        ASSERT_EQ(c.meshes.size(), 133u);
+        EXPECT_EQ(c.meshes[0].name, firstName);
+        size_t faces = 0, vertices = 0, parts = 0;
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (const ImportedMesh& cluster : c.meshes) {
+            faces += cluster.FaceTotal();
+            vertices += cluster.VertexTotal();
+            parts += cluster.joinedFrom;
+            EXPECT_GE(cluster.FaceTotal(), 12u) << cluster.name;
+            const std::vector<float> b = Bounds(cluster);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k + 3]);
+            }
+        }
+        EXPECT_EQ(parts, 5000u);
+        EXPECT_LE(faces, 3198u);
+        EXPECT_LE(vertices, 3198u);
+        // What is kept spans the whole scene, not some of its parts only.
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.5f) << k;
+    }
+}
+
+TEST(FitToRoom, WhileTheRoomHoldsABoxForEveryPartNoneHasLess) {
+    // 250 parts of 300 faces or more in the room of 3198: an even share is 12.8 faces. And 300 spheres of
+    // 80 faces beside a torus of 40,000 in a room of 20,000.
+    std::vector<ImportedMesh> spheres;
+    for (int i = 0; i < 200; ++i) spheres.push_back(Weld(SoupOf(Icosphere(10, 2))));
+    // And 50 grilles of 300 separate triangles, which no edge collapse joins and whose share of
+    // vertices holds few of them.
+    for (int i = 0; i < 50; ++i) {
+        ImportedMesh grille;
+        for (uint32_t t = 0; t < 300; ++t) {
+            const float x = static_cast<float>(t % 20) * 3, y = static_cast<float>(t / 20) * 3;
+            grille.positions.insert(grille.positions.end(), {x, y, 0, x + 1, y, 0, x, y + 1, 0});
+            grille.indices.insert(grille.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        spheres.push_back(grille);
+    }
+    std::vector<ImportedMesh> scene = {Weld(SoupOf(Torus(190, 65, 200, 100)))};
+    for (int i = 0; i < 300; ++i) scene.push_back(Weld(SoupOf(Icosphere(10, 1))));
+    for (auto& [meshes, room] : std::vector<std::pair<std::vector<ImportedMesh>, size_t>>{{spheres, 3198}, {scene, 20000}}) {
+        const std::vector<ImportedMesh> before = meshes;
+        SimplifyToRoom(meshes, room, room);
+        ASSERT_EQ(meshes.size(), before.size());
+        size_t faces = 0;
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            faces += meshes[i].FaceTotal();
+            EXPECT_GE(meshes[i].FaceTotal(), std::min<size_t>(12, before[i].FaceTotal())) << i;
+        }
+        EXPECT_LE(faces, room);
+    }
 }
 
 }  // namespace

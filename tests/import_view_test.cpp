@@ -221,18 +221,34 @@ TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow)
     EXPECT_EQ(Count(shot.run.out, "CUBE"), 60u) << shot.run.out;
     EXPECT_EQ(Count(shot.run.out, "faces simplified to"), 1u) << shot.run.out;
     EXPECT_NE(shot.run.out.find("SPHERE (0)\n19800 faces simplified to 2478\n"), std::string::npos) << shot.run.out;
-    // Five thousand cubes, in one object and in as many objects.
-    for (bool objects : {false, true}) {
-        ObjScene cubes;
-        for (int i = 0; i < 5000; ++i) {
-            const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
-            cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + 8, y + 8, z + 8}));
+    // Five thousand cubes, in one object and in as many objects: in a block, and unit cubes one unit
+    // apart in a grid and in a row. In the tables of 3200 they are merged into clusters.
+    struct Cubes {
+        const char* what;
+        int perRow, perLayer;
+        double size, step;
+        int width;  // the least width on the screen of what shows; 0: nothing to see
+    };
+    for (const Cubes& c : {Cubes{"block", 50, 500, 8, 20, 150}, Cubes{"grid", 100, 5000, 1, 2, 150},
+                           Cubes{"row", 5000, 5000, 1, 2, 0}})
+        for (bool objects : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (objects ? " as objects" : " as one"));
+            ObjScene cubes;
+            for (int i = 0; i < 5000; ++i) {
+                const double x = (i % c.perRow) * c.step, y = (i / c.perRow % (c.perLayer / c.perRow)) * c.step,
+                             z = (i / c.perLayer) * c.step;
+                cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + c.size, y + c.size, z + c.size}));
+            }
+            const Shot many = FirstView(Mono, "cubes.obj", cubes.text, {"--faces", "3200"});
+            EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
+            EXPECT_EQ(Count(many.run.out, "5000 parts merged into 133 clusters\n"), objects ? 1u : 0u) << many.run.out;
+            EXPECT_EQ(Count(many.run.out, "simplified to 0\n"), 0u);
+            EXPECT_EQ(Count(many.run.err, "no mesh found"), 0u) << many.run.err;
+            // A row ten thousand times as long as it is thick is fitted thinner than a pixel.
+            if (c.width == 0) continue;
+            EXPECT_GT(ObjectExtent(many.png).width, c.width);
+            EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 50);
         }
-        const Shot many = FirstView(Mono, "cubes.obj", cubes.text);
-        EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
-        EXPECT_EQ(Count(many.run.out, objects ? "5000 meshes joined into one to fit\n" : "joined"), objects ? 1u : 0u);
-        EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 20) << objects;
-    }
 }
 
 TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre) {

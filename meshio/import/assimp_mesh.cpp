@@ -223,7 +223,6 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
         Findings findings;
         TakeMeshes(scene.get(), meshes, badFaces, findings);
-        if (others != nullptr) *others = findings.others;
         if (findings.unsound) {
             reason = UnsoundCoordinates;
             meshes.clear();
@@ -233,7 +232,10 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         for (ImportedMesh& mesh : meshes) {
             TurnPartsOutward(mesh);
             TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+            findings.others.faces += mesh.FaceTotal();
+            findings.others.facesWithoutArea += FacesWithoutArea(mesh);
         }
+        if (others != nullptr) *others = findings.others;
         return true;
     } catch (const std::bad_alloc&) {
         reason = NotEnoughMemoryToImport;

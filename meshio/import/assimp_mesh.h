@@ -17,6 +17,7 @@ bool IsImportedFormat(const std::string& name);
 // What a file held besides triangles: the points and lines the viewer does not draw.
 struct OtherPrimitives {
     size_t points = 0, lines = 0;
+    size_t faces = 0, facesWithoutArea = 0;  // the triangles imported, and those of them without area
 };
 
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
@@ -24,7 +25,7 @@ struct OtherPrimitives {
 // mirroring placement puts are reversed, and each part wound inward is turned outward; then the
 // scene is turned so that its up axis (up, or the format's when up is File) is the engine's z.
 // A coordinate that is not finite or lies beyond LargestCoordinate refuses the file. The points
-// and lines of the file are counted in others, when given. While the importer
+// and lines of the file, and its triangles with and without area, are counted in others, when given. While the importer
 // works, progress gets the share of its work done (0 to 1). False with the importer's reason in one
 // line when the file cannot be imported. badFaces gets the number of triangles dropped because they
 // name vertices their mesh does not have. The files are read through the platform's files; a read

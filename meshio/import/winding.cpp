@@ -53,6 +53,22 @@ int Orientation(uint32_t a, uint32_t b, uint32_t c) {
 
 }  // namespace
 
+size_t FacesWithoutArea(const ImportedMesh& mesh) {
+    size_t none = 0;
+    for (size_t t = 0; t < mesh.FaceTotal(); ++t) {
+        const float* p[3];
+        for (int k = 0; k < 3; ++k) p[k] = &mesh.positions[3 * static_cast<size_t>(mesh.indices[3 * t + k])];
+        long double u[3], w[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            u[axis] = static_cast<long double>(p[1][axis]) - p[0][axis];
+            w[axis] = static_cast<long double>(p[2][axis]) - p[0][axis];
+        }
+        // No area: the cross product of two sides is zero.
+        none += u[1] * w[2] == u[2] * w[1] && u[2] * w[0] == u[0] * w[2] && u[0] * w[1] == u[1] * w[0];
+    }
+    return none;
+}
+
 void ReverseWinding(ImportedMesh& mesh) {
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
 }

@@ -1,4 +1,5 @@
-// The winding of imported triangles: reversed where a mirror placed them, turned outward per part.
+// The winding of imported triangles: reversed where a mirror placed them, turned outward per part;
+// the triangles without area, which show no side.
 #pragma once
 
 #include <cstddef>
@@ -18,3 +19,6 @@ void ReverseWinding(ImportedMesh& mesh);
 // part. Parts wound outward, flat parts and parts that cannot tell (open, folded) keep their
 // winding. Returns the number of parts reversed.
 size_t TurnPartsOutward(ImportedMesh& mesh);
+
+// The triangles of mesh whose corners span no area (two in one place, or all three on a line).
+size_t FacesWithoutArea(const ImportedMesh& mesh);
