@@ -76,6 +76,10 @@ bool BuildChosenScene() {
             Say("cannot import it: " + load.reason);
             FallBackToBoxes();
             return false;
+        case MeshLoad::NotAMesh:
+            Say(load.reason);
+            FallBackToBoxes();
+            return false;
         case MeshLoad::InputOutputError:
             ConsoleWriteError(ProgramName + ": input/output error: " + load.reason);
             ExitProgram(1);

@@ -237,6 +237,17 @@ std::string NoMeshNote(const std::string& name) {
     return note;
 }
 
+// What a file the ASCII reader read nothing from plainly is, when it is no mesh file at all: a
+// picture, a document, an archive or a program, or a text with no line of the three forms the
+// reader reads ("a text file"). Empty for anything else (an empty file, a mesh of another format
+// under the reader's name, a text with such lines), which keeps the reader's empty scene.
+std::string NotAMeshKind(const std::string& name) {
+    const FileKind kind = GuessFileKind(name);
+    if (kind.what == "an empty file" || !kind.extension.empty()) return "";
+    if (!kind.what.empty()) return kind.what;
+    return LastAsciiMeshDrops.keywordLines == 0 && LooksLikeText(name) ? "a text file" : "";
+}
+
 }  // namespace
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
@@ -252,6 +263,11 @@ MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, Up
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
         TurnStoredVertices(vertices + 1, up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
+        const std::string plainly = load.outcome == MeshLoad::NothingRead && !CloseRequested() ? NotAMeshKind(name) : "";
+        if (!plainly.empty()) {
+            load.outcome = MeshLoad::NotAMesh;
+            load.reason = "looks like " + plainly + ", not a mesh";
+        }
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;
         load.droppedFaces = LastAsciiMeshDrops.faces;

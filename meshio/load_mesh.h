@@ -21,10 +21,12 @@ struct MeshLoad {
         InputOutputError,  // reading a file failed (reason: "NAME: what the system said")
         Stopped,           // a close request (a signal, Escape, the window closed) stopped the import
         NoProcess,         // no process could be made for the importer (reason says why); nothing was read
+        NotAMesh,          // the ASCII reader found nothing in a file that is plainly no mesh (a picture,
+                           // a text without a line of the format): reason says what it looks like
     } outcome = Read;
     bool imported = false;  // read through the importer (else the ASCII reader)
     bool fitted = false;    // the scene is to be fitted to the first view (the choice, or the reader's default)
-    std::string reason;     // for Failed and NoProcess: the reason, one line
+    std::string reason;     // for Failed, NoProcess and NotAMesh: the reason, one line
     std::vector<std::string> refused;  // files the model names that were not read (outside its folder)
     // For NothingRead (unless a termination request cut the reading short): what the file looks like,
     // for the message, such as "the file is empty" or "it looks like a PNG picture"; empty when
@@ -48,7 +50,8 @@ bool MeshFileFound(const std::string& name);
 // scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes to
 // the ASCII reader with the scales 0.1, unchanged. The scene is turned so that the axis up (for
 // File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
-// The file must have passed MeshFileFound.
+// A file the ASCII reader read nothing from that is plainly no mesh (a picture, a text without a
+// line of the format) is NotAMesh. The file must have passed MeshFileFound.
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
 // from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit

@@ -378,8 +378,8 @@ TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
 
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     const std::string dir = TempDirForTest();
-    // A picture, an STL under the ASCII reader's name, an empty file: the ASCII reader shows what it
-    // read (nothing), as it always has.
+    // An STL under the ASCII reader's name, an empty file, an object without vertices: the ASCII
+    // reader shows what it read (nothing), as it always has.
     struct Case {
         std::string name, bytes, says;
     };
@@ -391,10 +391,10 @@ TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     }
     ASSERT_FALSE(png.empty());
     for (const Case& c : std::vector<Case>{
-             {"picture.asc", png, "no mesh found (it looks like a PNG picture)"},
              {"model.asc", ReadWhole(SampleDir + "torus.stl"),
               "no mesh found (it looks like a binary STL mesh; a name ending in .stl reads it as one)"},
              {"nothing", "", "no mesh found (the file is empty)"},
+             {"empty-object.asc", "Named object: \"Nothing\"\r\n", "no mesh found"},
          }) {
         const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
         const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", path}, "");
@@ -402,6 +402,24 @@ TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
         EXPECT_EQ(r.err, "velaro-stereo: " + path + ": " + c.says + "\n");
         EXPECT_NE(r.out.find("Ready."), std::string::npos);
         EXPECT_EQ(r.out.find("Cannot read the file"), std::string::npos) << "the ASCII reader's scene stays";
+    }
+    // What is plainly no mesh at all is refused with what it looks like: the boxes, exit code 3, and
+    // no picture from --output. A text with a line the reader reads is not refused (above).
+    for (const Case& c : std::vector<Case>{
+             {"photo.png", png, "looks like a PNG picture, not a mesh"},
+             {"picture.asc", png, "looks like a PNG picture, not a mesh"},
+             {"README", "# A project\n\nIt shows meshes. Named objects are read.\n", "looks like a text file, not a mesh"},
+             {"notes.asc", "Vertices and faces\r\nfollow later\r\n", "looks like a text file, not a mesh"},
+             {"archive", "PK\x03\x04 and more", "looks like a ZIP archive, not a mesh"},
+         }) {
+        const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
+        const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", path}, "");
+        EXPECT_EQ(r.exitCode, 3) << c.name;
+        EXPECT_EQ(r.err, "velaro-stereo: " + path + ": " + c.says + "\n");
+        EXPECT_NE(r.out.find("Cannot read the file"), std::string::npos) << c.name;
+        const RunResult shot = RunProgram(Stereo, {"--output", dir + "/shot.png", path}, "");
+        EXPECT_EQ(shot.exitCode, 3) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png")) << c.name;
     }
 }
 

@@ -938,10 +938,18 @@ TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     const IndexedPng before = SaveWithKey("Print", "velaro-0001.png");
     const std::string missing = dir_ + "/missing.asc";
     const std::string empty = WriteFileForTest(dir_ + "/empty.obj", "");
+    // A picture and a text, which the ASCII reader would read as an empty scene, are refused.
+    const std::string photo = WriteFileForTest(dir_ + "/photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string readme = WriteFileForTest(dir_ + "/README", "# A project\n\nSome words about it.\n");
+    const std::string program = std::string("velaro-") + TheProgram().name + ": ";
     const std::pair<std::string, std::string> drops[] = {
         {missing, missing + ": cannot open it: no such file; still showing " + meshFile_ + "\n"},
         {dir_, dir_ + ": cannot open it: a directory; still showing " + meshFile_ + "\n"},
         {empty, empty + ": nothing to show; back to " + meshFile_ + "\n"},
+        {photo, photo + ": looks like a PNG picture, not a mesh\n" + program + photo + ": nothing to show; back to " +
+                    meshFile_ + "\n"},
+        {readme, readme + ": looks like a text file, not a mesh\n" + program + readme + ": nothing to show; back to " +
+                     meshFile_ + "\n"},
     };
     for (const auto& [path, said] : drops) {
         SCOPED_TRACE(path);
@@ -968,7 +976,8 @@ TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     Settle();
     EXPECT_EQ(RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out,
               std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
-    // The empty file brought the scene back at its first view; the two others changed nothing.
+    // The empty file, the picture and the text brought the scene back at its first view; the two
+    // others changed nothing.
     ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), ScriptPicture(""));
     ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
     Xdo({"key", "Left"});
