@@ -10,6 +10,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tools/asc_writer.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -138,6 +139,73 @@ TEST(ImportView, APyramidShowsItsApexAtTheTop) {
         const auto [upper, lower] = TopAndBottomWidths(shot.png);
         EXPECT_LT(3 * upper, lower) << name << ": " << upper << " wide at the top, " << lower << " at the bottom";
     }
+}
+
+// The mean column of the object's pixels in its top and bottom rows (a fifth of its height each).
+std::pair<double, double> TopAndBottomColumns(const IndexedPng& png) {
+    int top = png.height, bottom = -1;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    const int band = std::max(1, (bottom - top + 1) / 5);
+    double sum[2] = {0, 0}, count[2] = {0, 0};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            const int at = y < top + band ? 0 : y > bottom - band ? 1 : -1;
+            if (at < 0) continue;
+            sum[at] += x;
+            ++count[at];
+        }
+    return {count[0] > 0 ? sum[0] / count[0] : -1, count[1] > 0 ? sum[1] / count[1] : -1};
+}
+
+TEST(ImportView, AnLReadsAsAnLWithItsFootToTheRight) {
+    // An L as other viewers show it from the front: its stem up, its foot along +x, to the right.
+    // Built of two boxes, y-up (OBJ, glTF: front +z) and z-up (STL, 3DS: front -y).
+    AscMesh yUp = Box({0, 0, 0}, {1, 5, 1});
+    const AscMesh foot = Box({1, 0, 0}, {3, 1, 1});
+    const int base = static_cast<int>(yUp.vertices.size());
+    yUp.vertices.insert(yUp.vertices.end(), foot.vertices.begin(), foot.vertices.end());
+    for (AscTriangle f : foot.faces) yUp.faces.push_back({f.a + base, f.b + base, f.c + base});
+    AscMesh zUp = yUp;
+    for (AscPoint& v : zUp.vertices) v = AscPoint{v.x, -v.z, v.y};
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"l.obj", ObjText("L", yUp)},
+             {"l.gltf", GltfText("L", yUp)},
+             {"l.stl", BinaryStl("L", zUp)},
+             {"l-ascii.stl", AsciiStl("L", zUp)},
+             {"l.3ds", Binary3ds("L", zUp)},
+         }) {
+        const Shot shot = FirstView(Mono, name, bytes);
+        EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;
+        const auto [upper, lower] = TopAndBottomColumns(shot.png);
+        ASSERT_GE(upper, 0) << name;
+        EXPECT_GT(lower, upper + 20) << name << ": the foot is not to the right of the stem";
+    }
+    // The mirror and the reversed winding together: the OBJ's front is lit as the 3D Studio ASCII
+    // reader lights the L's mirror image (x negated, each face wound the other way) turned the same
+    // way: the same most common shade (the fits differ a little in size).
+    AscMesh mirrored = yUp;
+    for (AscPoint& v : mirrored.vertices) v.x = -v.x;
+    for (AscTriangle& f : mirrored.faces) std::swap(f.b, f.c);
+    AscWriter asc(false);
+    asc.Object("L", mirrored, AscLabels::Joined, "");
+    const Shot imported = FirstView(Mono, "l.obj", ObjText("L", yUp));
+    const Shot ascii = FirstView(Mono, "l.asc", asc.Finish(), {"--up", "+Y", "--fit"});
+    const auto mostCommon = [](const IndexedPng& png) {
+        std::vector<size_t> count(256, 0);
+        for (uint8_t p : png.pixels)
+            if (p != 0 && p != 255) ++count[p];
+        return std::max_element(count.begin(), count.end()) - count.begin();
+    };
+    EXPECT_EQ(mostCommon(imported.png), mostCommon(ascii.png));
+    EXPECT_GT(TopAndBottomColumns(ascii.png).second, TopAndBottomColumns(ascii.png).first + 20);
 }
 
 TEST(ImportView, TheAsciiReaderTurnsOnlyWhenAsked) {

@@ -231,7 +231,7 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         if (up == UpAxis::File) up = FileUpAxis(scene.get(), name);
         for (ImportedMesh& mesh : meshes) {
             TurnPartsOutward(mesh);
-            TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+            StandForTheView(up, mesh);
             findings.others.faces += mesh.FaceTotal();
             findings.others.facesWithoutArea += FacesWithoutArea(mesh);
         }

@@ -23,7 +23,8 @@ struct OtherPrimitives {
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a
 // mirroring placement puts are reversed, and each part wound inward is turned outward; then the
-// scene is turned so that its up axis (up, or the format's when up is File) is the engine's z.
+// scene is turned so that its up axis (up, or the format's when up is File) is the engine's z, and
+// mirrored once to read the right way round (StandForTheView of up_axis.h).
 // A coordinate that is not finite or lies beyond LargestCoordinate refuses the file. The points
 // and lines of the file, and its triangles with and without area, are counted in others, when given. While the importer
 // works, progress gets the share of its work done (0 to 1). False with the importer's reason in one

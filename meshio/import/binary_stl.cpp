@@ -109,7 +109,7 @@ BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& 
         mesh.name = "MESH";
         welder.Finish(mesh);
         TurnPartsOutward(mesh);
-        TurnUp(up == UpAxis::File ? FormatUpAxis(name) : up, mesh.positions.data(), mesh.VertexTotal());
+        StandForTheView(up == UpAxis::File ? FormatUpAxis(name) : up, mesh);
         if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
         progress(1.0f);
         return BinaryStlRead::Read;

@@ -2,6 +2,7 @@
 #include "meshio/import/winding.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -37,13 +38,7 @@ struct PartFacing {
 
 // A triangle's corners in rising order: the key under which copies of one face, in either winding,
 // are counted once.
-struct FaceKey {
-    uint32_t v[3];
-    bool operator<(const FaceKey& o) const {
-        return v[0] != o.v[0] ? v[0] < o.v[0] : v[1] != o.v[1] ? v[1] < o.v[1] : v[2] < o.v[2];
-    }
-    bool operator==(const FaceKey& o) const { return v[0] == o.v[0] && v[1] == o.v[1] && v[2] == o.v[2]; }
-};
+using FaceKey = std::array<uint32_t, 3>;
 
 // +1 when the corners a, b, c run in the key's order (or an even turn of it), -1 otherwise.
 int Orientation(uint32_t a, uint32_t b, uint32_t c) {
@@ -107,13 +102,11 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
     // winding most of them have; a face wound both ways as often counts for nothing.
     std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        FaceKey key{{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]}};
-        std::sort(key.v, key.v + 3);
+        FaceKey key{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
+        std::sort(key.begin(), key.end());
         keys[t] = {key, static_cast<uint32_t>(t)};
     }
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (a.first == b.first && a.second < b.second);
-    });
+    std::sort(keys.begin(), keys.end());
     for (size_t first = 0; first < triangles;) {
         size_t last = first;
         int turns = 0;
