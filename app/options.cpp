@@ -101,10 +101,10 @@ const OptionRule Rules[] = {
       74},
      [](Options& o, const std::string& v) { return UpAxisFromName(v, o.up); }},
     {{"--faces", "N", "a whole number from 100 to 65535",
-      "tables of N faces and N vertices (100 to 65535, default 3200): larger meshes keep more of their "
-      "detail",
+      "tables of N faces and N vertices (100 to 65535; default 65535 for an imported file named at "
+      "the start, 3200 otherwise): larger meshes keep more of their detail",
       76},
-     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
+     [](Options& o, const std::string& v) { return o.facesGiven = ParseWholeNumber(v, 100, 65535, o.faces); }},
     {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",
       "stop the importer after SECONDS of processor time or on the clock (default 30 and 3 for each "
       "megabyte of the file)",
@@ -273,8 +273,8 @@ std::string UsageText(const std::string& programName) {
                         "scene of five boxes), lit from one movable light. 3D Studio ASCII files (.asc, .msh "
                         "and any name the importer does not know) are read as they are; .3ds .obj .stl .ply "
                         ".off .gltf .glb .dae .fbx .x .lwo .ase and the importer's other formats are "
-                        "triangulated, welded and, when larger than the tables (3200 vertices, 3200 faces), "
-                        "simplified to fit.",
+                        "triangulated, welded and, when larger than the tables (65535 vertices and faces for "
+                        "them, 3200 for the others), simplified to fit.",
                         0);
     text += WrappedHelp("", variant.picture, 0);
     text += "\nOptions (a value may also be given as --option=VALUE):\n";

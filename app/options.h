@@ -25,6 +25,7 @@ struct Options {
     UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
     bool lightOnObject = false;             // --turntable-light object: the light turns with the object
     int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
+    bool facesGiven = false;                // --faces was given (else imported files get TablesForFile's)
     int importLimit = 0;     // --import-limit SECONDS (0: the default for the file's size)
 };
 

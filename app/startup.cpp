@@ -178,6 +178,8 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         if (!line.empty()) ChooseSceneFromName(line);
     }
 
+    // The tables are made once, for the scene chosen: an imported file gets room for its detail.
+    if (!options.facesGiven && UseBoxScene != 1) TableCapacity = TablesForFile(MeshFileName);
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {

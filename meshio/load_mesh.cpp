@@ -250,6 +250,8 @@ std::string NotAMeshKind(const std::string& name) {
 
 }  // namespace
 
+int TablesForFile(const std::string& name) { return IsImportedFormat(name) ? MostItems : MaxItems; }
+
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
 MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {

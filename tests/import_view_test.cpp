@@ -284,11 +284,26 @@ TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow)
         const double x = -200 + (i % 10) * 40, y = 150 + (i / 10) * 30;
         sixty.Add("Cube" + std::to_string(i), Box({x, y, 0}, {x + 10, y + 10, 10}));
     }
-    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text);
+    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text, {"--faces", "3200"});
     EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
     EXPECT_EQ(Count(shot.run.out, "CUBE"), 60u) << shot.run.out;
     EXPECT_EQ(Count(shot.run.out, "faces simplified to"), 1u) << shot.run.out;
     EXPECT_NE(shot.run.out.find("SPHERE (0)\n19800 faces simplified to 2478\n"), std::string::npos) << shot.run.out;
+    // 300 spheres of 320 faces, more than the 65,535 faces of an imported file's tables: each is
+    // simplified, none below a box's twelve faces.
+    ObjScene spheres;
+    for (int i = 0; i < 300; ++i) {
+        AscMesh ball = Icosphere(10, 2);
+        for (AscPoint& v : ball.vertices) v = AscPoint{v.x + (i % 20) * 25.0, v.y + (i / 20) * 25.0, v.z};
+        spheres.Add("Ball" + std::to_string(i), ball);
+    }
+    const Shot balls = FirstView(Mono, "balls.obj", spheres.text);
+    EXPECT_EQ(balls.run.exitCode, 0) << balls.run.err;
+    EXPECT_EQ(Count(balls.run.out, "\nBALL"), 300u);
+    EXPECT_EQ(Count(balls.run.out, "320 faces simplified to "), 300u);
+    for (size_t at = balls.run.out.find("simplified to "); at != std::string::npos;
+         at = balls.run.out.find("simplified to ", at + 1))
+        EXPECT_GE(std::stoi(balls.run.out.substr(at + 14)), 12);
     // Five thousand cubes, in one object and in as many objects: in a block, and unit cubes one unit
     // apart in a grid and in a row. In the tables of 3200 they are merged into clusters.
     struct Cubes {

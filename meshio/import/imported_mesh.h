@@ -14,5 +14,12 @@ struct ImportedMesh {
     size_t joinedFrom = 0;           // the parts of the file its cluster holds; 0: not merged into clusters
 
     size_t VertexTotal() const { return positions.size() / 3; }
+    // Widens the box from lo to hi to take in every position.
+    void Widen(float lo[3], float hi[3]) const {
+        for (size_t i = 0; i < positions.size(); ++i) {
+            lo[i % 3] = positions[i] < lo[i % 3] ? positions[i] : lo[i % 3];
+            hi[i % 3] = positions[i] > hi[i % 3] ? positions[i] : hi[i % 3];
+        }
+    }
     size_t FaceTotal() const { return indices.size() / 3; }
 };

@@ -163,11 +163,7 @@ size_t StoreImportedMeshes(std::vector<ImportedMesh>& meshes, long double scale,
 
 long double ScaleToRadius(const std::vector<ImportedMesh>& meshes, long double radius) {
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (const ImportedMesh& mesh : meshes)
-        for (size_t i = 0; i < mesh.positions.size(); ++i) {
-            lo[i % 3] = std::min(lo[i % 3], mesh.positions[i]);
-            hi[i % 3] = std::max(hi[i % 3], mesh.positions[i]);
-        }
+    for (const ImportedMesh& mesh : meshes) mesh.Widen(lo, hi);
     if (!(lo[0] <= hi[0])) return 1;
     long double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = (static_cast<long double>(lo[k]) + hi[k]) / 2;

@@ -11,13 +11,10 @@ namespace {
 using Centre = std::array<long double, 3>;
 
 Centre CentreOf(const ImportedMesh& mesh) {
-    long double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        lo[i % 3] = std::min<long double>(lo[i % 3], mesh.positions[i]);
-        hi[i % 3] = std::max<long double>(hi[i % 3], mesh.positions[i]);
-    }
-    if (mesh.positions.empty()) return {0, 0, 0};
-    return {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    if (!mesh.positions.empty()) lo[0] = lo[1] = lo[2] = INFINITY, hi[0] = hi[1] = hi[2] = -INFINITY;
+    mesh.Widen(lo, hi);
+    return {(0.0L + lo[0] + hi[0]) / 2, (0.0L + lo[1] + hi[1]) / 2, (0.0L + lo[2] + hi[2]) / 2};
 }
 
 // Splits parts (numbers into centres) into `clusters` groups, appended to groups.

@@ -127,12 +127,19 @@ bool SimplifyToFit(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
     const size_t least = std::min(FewFaces, mesh.FaceTotal());
     const bool boxFits = maxFaces >= FewFaces && maxVertices >= FewVertices;
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-        lo[i % 3] = std::min(lo[i % 3], mesh.positions[i]);
-        hi[i % 3] = std::max(hi[i % 3], mesh.positions[i]);
-    }
+    mesh.Widen(lo, hi);
+    // Where no box fits (a mesh of very few vertices), its first faces are what is kept at the least.
+    ImportedMesh whole;
+    if (!boxFits) whole = mesh;
     SimplifyWithin(mesh, target, maxFaces, maxVertices);
-    if (mesh.FaceTotal() < least && boxFits) BoundingBox(mesh, lo, hi);
+    if (mesh.FaceTotal() >= least) return true;
+    if (boxFits) {
+        BoundingBox(mesh, lo, hi);
+    } else {
+        mesh = std::move(whole);
+        KeepFirst(mesh, least, maxVertices);
+        CompactVertices(mesh);
+    }
     return true;
 }
 

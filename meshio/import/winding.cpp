@@ -40,12 +40,6 @@ struct PartFacing {
 // are counted once.
 using FaceKey = std::array<uint32_t, 3>;
 
-// +1 when the corners a, b, c run in the key's order (or an even turn of it), -1 otherwise.
-int Orientation(uint32_t a, uint32_t b, uint32_t c) {
-    int inversions = (a > b) + (a > c) + (b > c);
-    return inversions % 2 == 0 ? 1 : -1;
-}
-
 }  // namespace
 
 size_t FacesWithoutArea(const ImportedMesh& mesh) {
@@ -101,25 +95,23 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
     // Copies of one face (a polygon of repeated corners triangulates into many) count once, in the
     // winding most of them have; a face wound both ways as often counts for nothing.
     std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
+    std::vector<int> winds(triangles);  // +1: the corners run in the key's order or an even turn of it
     for (size_t t = 0; t < triangles; ++t) {
-        FaceKey key{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
-        std::sort(key.begin(), key.end());
-        keys[t] = {key, static_cast<uint32_t>(t)};
+        const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
+        winds[t] = ((a > b) + (a > c) + (b > c)) % 2 == 0 ? 1 : -1;
+        keys[t] = {FaceKey{a, b, c}, static_cast<uint32_t>(t)};
+        std::sort(keys[t].first.begin(), keys[t].first.end());
     }
     std::sort(keys.begin(), keys.end());
     for (size_t first = 0; first < triangles;) {
         size_t last = first;
         int turns = 0;
-        for (; last < triangles && keys[last].first == keys[first].first; ++last) {
-            const uint32_t t = keys[last].second;
-            turns += Orientation(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
-        }
+        for (; last < triangles && keys[last].first == keys[first].first; ++last) turns += winds[keys[last].second];
         const uint32_t t = keys[first].second;
         first = last;
         if (turns == 0) continue;
         // The face as most of its copies wind it: t's winding, or t's reversed.
-        const int majority = turns > 0 ? 1 : -1;
-        const int sign = majority == Orientation(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]) ? 1 : -1;
+        const int sign = (turns > 0 ? 1 : -1) * winds[t];
         PartFacing& part = volume[partOf[t]];
         long double q[3][3];
         for (int k = 0; k < 3; ++k) {
