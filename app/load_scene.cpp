@@ -59,7 +59,7 @@ bool BuildChosenScene() {
         BuildBoxScene();
         return false;
     }
-    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp);
+    const MeshLoad load = LoadMeshFile(MeshFileName, SceneImport, 0);
     for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {

@@ -92,7 +92,7 @@ bool HandleWindowRequest(const ViewerRequest& request) {
         case ViewerRequest::Open:
             return OpenInPlace(request.path);
         case ViewerRequest::Fit:
-            MeshFit = FitChoice::Fit;
+            SceneImport.fit = FitChoice::Fit;
             [[fallthrough]];
         case ViewerRequest::Reload:
             if (UseBoxScene == 1) {

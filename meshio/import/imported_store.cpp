@@ -8,8 +8,8 @@
 #include "mesh/store.h"
 #include "meshio/ascii/decimal.h"
 #include "meshio/ascii/load_console.h"
-#include "meshio/import/nearby_clusters.h"
-#include "meshio/import/share_room.h"
+#include "mesh/nearby_clusters.h"
+#include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
 #include "machine/console.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 // The room the store has left for a scene, keeping the light marker's (MarkerVertices and MarkerFaces
 // of mesh/store.h).

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "meshio/import/share_room.h"
+#include "mesh/share_room.h"
 #include "meshio/import/weld.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 // Simplifies mesh, keeping its shape and outline as far as the room allows, until it has at most
 // maxFaces triangles and maxVertices vertices. Returns false (mesh unchanged) when it fits already.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 // Merges the meshes into at most `clusters` meshes (at least one), each of the meshes whose centres
 // (of their bounding boxes) lie near one another: the centres are split in two at the median along

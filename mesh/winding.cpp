@@ -1,5 +1,5 @@
 // Winding: mirrored placements and parts wound inward, decided by the area each part turns outward.
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 
 #include <algorithm>
 #include <array>

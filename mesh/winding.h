@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 // Swaps the last two corners of every triangle: what a placement that mirrors (a negative
 // determinant) does to the side a face shows.

@@ -1,5 +1,5 @@
 // Clusters of nearby parts: a median split of their centres along the axis of greatest spread.
-#include "meshio/import/nearby_clusters.h"
+#include "mesh/nearby_clusters.h"
 
 #include <algorithm>
 #include <array>
