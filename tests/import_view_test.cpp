@@ -63,6 +63,20 @@ double Differing(const IndexedPng& a, const IndexedPng& b) {
     return a.pixels.empty() ? 1.0 : static_cast<double>(differ) / a.pixels.size();
 }
 
+// A Valve SMD model of the mesh: one bone at rest, each triangle with its material's line.
+std::string SmdText(const AscMesh& mesh) {
+    std::string out = "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n";
+    for (const AscTriangle& f : mesh.faces) {
+        out += "skin\n";
+        for (int corner : {f.a, f.b, f.c}) {
+            const AscPoint& v = mesh.vertices[static_cast<size_t>(corner)];
+            out += "0 " + mesh_formats::Decimal(v.x) + " " + mesh_formats::Decimal(v.y) + " " + mesh_formats::Decimal(v.z) +
+                   " 0 0 1 0 0\n";
+        }
+    }
+    return out + "end\n";
+}
+
 TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
     const AscMesh alongY = Box({-1, -4, -1}, {1, 4, 1});
     const AscMesh alongZ = Box({-1, -1, -4}, {1, 1, 4});
@@ -78,6 +92,7 @@ TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
              {"tall.ply", BinaryPly("Tall", alongY), {}, Case::Standing},
              {"tall.stl", BinaryStl("Tall", alongZ), {}, Case::Standing},
              {"tall.3ds", Binary3ds("Tall", alongZ), {}, Case::Standing},
+             {"tall.smd", SmdText(alongZ), {}, Case::Standing},
              // Taken as z-up, the box's y (the front of a z-up file) points at the eye.
              {"lying.obj", ObjText("Tall", alongY), {"--up", "+Z"}, Case::EndOn},
              {"lying.stl", BinaryStl("Tall", alongY), {}, Case::EndOn},
