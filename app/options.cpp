@@ -115,8 +115,8 @@ const OptionRule Rules[] = {
       UpHelp(), 74},
      [](Options& o, const std::string& v) { return UpAxisFromName(v, o.import.up); }},
     {{"--faces", "N", "a whole number from 100 to 65535",
-      "tables of N faces and N vertices (100 to 65535; default 65535 for an imported file named at "
-      "the start, 3200 otherwise): larger meshes keep more of their detail",
+      "tables of N faces and N vertices (100 to 65535; default 65535 for an imported file, 3200 for "
+      "the box scene and 3D Studio ASCII files): larger meshes keep more of their detail",
       76},
      [](Options& o, const std::string& v) { return o.facesGiven = ParseWholeNumber(v, 100, 65535, o.faces); }},
     {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",

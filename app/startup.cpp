@@ -1,4 +1,5 @@
 // Start-up, scene choice and shutdown of both viewers.
+#include <algorithm>
 #include <iostream>
 
 #include "app/batch_pictures.h"
@@ -96,6 +97,8 @@ void StartViewer() {
 void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
+    if (!SceneTablesAsked)
+        TableCapacity = std::min(TablesMade, UseBoxScene == 1 ? MaxItems : TablesForFile(MeshFileName));
     const bool fitted = BuildChosenScene();
 
     ConsoleWriteLine("Build the palette");
@@ -178,8 +181,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         if (!line.empty()) ChooseSceneFromName(line);
     }
 
-    // The tables are made once, for the scene chosen: an imported file gets room for its detail.
-    if (!options.facesGiven && UseBoxScene != 1) TableCapacity = TablesForFile(MeshFileName);
+    // The tables are made once, large enough for any scene a drop may bring; each uses its share.
+    SceneTablesAsked = options.facesGiven;
+    if (!SceneTablesAsked) TableCapacity = MostItems;
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {

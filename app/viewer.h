@@ -25,6 +25,9 @@ extern std::string ProgramName;
 // How files are read: the import options of the command line (--fit / --no-fit, --up,
 // --import-limit) and the machine's memory, set once at start; F3 asks for the fit.
 extern ImportSettings SceneImport;
+// --faces was given: every scene gets the tables it asked for. Without it the tables are made for
+// 65,535 entries and each scene uses what its kind gets (TablesForFile; the box scene 3200).
+extern bool SceneTablesAsked;
 // Each coordinate of the light direction the start-up shades with.
 constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.

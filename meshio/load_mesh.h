@@ -37,8 +37,9 @@ struct MeshLoad {
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;
 };
 
-// The entries of each table a run made for this file gets unless told otherwise: 65,535 (the most)
-// for a file the importer reads, so that a model keeps its detail; 3200 for a 3D Studio ASCII file.
+// The entries of each table a scene read from this file uses unless --faces says otherwise: 65,535
+// (the most) for a file the importer reads, so that a model keeps its detail; 3200 for a 3D Studio
+// ASCII file, as that reader has always had.
 int TablesForFile(const std::string& name);
 
 // True when the named file can be opened for reading as a regular file, as the readers open it (the

@@ -19,6 +19,9 @@
 #include "tests/support/test_support.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/x_connection.h"
+#include "tools/asc_writer.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
 
 namespace {
 
@@ -924,6 +927,28 @@ TEST_P(WindowTest, ADroppedFileOpensInPlaceOfTheScene) {
     ExpectSamePicture(seen, ScriptPicture(""));  // the file's first view, as on the command line
     EXPECT_NE(seen.pixels, boxes.pixels);
     Screenshot("dropped");
+    // Each scene gets the tables of its kind, as when named on the command line: a 100,000-face
+    // torus dropped after the boxes keeps 65,534 faces, and a 3D Studio ASCII file of 5120 faces
+    // dropped after it keeps the first 3200 of them.
+    AscWriter rings(false);
+    for (int i = 0; i < 5; ++i) rings.Object("Ring" + std::to_string(i), Torus(190, 65, 32, 16), AscLabels::Joined, "");
+    const std::pair<std::string, std::string> larger[] = {
+        {WriteFileForTest(dir_ + "/fine.stl", BinaryStl("Fine", InZUpAxes(OnGrid(FineTorus(250, 200))))), "fine.stl"},
+        {WriteFileForTest(dir_ + "/rings.asc", rings.Finish()), "rings.asc"},
+    };
+    int saved = 2;
+    for (const auto& [path, name] : larger) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
+        const std::string named = std::string("velaro-") + TheProgram().name + " \u2014 " + name + "\n";
+        EXPECT_TRUE(WaitFor([&] { return RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out == named; },
+                            Patience));
+        Settle();
+        meshFile_ = path;
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "velaro-%04d.png", ++saved);
+        ExpectSamePicture(SaveWithKey("Print", shot), ScriptPicture(""));
+    }
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
