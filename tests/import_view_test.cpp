@@ -401,6 +401,9 @@ TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre
              {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n", {}, "only points (3) and no faces"},
              {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nl 2 3\nl 3 1\np 1\n", {},
               "only points (1) and lines (3) and no faces"},
+             // Faces whose corners lie in one place (which the weld drops) or on one line.
+             {"point.obj", "v 1 1 1\nv 1 1 1\nv 1 1 1\nf 1 2 3\n", {}, "all of its faces have no area"},
+             {"flat.obj", "v 1 1 1\nv 1 1 1\nv 0 0 0\nv 2 2 2\nf 1 2 3\nf 3 1 4\n", {}, "all of its faces have no area"},
          }) {
         SCOPED_TRACE(c.name);
         const std::string dir = TempDirForTest();

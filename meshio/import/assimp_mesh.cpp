@@ -89,7 +89,12 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
     if (!SoundCorners(positions, mesh->mNumVertices, indices)) findings.unsound = true;
-    badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    const size_t triangles = indices.size() / 3;
+    const size_t bad = WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    badFaces += bad;
+    // The weld drops the triangles with two corners in one place: faces without area, counted as such.
+    findings.others.faces += triangles - bad - out.FaceTotal();
+    findings.others.facesWithoutArea += triangles - bad - out.FaceTotal();
     return out;
 }
 
