@@ -17,11 +17,9 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
-#include "machine/backend_registry.h"
 #include "sandbox/confinement.h"
 #include "system/files.h"
 #include "sandbox/isolated.h"
-#include "machine/keyboard.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
 
@@ -60,22 +58,11 @@ private:
 
 constexpr unsigned long long MiB = 1ull << 20;
 
-// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
-// viewer as Escape does).
-bool StopWanted() {
-    Backend* backend = ActiveBackend();
-    if (backend != nullptr && backend->TakesInputWhileBusy()) {
-        backend->PumpInput();
-        if (EscapeWaiting()) RequestClose();
-    }
-    return CloseRequested();
-}
-
 // The import, the welding and the simplification run in a process of their own, confined and
 // limited: a library that crashes, hangs or runs away on a hostile file then costs only that
 // process, and the viewer says so.
-bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    OtherPrimitives& others, MeshLoad& load) {
+bool ImportIsolated(const std::string& name, UpAxis up, ImportStopCheck stopWanted, std::vector<ImportedMesh>& meshes,
+                    size_t& outside, OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     uint64_t bytes = 0;
     if (!RegularFileBytes(name, bytes)) bytes = 0;
@@ -84,8 +71,9 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
     limits.addressSpace = MappedAddressSpace() + budget;
     limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
     limits.confine = ConfineToReading;
-    limits.stopWanted = StopWanted;
-    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    // A close request always stops the import; the caller's check is asked on a clock too.
+    limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
+    limits.watch = stopWanted != nullptr;
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -194,14 +182,14 @@ void TurnStoredVertices(int first, UpAxis up) {
     }
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
+MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up, ImportStopCheck stopWanted) {
     MeshLoad load;
     load.imported = true;
     WriteLoadingLines(name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
+    if (!ImportIsolated(name, up, stopWanted, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -239,12 +227,12 @@ std::string NoMeshNote(const std::string& name) {
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up, ImportStopCheck stopWanted) {
     const bool imported = IsImportedFormat(name);
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour, up);
+        load = LoadImported(name, fitted, colour, up, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);

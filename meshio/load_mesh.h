@@ -51,8 +51,12 @@ bool MeshFileFound(const std::string& name);
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
 // from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
-// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File);
+// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at
+// once, and so does `stopWanted` when given: it is asked several times a second while the importer
+// works (the viewer's window takes its input there, and Escape stops the import).
+using ImportStopCheck = bool (*)();
+MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File,
+                      ImportStopCheck stopWanted = nullptr);
 
 // Seconds the importer may take for one file, processor time and on the clock; 0: the default,
 // DefaultImportSeconds.
