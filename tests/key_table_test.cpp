@@ -116,12 +116,7 @@ protected:
         return Effect(event);
     }
     bool KeyActs(InputKey key, uint8_t modifiers, bool repeat = false) {
-        InputEvent event;
-        event.kind = InputEvent::KeyDown;
-        event.key = key;
-        event.modifiers = modifiers;
-        event.repeat = repeat;
-        return Acts(event);
+        return !KeyEffect(key, modifiers, repeat).empty();
     }
 
     WindowActions* backend_ = nullptr;

@@ -163,12 +163,14 @@ TEST(ScriptPlayer, AHashWordAfterACommandStartsAComment) {
 }
 
 // A view line hands its numbers to the view loop and ends the poll as a mouse line does; release
-// lets the buttons go where the mouse is. Both are kept alike from a file and from standard input.
+// lets the buttons go where the mouse is; open, reload, reset and fit are posted as they are, each
+// ending the poll. All are kept alike from a file and from standard input.
 TEST(ScriptPlayer, ViewAndReleaseLines) {
     ResetKeyboard();
     ResetInputEvents();
     const std::string dir = TempDirForTest();
-    const std::string text = "mouse 7 8 3\nview 90 -30.5 +60.25 200\nrelease\nview -0.5 0 1000000\n";
+    const std::string text =
+        "mouse 7 8 3\nview 90 -30.5 +60.25 200\nrelease\nview -0.5 0 1000000\nopen a.asc\nreload\nreset\nfit\n";
     const std::string path = WriteFileForTest(dir + "/s.txt", text);
     for (int from = 0; from < 2; ++from) {
         SCOPED_TRACE(from == 0 ? "text" : "file");
@@ -201,10 +203,61 @@ TEST(ScriptPlayer, ViewAndReleaseLines) {
         EXPECT_EQ(r.azimuth, -0.5f);
         EXPECT_EQ(r.distance, 1000000.0f);
         EXPECT_FALSE(r.focalGiven);
+        const InputEvent::Kind kinds[] = {InputEvent::ScriptOpen, InputEvent::ScriptReload, InputEvent::ScriptReset,
+                                          InputEvent::ScriptFit};
+        for (InputEvent::Kind kind : kinds) {
+            EXPECT_EQ(KeyBufferUsed(), 0);
+            Poll(*player, b, x, y);
+            ASSERT_TRUE(TakeInputEvent(r));
+            EXPECT_EQ(r.kind, kind);
+            if (kind == InputEvent::ScriptOpen) {
+                EXPECT_EQ(r.path, "a.asc");
+            }
+            EXPECT_FALSE(InputEventWaiting());
+        }
         EXPECT_EQ(KeyBufferUsed(), 1);  // the script is used up: Escape
         ResetKeyboard();
     }
     ResetInputEvents();
+}
+
+// A key the program claims is posted as a key event in its turn: once the keys before it have been
+// read, and before the keys after it go in; no later line runs while it waits. Unclaimed, the same
+// key is the PC's extended key.
+TEST(ScriptPlayer, AClaimedKeyIsPostedInItsTurn) {
+    ResetKeyboard();
+    ResetInputEvents();
+    SetKeyClaim([](InputKey key, uint8_t) { return key == InputKey::F2; });
+    auto player = Player("key a F2 b F4\nmouse 1 2\n");
+    uint16_t b, x, y;
+    Poll(*player, b, x, y);
+    EXPECT_EQ(KeyBufferUsed(), 1);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(ReadKey(), 'a');
+    player->RefillKeyboard();  // as a read of the empty buffer does: F2, and nothing after it
+    EXPECT_EQ(KeyBufferUsed(), 0);
+    InputEvent event;
+    ASSERT_TRUE(InputEventWaiting());
+    Poll(*player, b, x, y);  // F2 not taken yet: the mouse line waits
+    EXPECT_EQ(x, 0);
+    ASSERT_TRUE(TakeInputEvent(event));
+    EXPECT_EQ(event.kind, InputEvent::KeyDown);
+    EXPECT_EQ(event.key, InputKey::F2);
+    EXPECT_EQ(event.modifiers, 0);
+    EXPECT_FALSE(event.repeat);
+    player->RefillKeyboard();
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{'b', 0, 62}));
+    Poll(*player, b, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{27}));  // used up
+
+    SetKeyClaim(nullptr);
+    auto unclaimed = Player("key F2\n");
+    Poll(*unclaimed, b, x, y);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{0, 60}));
+    ResetKeyboard();
 }
 
 TEST(ScriptPlayer, NumbersMayHaveAnyNumberOfLeadingZeros) {
