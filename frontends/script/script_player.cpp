@@ -79,7 +79,7 @@ private:
     void Post(InputEvent::Kind kind) {
         InputEvent event;
         event.kind = kind;
-        event.path = current_.path;
+        if (kind == InputEvent::ScriptOpen) event.path = current_.path;
         PostInputEvent(event);
     }
 
