@@ -53,7 +53,8 @@ bool OpenScene(const std::string& path);
 bool ReadSceneAgain(bool fitted);
 
 // Takes the frontend's input (TakeInput) and does at once what concerns the window alone (the help
-// page, full screen, saved pictures); what concerns the scene waits for ApplySceneInput. Called by
+// page, full screen, saved pictures) and what the wheel types (the distance keys, into the keyboard
+// buffer); what concerns the scene waits for ApplySceneInput. Called by
 // the view loop once a poll, and while a file is imported (ImportStopWanted).
 void TakeViewerInput();
 // True when input for the scene waits.

@@ -1,5 +1,5 @@
 // The input the frontends report beside the PC's keyboard and mouse, and what the viewer does with
-// it: the window's keys through the key table, dropped files, a script's own lines.
+// it: the window's keys through the key table, the wheel, dropped files, a script's own lines.
 #include <deque>
 
 #include "app/key_table.h"
@@ -70,6 +70,8 @@ bool Apply(const InputEvent& event) {
         case InputEvent::KeyDown:
             if (const WindowKeyRow* row = KeyAction(event)) return DoSceneAction(row->action, "");
             return false;
+        case InputEvent::WheelTurned:
+            return false;  // taken at once
         case InputEvent::FileDropped:
         case InputEvent::ScriptOpen:
             return OpenScene(event.path);
@@ -95,6 +97,12 @@ bool Apply(const InputEvent& event) {
 void TakeViewerInput() {
     TakeInput();
     for (InputEvent event; TakeInputEvent(event);) {
+        if (event.kind == InputEvent::WheelTurned) {
+            // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
+            for (int n = event.notches; n > 0; --n) PushKey('+', false);
+            for (int n = event.notches; n < 0; ++n) PushKey('-', false);
+            continue;
+        }
         const WindowKeyRow* row = KeyAction(event);
         if (event.kind == InputEvent::KeyDown && (row == nullptr || DoneAtOnce(row->action))) continue;
         // As many wait as the frontends' queue holds; more are dropped.

@@ -11,6 +11,14 @@ KeyClaim keyClaim = nullptr;
 }  // namespace
 
 bool PostInputEvent(const InputEvent& event) {
+    if (event.kind == InputEvent::WheelTurned && !waiting.empty() && waiting.back().kind == InputEvent::WheelTurned &&
+        (waiting.back().notches > 0) == (event.notches > 0)) {
+        // Held within a range no wheel reaches, so that the sum cannot overflow.
+        constexpr long long Most = 1 << 20;
+        const long long sum = static_cast<long long>(waiting.back().notches) + event.notches;
+        waiting.back().notches = static_cast<int>(sum > Most ? Most : sum < -Most ? -Most : sum);
+        return true;
+    }
     if (waiting.size() >= static_cast<size_t>(MaxWaitingInputEvents)) return false;
     waiting.push_back(event);
     return true;

@@ -1,5 +1,5 @@
 // Raw input the frontends report beside the keyboard buffer and the mouse service: a key the
-// program takes for itself (with its modifiers), a dropped file, and a script's own lines. What
+// program takes for itself (with its modifiers), the wheel, a dropped file, and a script's own lines. What
 // any of it means is decided by the program that takes it.
 #pragma once
 
@@ -21,6 +21,7 @@ constexpr uint8_t ShiftHeld = 1, CtrlHeld = 2, AltHeld = 4;
 struct InputEvent {
     enum Kind : uint8_t {
         KeyDown,       // `key` went down with `modifiers` (`repeat`: the desktop repeats a held key)
+        WheelTurned,   // the mouse wheel turned `notches` notches, away from the user positive
         FileDropped,   // `path` was dropped on the window
         ScriptView,    // a script's view line: azimuth, elevation, distance, focal (when focalGiven)
         ScriptOpen,    // a script's open line: `path`
@@ -31,6 +32,7 @@ struct InputEvent {
     InputKey key = InputKey::None;
     uint8_t modifiers = 0;
     bool repeat = false;
+    int notches = 0;
     float azimuth = 0, elevation = 0, distance = 0, focal = 0;
     bool focalGiven = false;
     std::string path;
@@ -39,6 +41,7 @@ struct InputEvent {
 // The most events that wait; an event past them is dropped (false).
 constexpr int MaxWaitingInputEvents = 8;
 
+// Queues the event; turns of the wheel in a row the same way wait as one, their notches added.
 bool PostInputEvent(const InputEvent& event);
 // True when an event waits, without taking it.
 bool InputEventWaiting();

@@ -186,4 +186,28 @@ TEST_F(WindowKeys, TheHelpNamesEveryKeyThatActsAndNoOther) {
     EXPECT_EQ(MeshFileName, dropped.path);
 }
 
+// The wheel types the distance keys, a notch away from the user '+', one towards the user '-', in
+// the order the notches came; turns the same way wait as one, however many come before a poll.
+TEST_F(WindowKeys, TheWheelTypesTheDistanceKeys) {
+    const int turns[] = {2, 1, -1, 3};
+    for (int notches : turns) {
+        InputEvent turned;
+        turned.kind = InputEvent::WheelTurned;
+        turned.notches = notches;
+        EXPECT_TRUE(PostInputEvent(turned));
+    }
+    for (int i = 0; i < 2 * MaxWaitingInputEvents; ++i) {
+        InputEvent turned;
+        turned.kind = InputEvent::WheelTurned;
+        turned.notches = -1;
+        EXPECT_TRUE(PostInputEvent(turned));
+    }
+    TakeViewerInput();
+    EXPECT_FALSE(SceneInputWaiting());
+    std::string typed;
+    while (KeyBufferUsed() > 0) typed += static_cast<char>(ReadKey());
+    // The buffer holds sixteen keys: the rest of the notches are dropped, as typed keys would be.
+    EXPECT_EQ(typed, "+++-+++---------");
+}
+
 }  // namespace

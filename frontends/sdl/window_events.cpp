@@ -1,6 +1,6 @@
 // The SDL2 window's events: the desktop's mouse and keyboard turned into the values of the PC's mouse
-// service and keyboard buffer, the keys the program claims and dropped files into the input events,
-// and what the window itself needs (close, resize, exposure).
+// service and keyboard buffer; the keys the program claims, the wheel and dropped files into the
+// input events; and what the window itself needs (close, resize, exposure).
 #include <SDL.h>
 
 #include <string>
@@ -169,10 +169,11 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
 }
 
 void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    for (; notches > 0; --notches) PushKey('+', false);
-    for (; notches < 0; ++notches) PushKey('-', false);
+    // Reported with notches away from the user positive, whichever way the desktop counts them.
+    InputEvent turned;
+    turned.kind = InputEvent::WheelTurned;
+    turned.notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    if (turned.notches != 0) PostInputEvent(turned);
 }
 
 void SdlWindow::PointerAt(int x, int y) {
