@@ -62,7 +62,7 @@ bool BuildChosenScene() {
     // A window answers while the importer works: its close button and Escape stop the import.
     const Backend* backend = ActiveBackend();
     const bool answers = backend != nullptr && backend->TakesInputWhileBusy();
-    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp, answers ? ImportStopWanted : nullptr);
+    const MeshLoad load = LoadMeshFile(MeshFileName, SceneImport, 0, answers ? ImportStopWanted : nullptr);
     for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {

@@ -83,7 +83,7 @@ bool OpenScene(const std::string& given) {
 void StartWatchingScene() { WatchShownFile(); }
 
 bool ReadSceneAgain(bool fitted) {
-    if (fitted) MeshFit = FitChoice::Fit;
+    if (fitted) SceneImport.fit = FitChoice::Fit;
     if (UseBoxScene == 1) {
         // The box scene has no file; it is built again (there is nothing to fit).
         Rebuild();

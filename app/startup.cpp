@@ -17,6 +17,7 @@
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
 #include "frontends/script/script_player.h"
+#include "system/machine_memory.h"
 #include "system/standard_input.h"
 #include "system/termination_signals.h"
 #include "variants/variant.h"
@@ -160,10 +161,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
-    MeshFit = options.fit;
-    MeshUp = options.up;
+    SceneImport = options.import;
+    SceneImport.machineMemory = PhysicalMemory();
     TableCapacity = options.faces;
-    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 

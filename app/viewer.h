@@ -21,10 +21,9 @@ extern uint16_t MouseButtons, MouseX, MouseY;
 using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& reason);
 // The program's name in messages and the window title ("velaro-stereo", "velaro-mono").
 extern std::string ProgramName;
-// Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
-extern FitChoice MeshFit;
-// The file's up axis: asked for by --up, else its format's.
-extern UpAxis MeshUp;
+// How files are read: the import options of the command line (--fit / --no-fit, --up,
+// --import-limit) and the machine's memory, set once at start; F3 asks for the fit.
+extern ImportSettings SceneImport;
 // Each coordinate of the light direction the start-up shades with.
 constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.

@@ -17,13 +17,12 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
+#include "meshio/reader_choice.h"
 #include "sandbox/confinement.h"
 #include "system/files.h"
 #include "sandbox/isolated.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
-
-unsigned ImportSecondsAsked = 0;
 
 unsigned DefaultImportSeconds(unsigned long long fileBytes) {
     const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
@@ -61,15 +60,15 @@ constexpr unsigned long long MiB = 1ull << 20;
 // The import, the welding and the simplification run in a process of their own, confined and
 // limited: a library that crashes, hangs or runs away on a hostile file then costs only that
 // process, and the viewer says so.
-bool ImportIsolated(const std::string& name, UpAxis up, ImportStopCheck stopWanted, std::vector<ImportedMesh>& meshes,
-                    size_t& outside, OtherPrimitives& others, MeshLoad& load) {
+bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck stopWanted,
+                    std::vector<ImportedMesh>& meshes, size_t& outside, OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     uint64_t bytes = 0;
-    if (!RegularFileBytes(name, bytes)) bytes = 0;
-    const unsigned long long budget = ImportAddressSpace(bytes, PhysicalMemory());
+    if (!RegularFileBytes(file.name, bytes)) bytes = 0;
+    const unsigned long long budget = ImportAddressSpace(bytes, file.settings.machineMemory);
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
-    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
+    limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(bytes);
     limits.confine = ConfineToReading;
     // A close request always stops the import; the caller's check is asked on a clock too.
     limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
@@ -81,34 +80,31 @@ bool ImportIsolated(const std::string& name, UpAxis up, ImportStopCheck stopWant
     const IsolatedEnd end = RunIsolated(
         [&](const SendToParent& send) {
             try {
-                std::vector<ImportedMesh> read;
-                size_t bad = 0;
-                std::string why, ioError;
-                const auto report = [&send](float done) {
+                ReaderCalls calls;
+                calls.progress = [&send](float done) {
                     send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
                 };
-                const auto refused = [&send](const std::string& file) { send('R', file); };
-                OtherPrimitives met;
+                calls.refused = [&send](const std::string& refused) { send('R', refused); };
+                ImportResult read;
                 // A binary STL is read directly, in blocks; every other file goes through the importer.
-                const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
+                const BinaryStlRead direct = reader == FormatReader::DirectStl ? ReadBinaryStl(file, calls, read)
+                                                                               : BinaryStlRead::NotForThisReader;
                 if (direct == BinaryStlRead::Stopped) {
-                    send('M', PackMeshes(read, 0));
+                    send('M', PackMeshes(read.meshes, 0));
                     return;
                 }
-                const bool imported =
-                    direct == BinaryStlRead::Read ||
-                    (direct == BinaryStlRead::NotForThisReader &&
-                     ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
-                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                const bool imported = direct == BinaryStlRead::Read ||
+                                      (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(file, calls, read));
+                send('O', std::string(reinterpret_cast<const char*>(&read.others), sizeof read.others));
                 if (!imported) {
-                    if (!ioError.empty())
-                        send('X', ioError);
+                    if (!read.ioError.empty())
+                        send('X', read.ioError);
                     else
-                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
+                        send(read.reason == NotEnoughMemoryToImport ? 'L' : 'E', read.reason);
                     return;
                 }
-                SimplifyToRoom(read, faceRoom, vertexRoom);
-                send('M', PackMeshes(read, bad));
+                SimplifyToRoom(read.meshes, faceRoom, vertexRoom);
+                send('M', PackMeshes(read.meshes, read.badFaces));
             } catch (const std::bad_alloc&) {
                 send('L', "");
             }
@@ -182,14 +178,15 @@ void TurnStoredVertices(int first, UpAxis up) {
     }
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up, ImportStopCheck stopWanted) {
+MeshLoad LoadImported(const FileToRead& file, FormatReader reader, bool sized, uint8_t colour,
+                      ImportStopCheck stopWanted) {
     MeshLoad load;
     load.imported = true;
-    WriteLoadingLines(name);
+    WriteLoadingLines(file.name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, stopWanted, meshes, outside, others, load)) {
+    if (!ImportIsolated(file, reader, stopWanted, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -212,11 +209,7 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
 std::string NoMeshNote(const std::string& name) {
     const FileKind kind = GuessFileKind(name);
     if (kind.what == "an empty file") return "the file is empty";
-    const size_t dot = name.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == extension)) return "";
+    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == LowerExtension(name))) return "";
     std::string note = "it looks like " + kind.what;
     if (!kind.extension.empty() && !IsImportedFormat(name))
         note += "; a name ending in " + kind.extension + " reads it as one";
@@ -227,16 +220,19 @@ std::string NoMeshNote(const std::string& name) {
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up, ImportStopCheck stopWanted) {
-    const bool imported = IsImportedFormat(name);
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted) {
+    const FormatReader reader = ReaderOfName(name);
+    const bool imported = reader != FormatReader::Ascii;
+    const FitChoice fit = settings.fit;
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour, up, stopWanted);
+        load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
-        TurnStoredVertices(vertices + 1, up);
+        TurnStoredVertices(vertices + 1, settings.up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;

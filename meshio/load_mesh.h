@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "meshio/import/up_axis.h"
-
-// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
-// through the importer are, 3D Studio ASCII files are not.
-enum class FitChoice { Default, Fit, NoFit };
+#include "meshio/formats.h"  // the formats the readers read, for the help
+#include "meshio/import/import_settings.h"
 
 struct MeshLoad {
     enum Outcome {
@@ -42,28 +39,27 @@ struct MeshLoad {
 bool MeshFileFound(const std::string& name);
 
 // Reads the named file into the store with its console lines ("Loading : ", the rule, the running
-// percentage, the object lines, "Ready."). Files the importer reads (by their extension) are
-// simplified to the room left when needed; when fitted they enter the store at about the box
-// scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes to
-// the ASCII reader with the scales 0.1, unchanged. The scene is turned so that the axis up (for
-// File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
-// The file must have passed MeshFileFound.
+// percentage, the object lines, "Ready."). Files the importer reads (by their extension, the table
+// of meshio/formats.cpp) are simplified to the room left when needed; when fitted (settings.fit, or
+// by default) they enter the store at about the box scene's size (the exact fit follows the
+// centring), else scaled by 0.1. Every other name goes to the ASCII reader with the scales 0.1,
+// unchanged. The scene is turned so that the axis settings.up (for File: the format's own, and for
+// the ASCII reader -Z, which leaves it as read) is the engine's z. The file must have passed
+// MeshFileFound.
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
-// from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
-// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at
-// once, and so does `stopWanted` when given: it is asked several times a second while the importer
-// works (the viewer's window takes its input there, and Escape stops the import).
+// from the model's folder and below, under an address-space limit (ImportAddressSpace, of
+// settings.machineMemory) and a limit of seconds, of processor time and on the clock
+// (settings.seconds, else DefaultImportSeconds); a close request stops it at once, and so does
+// `stopWanted` when given: it is asked several times a second while the importer works (the
+// viewer's window takes its input there, and Escape stops the import).
 using ImportStopCheck = bool (*)();
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File,
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
                       ImportStopCheck stopWanted = nullptr);
 
-// Seconds the importer may take for one file, processor time and on the clock; 0: the default,
-// DefaultImportSeconds.
-extern unsigned ImportSecondsAsked;
 // 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
 unsigned DefaultImportSeconds(unsigned long long fileBytes);
 // The address space the importer may use beside what the viewer has mapped already: 16 bytes for
 // each byte of the file, at least 512 MiB, at most three quarters of the machine's memory (never
-// below those 512 MiB).
+// below those 512 MiB; no bound of the machine's when its memory is 0, not known).
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory);

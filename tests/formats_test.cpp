@@ -462,7 +462,7 @@ TEST(FormatsInProcess, FitShowsTheWholeObjectFillingAGoodPartOfTheScreen) {
     if (!genuine) std::cout << "[ NOTE ] " << PublicDir << " is absent: only the project's samples are fitted\n";
     for (const std::string& file : files) {
         MeshFileName = file;
-        MeshFit = FitChoice::Fit;
+        SceneImport.fit = FitChoice::Fit;
         RecordingBackend* backend = RunLoopForTest("", false);
         // The last projection (the right eye's): every vertex of the object on the screen, a few
         // pixels inside its edges; together they span a good part of it.
@@ -486,7 +486,7 @@ TEST(FormatsInProcess, FitShowsTheWholeObjectFillingAGoodPartOfTheScreen) {
         EXPECT_GT(drawn, ScreenBytes / 40) << file;
         FinishViewerForTest();
     }
-    MeshFit = FitChoice::Default;
+    SceneImport.fit = FitChoice::Default;
 }
 
 TEST(Formats, UnfittedFilesThatShowNothingSuggestFit) {

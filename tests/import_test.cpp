@@ -26,6 +26,7 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/share_room.h"
 #include "meshio/import/simplify.h"
@@ -272,7 +273,7 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     // One descriptor free: the file can be looked at, but no pipe made.
     close(taken.back());
     taken.pop_back();
-    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(path, ImportSettings{FitChoice::Fit}, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
@@ -390,7 +391,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", ImportSettings{FitChoice::Fit}, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
@@ -509,11 +510,7 @@ TEST(UpAxis, EachAxisTurnsToZByAProperQuarterTurn) {
     EXPECT_EQ(std::vector<float>(asRead, asRead + 3), (std::vector<float>{1, 2, 3}));
     UpAxis up = UpAxis::File;
     for (const char* bad : {"", "Y", "+W", "++Y", "+Y "}) EXPECT_FALSE(UpAxisFromName(bad, up)) << bad;
-    EXPECT_EQ(FormatUpAxis("a/b.STL"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.3ds"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.obj"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("b.glb"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("dir.stl/b"), UpAxis::PlusY);
+    // The format's up axis, by name: tests/format_table_test.cpp.
 }
 
 ImportedMesh MeshOf(const AscMesh& shape) {
@@ -550,6 +547,33 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 2u);
     EXPECT_EQ(scene.indices, expected.indices);
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
+}
+
+// A cube wound inward, with some of its twelve triangles (all of the same volume about its centre)
+// wound outward again: with k of them outward the signed volume is -(12 - 2k)/12 of the volume
+// spanned. The part is turned when that share is more than half, and kept otherwise.
+TEST(Winding, APartIsTurnedOnlyWhenMoreThanHalfOfItsVolumeIsInward) {
+    struct Case {
+        int outward;  // triangles left wound outward
+        bool turned;
+    } cases[] = {
+        {0, true},   // all inward
+        {1, true},   // 10/12 inward
+        {2, true},   // 8/12
+        {4, false},  // 4/12
+        {5, false},  // 2/12
+    };
+    const AscMesh cube = Box({-3, 5, 1}, {1, 9, 5});
+    for (const Case& c : cases) {
+        ImportedMesh part = MeshOf(cube);
+        ReverseWinding(part);
+        for (int t = 0; t < c.outward; ++t) std::swap(part.indices[3 * (2 * t) + 1], part.indices[3 * (2 * t) + 2]);
+        ImportedMesh turned = part;
+        ReverseWinding(turned);
+        const std::vector<uint32_t> expected = c.turned ? turned.indices : part.indices;
+        EXPECT_EQ(TurnPartsOutward(part), c.turned ? 1u : 0u) << c.outward << " outward";
+        EXPECT_EQ(part.indices, expected) << c.outward << " outward";
+    }
 }
 
 }  // namespace
@@ -637,6 +661,49 @@ std::vector<float> Extent(const std::vector<ImportedMesh>& meshes) {
     return {b[3] - b[0], b[4] - b[1], b[5] - b[2]};
 }
 
+// The normal (e1 x e2) of every triangle of the meshes, in the engine's axes.
+std::vector<std::vector<double>> Normals(const std::vector<ImportedMesh>& meshes) {
+    std::vector<std::vector<double>> normals;
+    for (const ImportedMesh& mesh : meshes)
+        for (size_t t = 0; t < mesh.FaceTotal(); ++t) {
+            const std::vector<float> a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), c = Corner(mesh, t, 2);
+            const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            normals.push_back({e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]});
+        }
+    return normals;
+}
+
+// An open surface tells nothing by its volume, so only the mirror's reversal decides the side it
+// shows: a square sheet facing the file's +z, placed with each scale. A mirror across x or y leaves
+// it facing +z; one across z, or through the origin, turns it to face -z; a half turn about z (two
+// mirrors) is no mirror at all.
+TEST(ImportMirror, AnOpenSheetShowsTheSideTheMirrorTurnsIt) {
+    const std::string dir = TempDirForTest();
+    const AscMesh sheet = Ground(2, 1, 0.5);
+    const auto import = [&](const std::string& name, AscPoint scale) {
+        const std::string file = WriteFileForTest(dir + "/" + name + ".gltf", GltfText("Sheet", sheet, scale));
+        ImportResult read;
+        EXPECT_TRUE(ReadImportedFile(FileToReadFor(file, ImportSettings()), ReaderCalls(), read)) << name << ": " << read.reason;
+        return Normals(read.meshes);
+    };
+    const std::vector<std::vector<double>> plain = import("plain", {1, 1, 1});
+    ASSERT_EQ(plain.size(), 2u);
+    struct Case {
+        const char* name;
+        AscPoint scale;
+        double facing;  // +1: the side the plain sheet shows, -1: the other
+    } cases[] = {
+        {"mirror-x", {-1, 1, 1}, 1},   {"mirror-y", {1, -1, 1}, 1},      {"mirror-z", {1, 1, -1}, -1},
+        {"half-turn", {-1, -1, 1}, 1}, {"through-origin", {-1, -1, -1}, -1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<double>> got = import(c.name, c.scale);
+        ASSERT_EQ(got.size(), plain.size()) << c.name;
+        for (size_t t = 0; t < got.size(); ++t)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[t][k], c.facing * plain[t][k], 1e-5) << c.name << " triangle " << t;
+    }
+}
+
 TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
     // A box tall along y, as OBJ, and as an FBX file written by the importer's own exporter, once as
     // it writes it (y up) and once saying that z is up.
@@ -657,13 +724,15 @@ TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
     struct Case {
         std::string file;
         std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
+        UpAxis asked = UpAxis::File;  // an axis asked for goes before the file's
     };
-    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
-        std::vector<ImportedMesh> meshes;
-        size_t bad = 0;
-        std::string reason, ioError;
-        ASSERT_TRUE(ReadImportedFile(c.file, meshes, bad, reason, ioError, [](float) {})) << reason;
-        const std::vector<float> e = Extent(meshes);
+    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}},
+                          Case{dir + "/z.fbx", {2, 2, 8}, UpAxis::PlusY}, Case{dir + "/y.fbx", {8, 2, 2}, UpAxis::PlusZ}}) {
+        ImportSettings settings;
+        settings.up = c.asked;
+        ImportResult read;
+        ASSERT_TRUE(ReadImportedFile(FileToReadFor(c.file, settings), ReaderCalls(), read)) << read.reason;
+        const std::vector<float> e = Extent(read.meshes);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
     }
 }

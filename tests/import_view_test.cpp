@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,33 @@ TEST(ImportView, MirroredAndInwardWoundCubesShowTheirLitSide) {
     // The same box from an OBJ file, whose winding is kept.
     const Shot twice = FirstView(Mono, "plain.obj", ObjText("Cube", cube));
     EXPECT_LT(Differing(twice.png, plain.png), 0.005);
+}
+
+// The shade bytes the object's pixels carry (neither the background nor the light marker).
+std::set<uint8_t> ObjectShades(const IndexedPng& png) {
+    std::set<uint8_t> shades;
+    for (uint8_t p : png.pixels)
+        if (p != 0 && p != 255) shades.insert(p);
+    return shades;
+}
+
+TEST(ImportView, AMirroredOpenSheetShowsTheSideItsMirrorTurnsToTheEye) {
+    // A flat sheet, which no volume can turn outward, facing the file's front (+z), which the first
+    // view looks at under the light: lit. A mirror across x or y leaves the same sheet facing the eye;
+    // one across z leaves it in the same place facing away, in the floor shade.
+    const AscMesh sheet = Ground(2, 2, 0.5);
+    const Shot plain = FirstView(Mono, "sheet.gltf", GltfText("Sheet", sheet));
+    ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
+    const std::set<uint8_t> lit = ObjectShades(plain.png);
+    ASSERT_EQ(lit.size(), 1u);
+    ASSERT_GT(*lit.begin(), 1);
+    for (const auto& [name, scale] : std::vector<std::pair<std::string, AscPoint>>{
+             {"mirror-x.gltf", {-1, 1, 1}}, {"mirror-y.gltf", {1, -1, 1}}, {"mirror-z.gltf", {1, 1, -1}}}) {
+        const Shot shot = FirstView(Mono, name, GltfText("Sheet", sheet, scale));
+        EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;
+        EXPECT_EQ(ObjectShades(shot.png), name == "mirror-z.gltf" ? std::set<uint8_t>{1} : lit) << name;
+        EXPECT_EQ(ObjectExtent(shot.png).width, ObjectExtent(plain.png).width) << name;
+    }
 }
 
 // An OBJ file of many objects, each "o NAME" and its vertices and faces.

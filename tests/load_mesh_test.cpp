@@ -26,7 +26,7 @@ protected:
 
     MeshLoad Load(const std::string& path, FitChoice fit) {
         testing::internal::CaptureStdout();
-        const MeshLoad load = LoadMeshFile(path, fit, 0);
+        const MeshLoad load = LoadMeshFile(path, ImportSettings{fit}, 0);
         console_ = testing::internal::GetCapturedStdout();
         return load;
     }

@@ -1,4 +1,4 @@
-// Up axes by name and by format, and their quarter-turn rotations.
+// Up axes by name, and their quarter-turn rotations.
 #include "meshio/import/up_axis.h"
 
 namespace {
@@ -45,16 +45,6 @@ bool UpAxisFromName(const std::string& name, UpAxis& up) {
             return true;
         }
     return false;
-}
-
-UpAxis FormatUpAxis(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return UpAxis::PlusY;
-    const std::string extension = Lower(name.substr(dot + 1));
-    for (const char* zUp : {"3ds", "stl", "3mf", "amf"})
-        if (extension == zUp) return UpAxis::PlusZ;
-    return UpAxis::PlusY;
 }
 
 void TurnUp(UpAxis up, float* points, size_t count) {

@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
-// File: the file's own convention (by its format); the others name the file's up axis.
+// File: the file's own convention (by its format, meshio/formats.h); the others name the file's up axis.
 enum class UpAxis { File, PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
 
 // "+X", "-X", "+Y", "-Y", "+Z", "-Z" (either case). False for any other name.
 bool UpAxisFromName(const std::string& name, UpAxis& up);
-
-// The up axis of files of this name read through the importer: +Z for the formats made z-up
-// (3D Studio, STL and the other printing formats), +Y for the rest.
-UpAxis FormatUpAxis(const std::string& name);
 
 // Turns the points (x, y, z each) by the rotation that takes the axis up to the engine's -z, which
 // the first view draws upward (its eye looks from +x, the screen's rows grow with +z), and the file's
