@@ -14,6 +14,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,22 +45,29 @@ class Browser:
                 "--disable-dev-shm-usage",
                 "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--force-device-scale-factor=%g" % device_scale, "about:blank"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(profile, "DevToolsActivePort")
-        deadline = time.monotonic() + PATIENCE
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                sys.exit("Chromium did not start its DevTools server")
-            time.sleep(0.05)
-        port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=PATIENCE)
-        self.next_id = 0
-        self.events = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
-        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads, eventsEnabled=True)
+        # In a process group of its own, ended whole: the command may be a wrapper script that runs
+        # the browser as its child, and the browser starts helper processes of its own.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        try:
+            port_file = os.path.join(profile, "DevToolsActivePort")
+            deadline = time.monotonic() + PATIENCE
+            while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    sys.exit("Chromium did not start its DevTools server")
+                time.sleep(0.05)
+            port = open(port_file).read().split()[0]
+            targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+            page = next(t for t in targets if t["type"] == "page")
+            self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=PATIENCE)
+            self.next_id = 0
+            self.events = []
+            self.call("Page.enable")
+            self.call("Runtime.enable")
+            self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads, eventsEnabled=True)
+        except BaseException:
+            end_group(self.process)  # a browser that could not be reached is not left running
+            raise
 
     def call(self, method, **params):
         self.next_id += 1
@@ -106,8 +114,26 @@ class Browser:
         try:
             self.ws.close()
         finally:
-            self.process.terminate()
-            self.process.wait()
+            end_group(self.process)
+
+
+def end_group(process):
+    """Ends every process of the group `process` leads and waits until none is left (killed when
+    they have not ended within PATIENCE seconds)."""
+    group = process.pid
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(group, sig)
+        except ProcessLookupError:
+            break
+        process.wait()  # the leader is ours to reap; the rest are reaped by the system
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.05)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
