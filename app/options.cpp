@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/help_wrap.h"
+#include "app/key_table.h"
 #include "frontends/script/script_reader.h"
 #include "machine/utf8_text.h"
 #include "variants/variant.h"
@@ -334,21 +335,15 @@ std::string UsageText(const std::string& programName) {
         {"+ - or the mouse wheel", "distance"},
         {"/ *", "focal length"},
     };
-    const ControlRow after[] = {
-        {"1 7  2 8  3 9", "move the object along x, y, z"},
-        {"F12", "save the picture as the window shows it (its full path is shown)"},
-        {"Print Screen", "save the frame, 320 x 200"},
-        {"F1 F2 F3 F5", "help, first view, fit, read the file again"},
-        {"drop a file", "open it in place of the scene"},
-        {"Alt+Enter or F11", "full screen on / off"},
-        {"Escape", "quit"},
+    const auto addControl = [&text](const std::string& keys, const std::string& effect) {
+        text += WrappedHelp("  " + keys, effect, ControlIndent);
     };
-    const auto addControl = [&text](const ControlRow& c) {
-        text += WrappedHelp(std::string("  ") + c.keys, c.effect, ControlIndent);
-    };
-    for (const ControlRow& c : before) addControl(c);
-    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i]);
-    for (const ControlRow& c : after) addControl(c);
+    for (const ControlRow& c : before) addControl(c.keys, c.effect);
+    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i].keys, variant.controls[i].effect);
+    addControl("1 7  2 8  3 9", "move the object along x, y, z");
+    // The window's own keys, from the key table.
+    for (const KeyHelpLine& line : WindowKeyHelpLines()) addControl(line.keys, line.effect);
+    addControl("Escape", "quit");
     text += "\n";
     text += WrappedHelp("",
                         "Exit codes: 0 the scene was shown; 1 an input/output error or a failure of the "

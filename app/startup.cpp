@@ -4,6 +4,7 @@
 
 #include "app/batch_pictures.h"
 #include "app/options.h"
+#include "app/key_table.h"
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/box_scene.h"
@@ -13,6 +14,7 @@
 #include "meshio/load_mesh.h"
 #include "machine/backend_registry.h"
 #include "machine/console.h"
+#include "machine/input_events.h"
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
 #include "frontends/script/script_player.h"
@@ -86,6 +88,8 @@ int InformationWritten(const std::string& programName) {
 
 void StartViewer() {
     QuitRequested = 0;
+    // The frontends report the window's keys of the key table to the viewer, not to the PC keyboard.
+    SetKeyClaim(WindowKeyActs);
     velaroINIT();
     NameTheScene();
     OpenDisplay();

@@ -18,11 +18,9 @@
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
 #include "meshio/reader_choice.h"
-#include "machine/backend_registry.h"
 #include "sandbox/confinement.h"
 #include "system/files.h"
 #include "sandbox/isolated.h"
-#include "machine/keyboard.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
 
@@ -59,22 +57,11 @@ private:
 
 constexpr unsigned long long MiB = 1ull << 20;
 
-// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
-// viewer as Escape does).
-bool StopWanted() {
-    Backend* backend = ActiveBackend();
-    if (backend != nullptr && backend->TakesInputWhileBusy()) {
-        backend->PumpInput();
-        if (EscapeWaiting()) RequestClose();
-    }
-    return CloseRequested();
-}
-
 // The import, the welding and the simplification run in a process of their own, confined and
 // limited: a library that crashes, hangs or runs away on a hostile file then costs only that
 // process, and the viewer says so.
-bool ImportIsolated(const FileToRead& file, FormatReader reader, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    OtherPrimitives& others, MeshLoad& load) {
+bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck stopWanted,
+                    std::vector<ImportedMesh>& meshes, size_t& outside, OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     uint64_t bytes = 0;
     if (!RegularFileBytes(file.name, bytes)) bytes = 0;
@@ -83,8 +70,9 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, std::vector<Imp
     limits.addressSpace = MappedAddressSpace() + budget;
     limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(bytes);
     limits.confine = ConfineToReading;
-    limits.stopWanted = StopWanted;
-    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    // A close request always stops the import; the caller's check is asked on a clock too.
+    limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
+    limits.watch = stopWanted != nullptr;
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -190,14 +178,15 @@ void TurnStoredVertices(int first, UpAxis up) {
     }
 }
 
-MeshLoad LoadImported(const FileToRead& file, FormatReader reader, bool sized, uint8_t colour) {
+MeshLoad LoadImported(const FileToRead& file, FormatReader reader, bool sized, uint8_t colour,
+                      ImportStopCheck stopWanted) {
     MeshLoad load;
     load.imported = true;
     WriteLoadingLines(file.name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(file, reader, meshes, outside, others, load)) {
+    if (!ImportIsolated(file, reader, stopWanted, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -246,14 +235,15 @@ int TablesForFile(const std::string& name) { return IsImportedFormat(name) ? Mos
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour) {
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted) {
     const FormatReader reader = ReaderOfName(name);
     const bool imported = reader != FormatReader::Ascii;
     const FitChoice fit = settings.fit;
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour);
+        load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);

@@ -59,8 +59,12 @@ bool MeshFileFound(const std::string& name);
 // The importer runs in a process of its own, confined to reading files, which it may read only
 // from the model's folder and below, under an address-space limit (ImportAddressSpace, of
 // settings.machineMemory) and a limit of seconds, of processor time and on the clock
-// (settings.seconds, else DefaultImportSeconds); a close request stops it at once.
-MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour);
+// (settings.seconds, else DefaultImportSeconds); a close request stops it at once, and so does
+// `stopWanted` when given: it is asked several times a second while the importer works (the
+// viewer's window takes its input there, and Escape stops the import).
+using ImportStopCheck = bool (*)();
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted = nullptr);
 
 // 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
 unsigned DefaultImportSeconds(unsigned long long fileBytes);
