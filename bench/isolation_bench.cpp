@@ -15,6 +15,7 @@
 #include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/import_work.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/load_mesh.h"
@@ -57,13 +58,11 @@ void Import(benchmark::State& state, bool confined) {
         std::string reason;
         const IsolatedEnd end = RunIsolated(
             [&](const SendToParent& send) {
-                std::vector<ImportedMesh> read;
-                size_t dropped = 0;
-                std::string why, io;
-                const auto refused = [](const std::string&) {};
-                if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, UpAxis::File, nullptr, refused)) return;
-                SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
-                send(ImportMessage::Meshes, PackMeshes(read, dropped));
+                ImportResult read;
+                const ReaderCalls calls{nullptr, [](const std::string&) {}};
+                if (!ReadImportedFile(FileToReadFor(file, ImportSettings()), calls, read)) return;
+                SimplifyToRoom(read.meshes, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
+                send(ImportMessage::Meshes, PackMeshes(read.meshes, read.badFaces));
             },
             [&](ImportMessage kind, const std::string& bytes) {
                 if (kind == ImportMessage::Meshes) UnpackMeshes(bytes, meshes, bad);
@@ -77,12 +76,13 @@ void Import(benchmark::State& state, bool confined) {
 // the fresh program, handed the model and its folder.
 void ViewersImport(benchmark::State& state, bool program) {
     ImportRequest request;
-    request.name = StlFile();
+    request.file = FileToReadFor(StlFile(), ImportSettings());
+    request.direct = true;
     request.faceRoom = MaxItems - MarkerFaces;
     request.vertexRoom = MaxItems - MarkerVertices;
     for (auto _ : state) {
         ModelFile model;
-        if (!OpenModelFile(request.name, model)) state.SkipWithError("the model does not open");
+        if (!OpenModelFile(request.file.name, model)) state.SkipWithError("the model does not open");
         IsolationLimits limits;
         limits.addressSpace = MappedAddressSpace() + ImportAddressSpace(model.stored, PhysicalMemory());
         limits.seconds = DefaultImportSeconds(model.stored);

@@ -20,17 +20,14 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
-#include "machine/backend_registry.h"
-#include "sandbox/importer_process.h"
+#include "meshio/reader_choice.h"
 #include "sandbox/import_message.h"
+#include "sandbox/importer_process.h"
 #include "system/files.h"
 #include "system/model_file.h"
 #include "sandbox/isolated.h"
-#include "machine/keyboard.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
-
-unsigned ImportSecondsAsked = 0;
 
 unsigned DefaultImportSeconds(unsigned long long fileBytes) {
     const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
@@ -65,36 +62,26 @@ private:
 
 constexpr unsigned long long MiB = 1ull << 20;
 
-// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
-// viewer as Escape does).
-bool StopWanted() {
-    Backend* backend = ActiveBackend();
-    if (backend != nullptr && backend->TakesInputWhileBusy()) {
-        backend->PumpInput();
-        if (EscapeWaiting()) RequestClose();
-    }
-    return CloseRequested();
-}
-
 // The ASCII reader's stop, asked between its blocks: the importer's time limit (the seconds asked,
-// or those the file's stored bytes give), on the clock, and the window's input a few times a
+// or those the file's stored bytes give), on the clock, and the caller's stop check a few times a
 // second, so that Escape and the close button end the viewer while a huge file is read. `seconds`
 // is set to the limit once it has been reached.
-AsciiReadStop AsciiReadingStop(unsigned& seconds) {
+AsciiReadStop AsciiReadingStop(const ImportSettings& settings, ImportStopCheck stopWanted, unsigned& seconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
     Clock::time_point asked = started;
     seconds = 0;
-    return [started, asked, &seconds](std::uint64_t stored) mutable {
-        const unsigned limit = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(stored);
+    const unsigned secondsAsked = settings.seconds;
+    return [started, asked, secondsAsked, stopWanted, &seconds](std::uint64_t stored) mutable {
+        const unsigned limit = secondsAsked > 0 ? secondsAsked : DefaultImportSeconds(stored);
         const Clock::time_point now = Clock::now();
         if (now - started >= std::chrono::seconds(limit)) {
             seconds = limit;
             return true;
         }
-        if (now - asked < std::chrono::milliseconds(50)) return false;
+        if (stopWanted == nullptr || now - asked < std::chrono::milliseconds(50)) return false;
         asked = now;
-        return StopWanted();
+        return stopWanted();
     };
 }
 
@@ -102,27 +89,28 @@ AsciiReadStop AsciiReadingStop(unsigned& seconds) {
 // kernel and limited: a library that crashes, hangs or runs away on a hostile file then costs only
 // that process, and the viewer says so. The model is opened here once and handed over with its
 // folder; the limits follow the bytes it really occupies.
-bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    OtherPrimitives& others, MeshLoad& load) {
+bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck stopWanted,
+                    std::vector<ImportedMesh>& meshes, size_t& outside, OtherPrimitives& others, MeshLoad& load) {
     std::string& reason = load.reason;
     ModelFile model;
-    if (!OpenModelFile(name, model)) {
+    if (!OpenModelFile(file.name, model)) {
         // It was there a moment ago (MeshFileFound): what the system says now is an input/output error.
         load.outcome = MeshLoad::InputOutputError;
-        reason = name + ": " + (model.error != 0 ? std::strerror(model.error) : "not a regular file");
+        reason = file.name + ": " + (model.error != 0 ? std::strerror(model.error) : "not a regular file");
         return false;
     }
     ImportRequest request;
-    request.name = name;
-    request.up = up;
+    request.file = file;
+    request.direct = reader == FormatReader::DirectStl;
     request.faceRoom = FaceRoom();
     request.vertexRoom = VertexRoom();
-    const unsigned long long budget = ImportAddressSpace(model.stored, PhysicalMemory());
+    const unsigned long long budget = ImportAddressSpace(model.stored, file.settings.machineMemory);
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
-    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(model.stored);
-    limits.stopWanted = StopWanted;
-    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(model.stored);
+    // A close request always stops the import; the caller's check is asked on a clock too.
+    limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
+    limits.watch = stopWanted != nullptr;
     if (model.folderFd >= 0) {
         limits.program.path = ImporterProgram();
         limits.program.args = RequestArguments(request);
@@ -141,7 +129,7 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
         [&request](const SendToParent& send) { ImportForViewer(request, send); },
         [&](ImportMessage kind, const std::string& message) {
             float done = 0;
-            uint64_t points = 0, lines = 0;
+            uint64_t counts[CountsInMessage] = {};
             switch (kind) {
                 case ImportMessage::Progress:
                     if (ProgressFromBytes(message, done)) progress.Show(done);
@@ -157,9 +145,11 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
                     if (load.refused.size() < 100) load.refused.push_back(message);
                     break;
                 case ImportMessage::Others:
-                    if (CountsFromBytes(message, points, lines)) {
-                        others.points = static_cast<size_t>(points);
-                        others.lines = static_cast<size_t>(lines);
+                    if (CountsFromBytes(message, counts)) {
+                        others.points = static_cast<size_t>(counts[0]);
+                        others.lines = static_cast<size_t>(counts[1]);
+                        others.faces = static_cast<size_t>(counts[2]);
+                        others.facesWithoutArea = static_cast<size_t>(counts[3]);
                     }
                     break;
                 case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
@@ -219,14 +209,15 @@ void TurnStoredVertices(int first, UpAxis up) {
     }
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
+MeshLoad LoadImported(const FileToRead& file, FormatReader reader, bool sized, uint8_t colour,
+                      ImportStopCheck stopWanted) {
     MeshLoad load;
     load.imported = true;
-    WriteLoadingLines(name);
+    WriteLoadingLines(file.name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
+    if (!ImportIsolated(file, reader, stopWanted, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -234,12 +225,14 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
     // Deliberate: a mesh to be fitted enters the store at about its final size, so that the store's
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.
     const long double scale = sized ? ScaleToRadius(meshes, BoxSceneRadius) : 0.1L;
-    const size_t stored = AppendImportedMeshes(meshes, scale, colour);
+    // Faces that all lack area show nothing (a sphere of radius 0): the file is said to hold no mesh.
+    const bool noArea = others.faces > 0 && others.facesWithoutArea == others.faces;
+    const size_t stored = noArea ? 0 : AppendImportedMeshes(meshes, scale, colour);
     EndPercentage();
     WriteReady();
     if (stored == 0) {
         load.outcome = MeshLoad::NothingRead;
-        load.holds = WhatItHolds(others);
+        load.holds = noArea ? "all of its faces have no area" : WhatItHolds(others);
     }
     return load;
 }
@@ -249,37 +242,56 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
 std::string NoMeshNote(const std::string& name) {
     const FileKind kind = GuessFileKind(name);
     if (kind.what == "an empty file") return "the file is empty";
-    const size_t dot = name.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == extension)) return "";
+    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == LowerExtension(name))) return "";
     std::string note = "it looks like " + kind.what;
     if (!kind.extension.empty() && !IsImportedFormat(name))
         note += "; a name ending in " + kind.extension + " reads it as one";
     return note;
 }
 
+// What a file the ASCII reader read nothing from plainly is, when it is no mesh file at all: a
+// picture, a document, an archive or a program, or a text with no line of the three forms the
+// reader reads ("a text file"). Empty for anything else (an empty file, a mesh of another format
+// under the reader's name, a text with such lines), which keeps the reader's empty scene.
+std::string NotAMeshKind(const std::string& name) {
+    const FileKind kind = GuessFileKind(name);
+    if (kind.what == "an empty file" || !kind.extension.empty()) return "";
+    if (!kind.what.empty()) return kind.what;
+    return LastAsciiMeshDrops.keywordLines == 0 && LooksLikeText(name) ? "a text file" : "";
+}
+
 }  // namespace
+
+int TablesForFile(const std::string& name) { return IsImportedFormat(name) ? MostItems : MaxItems; }
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
-    const bool imported = IsImportedFormat(name);
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted) {
+    const FormatReader reader = ReaderOfName(name);
+    const bool imported = reader != FormatReader::Ascii;
+    const FitChoice fit = settings.fit;
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour, up);
+        load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         unsigned seconds = 0;
-        if (!LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour, AsciiReadingStop(seconds)) && seconds > 0 && !CloseRequested()) {
+        if (!LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour, AsciiReadingStop(settings, stopWanted, seconds)) &&
+            seconds > 0 && !CloseRequested()) {
             load.outcome = MeshLoad::Failed;
             load.reason = "the reader gave up after " + std::to_string(seconds) + " s";
+            load.fitted = fitted;
             return load;
         }
-        TurnStoredVertices(vertices + 1, up);
+        TurnStoredVertices(vertices + 1, settings.up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
+        const std::string plainly = load.outcome == MeshLoad::NothingRead && !CloseRequested() ? NotAMeshKind(name) : "";
+        if (!plainly.empty()) {
+            load.outcome = MeshLoad::NotAMesh;
+            load.reason = "looks like " + plainly + ", not a mesh";
+        }
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;
         load.droppedFaces = LastAsciiMeshDrops.faces;

@@ -38,17 +38,13 @@ bool ProgressFromBytes(const std::string& bytes, float& done) {
     return done >= 0.0f && done <= 1.0f;
 }
 
-std::string CountsBytes(uint64_t points, uint64_t lines) {
-    const uint64_t both[2] = {points, lines};
-    return std::string(reinterpret_cast<const char*>(both), sizeof both);
+std::string CountsBytes(const uint64_t (&counts)[CountsInMessage]) {
+    return std::string(reinterpret_cast<const char*>(counts), sizeof counts);
 }
 
-bool CountsFromBytes(const std::string& bytes, uint64_t& points, uint64_t& lines) {
-    uint64_t both[2];
-    if (bytes.size() != sizeof both) return false;
-    std::memcpy(both, bytes.data(), sizeof both);
-    points = both[0];
-    lines = both[1];
+bool CountsFromBytes(const std::string& bytes, uint64_t (&counts)[CountsInMessage]) {
+    if (bytes.size() != sizeof counts) return false;
+    std::memcpy(counts, bytes.data(), sizeof counts);
     return true;
 }
 

@@ -9,7 +9,7 @@
 enum class ImportMessage : char {
     Progress = 'P',      // the share of the work done, a float from 0 to 1
     Refused = 'R',       // a file the model names that lies outside its folder: the name
-    Others = 'O',        // the points and lines the file held beside faces (two 64-bit counts)
+    Others = 'O',        // the points, lines, faces and faces without area the file held (64-bit counts)
     Error = 'E',         // the file cannot be imported: why
     InputOutput = 'X',   // a read failed: "NAME: reason"
     OutOfMemory = 'L',   // the memory ran out (no bytes)
@@ -33,8 +33,9 @@ std::string FrameMessage(ImportMessage kind, const std::string& bytes);
 // another length or a share outside 0..1).
 std::string ProgressBytes(float done);
 bool ProgressFromBytes(const std::string& bytes, float& done);
-std::string CountsBytes(uint64_t points, uint64_t lines);
-bool CountsFromBytes(const std::string& bytes, uint64_t& points, uint64_t& lines);
+constexpr size_t CountsInMessage = 4;
+std::string CountsBytes(const uint64_t (&counts)[CountsInMessage]);
+bool CountsFromBytes(const std::string& bytes, uint64_t (&counts)[CountsInMessage]);
 
 // The viewer's side: bytes from the pipe in, whole messages out. A head naming no kind, or a length
 // past its kind's bound, stops the reading for good with Fault() set ("it sent a message too long").

@@ -10,7 +10,7 @@ jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
 
 "$root/scripts/deps.sh" test
 
-echo "== the house rules: includes down the layers, app/ through the door, no cycle, SDL only in frontends/sdl/, no extern in a .cpp"
+echo "== the house rules: includes down the layers, app/ through the door, no cycle, SDL only in frontends/sdl/, no extern in a .cpp, __EMSCRIPTEN__ kept to frontends/web/ and one file"
 python3 "$root/scripts/check_layers.py" "$root"
 
 echo "== build and test (RelWithDebInfo)"

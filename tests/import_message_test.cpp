@@ -27,7 +27,7 @@ TEST(ImportMessages, ComeBackWholeAndInOrderWhateverTheBlocksTheyArriveIn) {
     const std::string meshes(100000, 'm');
     const std::string stream = FrameMessage(ImportMessage::Progress, ProgressBytes(0.25f)) +
                                FrameMessage(ImportMessage::Refused, "../secret.mtl") +
-                               FrameMessage(ImportMessage::Others, CountsBytes(7, 9)) +
+                               FrameMessage(ImportMessage::Others, CountsBytes({7, 9, 11, 2})) +
                                FrameMessage(ImportMessage::OutOfMemory, "") + FrameMessage(ImportMessage::Meshes, meshes);
     for (size_t block : {size_t{1}, size_t{4}, size_t{5}, size_t{4096}, stream.size()}) {
         MessageReader reader;
@@ -40,10 +40,12 @@ TEST(ImportMessages, ComeBackWholeAndInOrderWhateverTheBlocksTheyArriveIn) {
         float done = 0;
         EXPECT_TRUE(got[0].kind == ImportMessage::Progress && ProgressFromBytes(got[0].bytes, done) && done == 0.25f);
         EXPECT_TRUE(got[1].kind == ImportMessage::Refused && got[1].bytes == "../secret.mtl");
-        uint64_t points = 0, lines = 0;
-        EXPECT_TRUE(got[2].kind == ImportMessage::Others && CountsFromBytes(got[2].bytes, points, lines));
-        EXPECT_EQ(points, 7u);
-        EXPECT_EQ(lines, 9u);
+        uint64_t counts[CountsInMessage] = {};
+        EXPECT_TRUE(got[2].kind == ImportMessage::Others && CountsFromBytes(got[2].bytes, counts));
+        EXPECT_EQ(counts[0], 7u);
+        EXPECT_EQ(counts[1], 9u);
+        EXPECT_EQ(counts[2], 11u);
+        EXPECT_EQ(counts[3], 2u);
         EXPECT_TRUE(got[3].kind == ImportMessage::OutOfMemory && got[3].bytes.empty());
         EXPECT_TRUE(got[4].kind == ImportMessage::Meshes && got[4].bytes == meshes);
         EXPECT_EQ(reader.Fault(), "");

@@ -1,6 +1,7 @@
 // The importer's work, wherever it runs: the importer's program, or the page's frame.
 #include "meshio/import/import_work.h"
 
+#include <cstdint>
 #include <new>
 
 #include "meshio/import/assimp_mesh.h"
@@ -21,54 +22,68 @@ bool Count(const std::string& text, size_t& value) {
     return true;
 }
 
+bool Axis(const std::string& text, UpAxis& up) {
+    size_t n = 0;
+    if (!Count(text, n) || n > static_cast<size_t>(UpAxis::MinusZ)) return false;
+    up = static_cast<UpAxis>(n);
+    return true;
+}
+
+std::string AxisText(UpAxis up) { return std::to_string(static_cast<int>(up)); }
+
 }  // namespace
 
 std::vector<std::string> RequestArguments(const ImportRequest& request) {
-    return {std::to_string(static_cast<int>(request.up)), std::to_string(request.faceRoom),
-            std::to_string(request.vertexRoom), request.name};
+    const FileToRead& file = request.file;
+    return {AxisText(file.settings.up),
+            AxisText(file.formatUp),
+            file.fileNamesUp ? "1" : "0",
+            request.direct ? "1" : "0",
+            std::to_string(request.faceRoom),
+            std::to_string(request.vertexRoom),
+            file.name};
 }
 
 bool RequestFromArguments(const std::vector<std::string>& args, ImportRequest& request) {
-    size_t up = 0;
-    if (args.size() != 4 || !Count(args[0], up) || up > static_cast<size_t>(UpAxis::MinusZ) ||
-        !Count(args[1], request.faceRoom) || !Count(args[2], request.vertexRoom) || args[3].empty())
+    FileToRead& file = request.file;
+    if (args.size() != 7 || !Axis(args[0], file.settings.up) || !Axis(args[1], file.formatUp) ||
+        (args[2] != "0" && args[2] != "1") || (args[3] != "0" && args[3] != "1") ||
+        !Count(args[4], request.faceRoom) || !Count(args[5], request.vertexRoom) || args[6].empty())
         return false;
-    request.up = static_cast<UpAxis>(up);
-    request.name = args[3];
+    file.fileNamesUp = args[2] == "1";
+    request.direct = args[3] == "1";
+    file.name = args[6];
     return true;
 }
 
 void ImportForViewer(const ImportRequest& request, const SendToParent& send) {
     try {
-        std::vector<ImportedMesh> read;
-        size_t bad = 0;
-        std::string why, ioError;
-        const auto report = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
-        const auto refused = [&send](const std::string& file) {
-            send(ImportMessage::Refused, file.substr(0, MaxOtherMessage));
-        };
-        OtherPrimitives met;
+        ReaderCalls calls;
+        calls.progress = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
+        calls.refused = [&send](const std::string& file) { send(ImportMessage::Refused, file.substr(0, MaxOtherMessage)); };
+        ImportResult read;
         // A binary STL is read directly, in blocks; every other file goes through the importer.
-        const BinaryStlRead direct = ReadBinaryStl(request.name, read, why, ioError, report, request.up);
+        const BinaryStlRead direct =
+            request.direct ? ReadBinaryStl(request.file, calls, read) : BinaryStlRead::NotForThisReader;
         if (direct == BinaryStlRead::Stopped) {
-            send(ImportMessage::Meshes, PackMeshes(read, 0));
+            send(ImportMessage::Meshes, PackMeshes(read.meshes, 0));
             return;
         }
         const bool imported = direct == BinaryStlRead::Read ||
-                              (direct == BinaryStlRead::NotForThisReader &&
-                               ReadImportedFile(request.name, read, bad, why, ioError, report, request.up, &met, refused));
-        send(ImportMessage::Others, CountsBytes(met.points, met.lines));
+                              (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(request.file, calls, read));
+        const OtherPrimitives& o = read.others;
+        send(ImportMessage::Others, CountsBytes({o.points, o.lines, o.faces, o.facesWithoutArea}));
         if (!imported) {
-            if (!ioError.empty())
-                send(ImportMessage::InputOutput, ioError.substr(0, MaxOtherMessage));
-            else if (why == NotEnoughMemoryToImport)
+            if (!read.ioError.empty())
+                send(ImportMessage::InputOutput, read.ioError.substr(0, MaxOtherMessage));
+            else if (read.reason == NotEnoughMemoryToImport)
                 send(ImportMessage::OutOfMemory, "");
             else
-                send(ImportMessage::Error, why.substr(0, MaxOtherMessage));
+                send(ImportMessage::Error, read.reason.substr(0, MaxOtherMessage));
             return;
         }
-        SimplifyToRoom(read, request.faceRoom, request.vertexRoom);
-        send(ImportMessage::Meshes, PackMeshes(read, bad));
+        SimplifyToRoom(read.meshes, request.faceRoom, request.vertexRoom);
+        send(ImportMessage::Meshes, PackMeshes(read.meshes, read.badFaces));
     } catch (const std::bad_alloc&) {
         send(ImportMessage::OutOfMemory, "");
     }
