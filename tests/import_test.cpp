@@ -24,6 +24,7 @@
 #include "meshio/import/assimp_io.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/file_kind.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
 #include "meshio/reader_choice.h"
@@ -247,6 +248,39 @@ TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
                                                  dir + "/model/link.mtl", "/etc/passwd"}))
         << "each named once";
     EXPECT_EQ(files.Failure(), "");
+}
+
+// What the importer's program is told: the request comes back as it was sent, and arguments that
+// are not one are refused rather than read as some other request.
+TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
+    ImportRequest sent;
+    sent.file = FileToReadFor("/some where/mo del.3ds", ImportSettings{FitChoice::Fit, UpAxis::MinusX});
+    sent.direct = true;
+    sent.faceRoom = 65531;
+    sent.vertexRoom = 3198;
+    const std::vector<std::string> args = RequestArguments(sent);
+    ImportRequest got;
+    ASSERT_TRUE(RequestFromArguments(args, got));
+    EXPECT_EQ(got.file.name, sent.file.name);
+    EXPECT_EQ(got.file.settings.up, UpAxis::MinusX);
+    EXPECT_EQ(got.file.formatUp, sent.file.formatUp);
+    EXPECT_EQ(got.file.fileNamesUp, sent.file.fileNamesUp);
+    EXPECT_EQ(got.file.Up(), sent.file.Up());
+    EXPECT_TRUE(got.direct);
+    EXPECT_EQ(got.faceRoom, 65531u);
+    EXPECT_EQ(got.vertexRoom, 3198u);
+    for (size_t wrong = 0; wrong < args.size(); ++wrong) {
+        for (const std::string& value : {std::string(""), std::string("x"), std::string("9"), std::string("-1")}) {
+            std::vector<std::string> bad = args;
+            bad[wrong] = value;
+            // A room of 9 and a name "x" or "9" or "-1" are requests too; every other change is not.
+            const bool stillOne = (wrong == 4 || wrong == 5) ? value == "9" : wrong == 6 && !value.empty();
+            ImportRequest read;
+            EXPECT_EQ(RequestFromArguments(bad, read), stillOne) << "argument " << wrong << " as '" << value << "'";
+        }
+    }
+    ImportRequest read;
+    EXPECT_FALSE(RequestFromArguments({args.begin(), args.end() - 1}, read)) << "one argument short";
 }
 
 TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
