@@ -1,6 +1,6 @@
 // The default limits follow the bytes a file occupies, not the size it claims: a sparse terabyte
-// (a block on the disk: one started megabyte) ends with its message within the 33 s such a file gets, whether
-// the importer or the ASCII reader reads it.
+// (a block on the disk: one started megabyte) ends with its message within the 33 s such a file
+// gets, whether the importer or the ASCII reader reads it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
