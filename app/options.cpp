@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/help_wrap.h"
+#include "app/key_table.h"
 #include "frontends/script/script_reader.h"
 #include "machine/utf8_text.h"
 #include "variants/variant.h"
@@ -129,10 +130,10 @@ const OptionRule Rules[] = {
       UpHelp(), 74},
      [](Options& o, const std::string& v) { return UpAxisFromName(v, o.import.up); }},
     {{"--faces", "N", "a whole number from 100 to 65535",
-      "tables of N faces and N vertices (100 to 65535, default 3200): larger meshes keep more of their "
-      "detail",
+      "tables of N faces and N vertices (100 to 65535; default 65535 for an imported file, 3200 for "
+      "the box scene and 3D Studio ASCII files): larger meshes keep more of their detail",
       76},
-     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
+     [](Options& o, const std::string& v) { return o.facesGiven = ParseWholeNumber(v, 100, 65535, o.faces); }},
     {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",
       "stop the importer after SECONDS of processor time or on the clock (default 30 and 3 for each "
       "megabyte of the file)",
@@ -329,7 +330,7 @@ std::string UsageText(const std::string& programName) {
                             " and any name the importer does not know) are read as they are; " +
                             FormatExtensions(false, " ") +
                             " and the importer's other formats are triangulated, welded and, when larger than "
-                            "the tables (3200 vertices, 3200 faces), simplified to fit.",
+                            "the tables (65535 vertices and faces for them, 3200 for the others), simplified to fit.",
                         0);
     text += WrappedHelp("", variant.picture, 0);
     text += "\nOptions (a value may also be given as --option=VALUE):\n";
@@ -350,21 +351,15 @@ std::string UsageText(const std::string& programName) {
         {"+ - or the mouse wheel", "distance"},
         {"/ *", "focal length"},
     };
-    const ControlRow after[] = {
-        {"1 7  2 8  3 9", "move the object along x, y, z"},
-        {"F12", "save the picture as the window shows it (its full path is shown)"},
-        {"Print Screen", "save the frame, 320 x 200"},
-        {"F1 F2 F3 F5", "help, first view, fit, read the file again"},
-        {"drop a file", "open it in place of the scene"},
-        {"Alt+Enter or F11", "full screen on / off"},
-        {"Escape", "quit"},
+    const auto addControl = [&text](const std::string& keys, const std::string& effect) {
+        text += WrappedHelp("  " + keys, effect, ControlIndent);
     };
-    const auto addControl = [&text](const ControlRow& c) {
-        text += WrappedHelp(std::string("  ") + c.keys, c.effect, ControlIndent);
-    };
-    for (const ControlRow& c : before) addControl(c);
-    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i]);
-    for (const ControlRow& c : after) addControl(c);
+    for (const ControlRow& c : before) addControl(c.keys, c.effect);
+    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i].keys, variant.controls[i].effect);
+    addControl("1 7  2 8  3 9", "move the object along x, y, z");
+    // The window's own keys, from the key table.
+    for (const KeyHelpLine& line : WindowKeyHelpLines()) addControl(line.keys, line.effect);
+    addControl("Escape", "quit");
     text += "\n";
     text += WrappedHelp("",
                         "Exit codes: 0 the scene was shown; 1 an input/output error or a failure of the "

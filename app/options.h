@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::string> ignoredFiles;  // further plain arguments
     bool lightOnObject = false;             // --turntable-light object: the light turns with the object
     int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
+    bool facesGiven = false;                // --faces was given (else imported files get TablesForFile's)
     // What the import options say (--fit or --no-fit, not both; --up AXIS; --import-limit SECONDS).
     ImportSettings import;
 };

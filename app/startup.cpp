@@ -1,8 +1,10 @@
 // Start-up, scene choice and shutdown of both viewers.
+#include <algorithm>
 #include <iostream>
 
 #include "app/batch_pictures.h"
 #include "app/options.h"
+#include "app/key_table.h"
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/box_scene.h"
@@ -12,6 +14,7 @@
 #include "meshio/load_mesh.h"
 #include "machine/backend_registry.h"
 #include "machine/console.h"
+#include "machine/input_events.h"
 #include "machine/picture_layout.h"
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
@@ -90,6 +93,8 @@ int InformationWritten(const std::string& programName) {
 
 void StartViewer() {
     QuitRequested = 0;
+    // The frontends report the window's keys of the key table to the viewer, not to the PC keyboard.
+    SetKeyClaim(WindowKeyActs);
     velaroINIT();
     NameTheScene();
     OpenDisplay();
@@ -101,6 +106,8 @@ void StartViewer() {
 void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
+    if (!SceneTablesAsked)
+        TableCapacity = std::min(TablesMade, UseBoxScene == 1 ? MaxItems : TablesForFile(MeshFileName));
     const bool fitted = BuildChosenScene();
 
     ConsoleWriteLine("Build the palette");
@@ -189,6 +196,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         if (!line.empty()) ChooseSceneFromName(line);
     }
 
+    // The tables are made once, large enough for any scene a drop may bring; each uses its share.
+    SceneTablesAsked = options.facesGiven;
+    if (!SceneTablesAsked) TableCapacity = MostItems;
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {

@@ -13,5 +13,6 @@ uint16_t MouseButtons = 0, MouseX = 0, MouseY = 0;
 
 std::string ProgramName = "velaro";
 ImportSettings SceneImport;
+bool SceneTablesAsked = false;
 int SceneExitCode = 0;
 bool FitHintWanted = false;

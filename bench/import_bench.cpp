@@ -12,7 +12,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/reader_choice.h"
 #include "meshio/import/binary_stl.h"
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
 #include "tools/mesh_formats.h"

@@ -48,6 +48,12 @@ const FileFormat FileFormats[] = {
     {"3ds Max ASCII", {".ase"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
     {"3MF", {".3mf"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
     {"AMF", {".amf"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
+    // Formats whose programs are z-up, which the importer hands over as the file holds them.
+    {"Blender", {".blend"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
+    {"Valve SMD", {".smd", ".vta"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
+    {"trueSpace", {".cob", ".scn"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
+    {"3D GameStudio terrain", {".hmp"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
+    {"motion capture CSM", {".csm"}, nullptr, nullptr, UpAxis::PlusZ, false, FormatReader::Importer, false},
 };
 const size_t FileFormatCount = sizeof FileFormats / sizeof FileFormats[0];
 

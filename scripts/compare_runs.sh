@@ -82,7 +82,8 @@ for program in velaro-stereo velaro-mono; do
         "$(find "$a" -name '*.png' | wc -l)"
     else
       printf '%-14s %-26s DIFFERENT\n' "$program" "$name"
-      diff -r "$a" "$b" | head -8 | sed 's/^/    /'
+      # diff says 1 for files that differ: under pipefail that must not end the comparison here.
+      { diff -r "$a" "$b" || true; } | head -8 | sed 's/^/    /'
       failed=1
     fi
   done

@@ -65,7 +65,10 @@ TEST(FormatTable, TheReaderIsToldTheFormatsUpAxisUnlessAnotherIsAsked) {
     } cases[] = {
         {"a/b.STL", UpAxis::File, UpAxis::PlusZ, false}, {"b.3ds", UpAxis::File, UpAxis::PlusZ, false},
         {"b.3mf", UpAxis::File, UpAxis::PlusZ, false},   {"b.obj", UpAxis::File, UpAxis::PlusY, false},
-        {"b.glb", UpAxis::File, UpAxis::PlusY, false},   {"dir.stl/b.smd", UpAxis::File, UpAxis::PlusY, false},
+        {"b.glb", UpAxis::File, UpAxis::PlusY, false},   {"dir.stl/b.ac", UpAxis::File, UpAxis::PlusY, false},
+        {"b.smd", UpAxis::File, UpAxis::PlusZ, false},   {"b.Blend", UpAxis::File, UpAxis::PlusZ, false},
+        {"b.cob", UpAxis::File, UpAxis::PlusZ, false},   {"b.hmp", UpAxis::File, UpAxis::PlusZ, false},
+        {"b.csm", UpAxis::File, UpAxis::PlusZ, false},
         {"b.fbx", UpAxis::File, UpAxis::PlusY, true},    {"b.stl", UpAxis::MinusX, UpAxis::MinusX, false},
         {"b.obj", UpAxis::PlusZ, UpAxis::PlusZ, false},  {"dir.stl/b", UpAxis::File, UpAxis::PlusY, false},
     };

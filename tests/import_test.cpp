@@ -24,15 +24,17 @@
 #include "meshio/import/assimp_io.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/file_kind.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
 #include "meshio/reader_choice.h"
+#include "system/model_file.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/import/share_room.h"
+#include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
 #include "meshio/import/up_axis.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/mesh_file_support.h"
 #include "tests/support/test_support.h"
@@ -248,16 +250,58 @@ TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
     EXPECT_EQ(files.Failure(), "");
 }
 
+// What the importer's program is told: the request comes back as it was sent, and arguments that
+// are not one are refused rather than read as some other request.
+TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
+    ImportRequest sent;
+    sent.file = FileToReadFor("/some where/mo del.3ds", ImportSettings{FitChoice::Fit, UpAxis::MinusX});
+    sent.direct = true;
+    sent.faceRoom = 65531;
+    sent.vertexRoom = 3198;
+    const std::vector<std::string> args = RequestArguments(sent);
+    ImportRequest got;
+    ASSERT_TRUE(RequestFromArguments(args, got));
+    EXPECT_EQ(got.file.name, sent.file.name);
+    EXPECT_EQ(got.file.settings.up, UpAxis::MinusX);
+    EXPECT_EQ(got.file.formatUp, sent.file.formatUp);
+    EXPECT_EQ(got.file.fileNamesUp, sent.file.fileNamesUp);
+    EXPECT_EQ(got.file.Up(), sent.file.Up());
+    EXPECT_TRUE(got.direct);
+    EXPECT_EQ(got.faceRoom, 65531u);
+    EXPECT_EQ(got.vertexRoom, 3198u);
+    for (size_t wrong = 0; wrong < args.size(); ++wrong) {
+        for (const std::string& value : {std::string(""), std::string("x"), std::string("9"), std::string("-1")}) {
+            std::vector<std::string> bad = args;
+            bad[wrong] = value;
+            // A room of 9 and a name "x" or "9" or "-1" are requests too; every other change is not.
+            const bool stillOne = (wrong == 4 || wrong == 5) ? value == "9" : wrong == 6 && !value.empty();
+            ImportRequest read;
+            EXPECT_EQ(RequestFromArguments(bad, read), stillOne) << "argument " << wrong << " as '" << value << "'";
+        }
+    }
+    ImportRequest read;
+    EXPECT_FALSE(RequestFromArguments({args.begin(), args.end() - 1}, read)) << "one argument short";
+}
+
 TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
     constexpr unsigned long long MiB = 1ull << 20, GiB = 1ull << 30;
     EXPECT_EQ(DefaultImportSeconds(0), 30u);
     EXPECT_EQ(DefaultImportSeconds(1), 33u);
     EXPECT_EQ(DefaultImportSeconds(50000084), 30u + 3 * 51);
+    EXPECT_EQ(DefaultImportSeconds(1189000000), 3597u) << "just below the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(1190000000), 3600u) << "the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(~0ull), 3600u) << "the ceiling, without overflow";
     EXPECT_EQ(ImportAddressSpace(44, 16 * GiB), 512 * MiB) << "the floor";
     EXPECT_EQ(ImportAddressSpace(50000084, 16 * GiB), 16 * 50000084ull) << "sixteen bytes a byte";
-    EXPECT_EQ(ImportAddressSpace(4 * GiB, 16 * GiB), 12 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 16 * GiB), 8 * GiB) << "sixteen bytes a byte, up to the ceiling";
+    EXPECT_EQ(ImportAddressSpace(GiB / 4, 8 * GiB), 4 * GiB);
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 8 * GiB), 6 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 64 * GiB), 8 * GiB) << "the ceiling on a large machine";
     EXPECT_EQ(ImportAddressSpace(4 * GiB, 256 * MiB), 512 * MiB) << "never below the floor";
-    EXPECT_EQ(ImportAddressSpace(~0ull, 0), ~0ull >> 1) << "no overflow";
+    EXPECT_EQ(ImportAddressSpace(~0ull, 0), 8 * GiB) << "no overflow";
+    // What a file occupies: its blocks, never more than its size (the last block's slack).
+    EXPECT_EQ(StoredBytes(1ull << 40, 4096), 4096u) << "a sparse terabyte";
+    EXPECT_EQ(StoredBytes(100, 4096), 100u);
 }
 
 TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
@@ -270,9 +314,11 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
     std::vector<int> taken;
     for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
-    // One descriptor free: the file can be looked at, but no pipe made.
-    close(taken.back());
-    taken.pop_back();
+    // Three descriptors free: the model and its folder can be opened, but no pipe made.
+    for (int i = 0; i < 3; ++i) {
+        close(taken.back());
+        taken.pop_back();
+    }
     const MeshLoad load = LoadMeshFile(path, ImportSettings{FitChoice::Fit}, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
@@ -550,9 +596,27 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
 }
 
-// A cube wound inward, with some of its twelve triangles (all of the same volume about its centre)
-// wound outward again: with k of them outward the signed volume is -(12 - 2k)/12 of the volume
-// spanned. The part is turned when that share is more than half, and kept otherwise.
+TEST(Winding, CopiesOfAFaceAndFacesWithoutAreaCannotTurnAPart) {
+    // A box wound outward, and one of its sides again wound the other way 200 times (as a polygon
+    // that runs round it again and again triangulates), and a fan of slivers without area.
+    const AscMesh box = Box({-2, -1, -1.5}, {2, 1, 1.5});
+    ImportedMesh mesh = MeshOf(box);
+    for (int copy = 0; copy < 200; ++copy) mesh.indices.insert(mesh.indices.end(), {5, 7, 3, 5, 3, 1});
+    const uint32_t first = static_cast<uint32_t>(mesh.VertexTotal());
+    for (int k = 0; k < 500; ++k) mesh.positions.insert(mesh.positions.end(), {2, -1 + k / 250.0f, -1.5f});
+    for (uint32_t k = 1; k + 1 < 500; ++k) mesh.indices.insert(mesh.indices.end(), {first + k + 1, first + k, 3});
+    const std::vector<uint32_t> before = mesh.indices;
+    EXPECT_EQ(TurnPartsOutward(mesh), 0u);
+    EXPECT_EQ(mesh.indices, before);
+    // The same box wound inward throughout, copies and all, is turned.
+    ReverseWinding(mesh);
+    EXPECT_EQ(TurnPartsOutward(mesh), 1u);
+    EXPECT_EQ(mesh.indices, before);
+}
+
+// A cube wound inward, with some of its twelve triangles (all of the same area, facing its centre
+// alike) wound outward again: with k of them outward the area facing the centre, less the area
+// facing away, is (12 - 2k)/12 of all the area so weighed. The part is turned when that share is more than half, and kept otherwise.
 TEST(Winding, APartIsTurnedOnlyWhenMoreThanHalfOfItsVolumeIsInward) {
     struct Case {
         int outward;  // triangles left wound outward
@@ -605,26 +669,87 @@ TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
     EXPECT_GT(meshes[1].FaceTotal(), 3 * meshes[0].FaceTotal()) << "the larger one keeps more";
 }
 
-TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
+// Unit cubes as separate meshes: in a row, or in a grid, one unit apart.
+std::vector<ImportedMesh> Cubes(int count, int perRow) {
     std::vector<ImportedMesh> meshes;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % perRow) * 2, y = (i / perRow) * 2;
+        meshes.push_back(Weld(SoupOf(Box({x, y, 0}, {x + 1, y + 1, 1}))));
+        meshes.back().name = "C" + std::to_string(i);
+    }
+    return meshes;
+}
+
+TEST(FitToRoom, MorePartsThanTheRoomHoldsAreMergedIntoNearbyClustersThatEachKeepAShape) {
+    struct Case {
+        const char* what;
+        std::vector<ImportedMesh> meshes;
+        std::vector<float> extent;  // of the whole scene, x, y, z
+    };
+    std::vector<ImportedMesh> block;
     for (int i = 0; i < 5000; ++i) {
         const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
-        meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
-        meshes.back().name = i == 0 ? "FIRST" : "OTHER";
+        block.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
     }
-    SimplifyToRoom(meshes, 3198, 3198);
-    ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_EQ(meshes[0].name, "FIRST");
-    EXPECT_EQ(meshes[0].joinedFrom, 5000u);
-    EXPECT_EQ(meshes[0].simplifiedFrom, 60000u);
-    EXPECT_LE(meshes[0].FaceTotal(), 3198u);
-    EXPECT_GT(meshes[0].FaceTotal(), 1000u);
-    // What is kept spans the whole block of cubes, not the first of them only.
-    const std::vector<float> b = Bounds(meshes[0]);
-    EXPECT_LT(b[0], 100);
-    EXPECT_GT(b[3], 900);
-    EXPECT_GT(b[4], 150);
-    EXPECT_GT(b[5], 150);
+    for (Case& c : std::vector<Case>{{"grid", Cubes(5000, 100), {199, 99, 1}},
+                                     {"row", Cubes(5000, 5000), {9999, 1, 1}},
+                                     {"block", block, {988, 188, 188}}}) {
+        SCOPED_TRACE(c.what);
+        const std::string firstName = c.meshes[0].name;
+        SimplifyToRoom(c.meshes, 3198, 3198);
+        // Half the room gives each cluster a box's faces and vertices: 3198 / 12 / 2 clusters.
+        ASSERT_EQ(c.meshes.size(), 133u);
+        EXPECT_EQ(c.meshes[0].name, firstName);
+        size_t faces = 0, vertices = 0, parts = 0;
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (const ImportedMesh& cluster : c.meshes) {
+            faces += cluster.FaceTotal();
+            vertices += cluster.VertexTotal();
+            parts += cluster.joinedFrom;
+            EXPECT_GE(cluster.FaceTotal(), 12u) << cluster.name;
+            const std::vector<float> b = Bounds(cluster);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k + 3]);
+            }
+        }
+        EXPECT_EQ(parts, 5000u);
+        EXPECT_LE(faces, 3198u);
+        EXPECT_LE(vertices, 3198u);
+        // What is kept spans the whole scene, not some of its parts only.
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.5f) << k;
+    }
+}
+
+TEST(FitToRoom, WhileTheRoomHoldsABoxForEveryPartNoneHasLess) {
+    // 250 parts of 300 faces or more in the room of 3198: an even share is 12.8 faces. And 300 spheres of
+    // 80 faces beside a torus of 40,000 in a room of 20,000.
+    std::vector<ImportedMesh> spheres;
+    for (int i = 0; i < 200; ++i) spheres.push_back(Weld(SoupOf(Icosphere(10, 2))));
+    // And 50 grilles of 300 separate triangles, which no edge collapse joins and whose share of
+    // vertices holds few of them.
+    for (int i = 0; i < 50; ++i) {
+        ImportedMesh grille;
+        for (uint32_t t = 0; t < 300; ++t) {
+            const float x = static_cast<float>(t % 20) * 3, y = static_cast<float>(t / 20) * 3;
+            grille.positions.insert(grille.positions.end(), {x, y, 0, x + 1, y, 0, x, y + 1, 0});
+            grille.indices.insert(grille.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        spheres.push_back(grille);
+    }
+    std::vector<ImportedMesh> scene = {Weld(SoupOf(Torus(190, 65, 200, 100)))};
+    for (int i = 0; i < 300; ++i) scene.push_back(Weld(SoupOf(Icosphere(10, 1))));
+    for (auto& [meshes, room] : std::vector<std::pair<std::vector<ImportedMesh>, size_t>>{{spheres, 3198}, {scene, 20000}}) {
+        const std::vector<ImportedMesh> before = meshes;
+        SimplifyToRoom(meshes, room, room);
+        ASSERT_EQ(meshes.size(), before.size());
+        size_t faces = 0;
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            faces += meshes[i].FaceTotal();
+            EXPECT_GE(meshes[i].FaceTotal(), std::min<size_t>(12, before[i].FaceTotal())) << i;
+        }
+        EXPECT_LE(faces, room);
+    }
 }
 
 }  // namespace

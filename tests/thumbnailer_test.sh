@@ -161,12 +161,12 @@ fi
 # GNOME's thumbnail factory (what Nautilus uses): it finds the thumbnailer through XDG_DATA_DIRS, the
 # types by the files' content through the installed MIME data, and runs the Exec line in a sandbox
 # of its own (bubblewrap with a system-call filter) that shows it only /usr: the installed programs are
-# put at /usr/local/bin in a mount namespace of this test's own.
+# installed tree is put at /usr/local in a mount namespace of this test's own.
 if /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0"); from gi.repository import GnomeDesktop' 2>/dev/null &&
     command -v bwrap >/dev/null 2>&1 && [ -d /usr/local/bin ] && bwrap --dev-bind / / true 2>/dev/null; then
   update-mime-database "$prefix/share/mime" 2>/dev/null || fail "update-mime-database failed"
   mkdir -p "$tmp/home"
-  if ! bwrap --dev-bind / / --ro-bind "$prefix/bin" /usr/local/bin --die-with-parent \
+  if ! bwrap --dev-bind / / --ro-bind "$prefix" /usr/local --die-with-parent \
       env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$tmp/home" XDG_CACHE_HOME="$tmp/home/cache" \
       XDG_DATA_DIRS="$prefix/share:/usr/share" /usr/bin/python3 - "$tmp/in" >"$tmp/log" 2>&1 <<'PY'
 import os, sys, gi

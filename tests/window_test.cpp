@@ -19,6 +19,9 @@
 #include "tests/support/test_support.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/x_connection.h"
+#include "tools/asc_writer.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
 
 namespace {
 
@@ -386,6 +389,24 @@ protected:
     }
 
     void ExpectEndsWithZero() { ExpectEndsWith(0); }
+    // Ends the viewer by Escape or by the close button, busy as it may be, expecting exit code 0.
+    void EndWithEscapeOrClose(bool escape, XConnection& x) {
+        if (escape) {
+            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
+            int code = -1;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    Xdo({"windowfocus", "--sync", Id()});
+                    Xdo({"key", "Escape"});
+                    return (code = viewer_.Wait(1000)) != -1;
+                },
+                Patience));
+            EXPECT_EQ(code, 0) << viewer_.Err();
+        } else {
+            ASSERT_TRUE(x.SendClose(window_));
+            ExpectEndsWithZero();
+        }
+    }
     void ExpectEndsWith(int expected) {
         const int code = viewer_.Wait(Patience);
         EXPECT_EQ(code, expected) << "stderr: " << viewer_.Err();
@@ -805,8 +826,10 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
         std::vector<pid_t> importer;
         ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }, Patience));
+        std::string unexpected;
         // Once confined, the importer holds no X connection nor any other descriptor of the viewer:
-        // only /dev/null, its pipe and the model it reads.
+        // only /dev/null (or the log, where a sanitizer build keeps standard error for its
+        // reports), its pipe, the model it reads and the model's folder.
         EXPECT_TRUE(WaitFor(
             [&] {
                 const std::string fds = "/proc/" + std::to_string(importer[0]) + "/fd";
@@ -815,32 +838,38 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
                 if (error) return false;
                 for (; it != end; it.increment(error)) {
                     const std::string to = std::filesystem::read_symlink(it->path(), error).string();
-                    if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow) return false;
+                    if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow && to != std::filesystem::path(slow).parent_path().string() &&
+                        to != dir_ + "/viewer.err") {
+                        unexpected = it->path().string() + " -> " + to;
+                        return false;
+                    }
                 }
                 return !error;
             },
             Patience))
-            << "the importer keeps descriptors of the viewer";
+            << "the importer keeps descriptors of the viewer: " << unexpected;
         // The window shows the import's console lines meanwhile.
         EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
         Screenshot(escape ? "importing-escape" : "importing-close");
-        if (escape) {
-            // Until the window has the keyboard a key may go elsewhere: pressed again until it ends.
-            int code = -1;
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    Xdo({"windowfocus", "--sync", Id()});
-                    Xdo({"key", "Escape"});
-                    return (code = viewer_.Wait(1000)) != -1;
-                },
-                Patience));
-            EXPECT_EQ(code, 0) << viewer_.Err();
-        } else {
-            ASSERT_TRUE(x.SendClose(window_));
-            ExpectEndsWithZero();
-        }
+        EndWithEscapeOrClose(escape, x);
         EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
         EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
+        dir_ = TempDirForTest();
+    }
+}
+
+TEST_P(WindowTest, EscapeAndTheCloseButtonStopTheAsciiReaderOfAHugeFileAtOnce) {
+    for (bool escape : {true, false}) {
+        // A terabyte of zeros after one line: read through, it would take the reader minutes.
+        const std::string huge = WriteFileForTest(dir_ + "/huge.asc", "Named object: \"A\"\n");
+        std::filesystem::resize_file(huge, 1ull << 40);
+        AllowDesktopLibraryLeaks();
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", huge}, InFolder(dir_, "viewer", display_.Name())));
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }, Patience));
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }, Patience));
+        EndWithEscapeOrClose(escape, x);
+        EXPECT_EQ(viewer_.Err(), "");
         dir_ = TempDirForTest();
     }
 }
@@ -942,6 +971,28 @@ TEST_P(WindowTest, ADroppedFileOpensInPlaceOfTheScene) {
     ExpectSamePicture(seen, ScriptPicture(""));  // the file's first view, as on the command line
     EXPECT_NE(seen.pixels, boxes.pixels);
     Screenshot("dropped");
+    // Each scene gets the tables of its kind, as when named on the command line: a 100,000-face
+    // torus dropped after the boxes keeps 65,534 faces, and a 3D Studio ASCII file of 5120 faces
+    // dropped after it keeps the first 3200 of them.
+    AscWriter rings(false);
+    for (int i = 0; i < 5; ++i) rings.Object("Ring" + std::to_string(i), Torus(190, 65, 32, 16), AscLabels::Joined, "");
+    const std::pair<std::string, std::string> larger[] = {
+        {WriteFileForTest(dir_ + "/fine.stl", BinaryStl("Fine", InZUpAxes(OnGrid(FineTorus(250, 200))))), "fine.stl"},
+        {WriteFileForTest(dir_ + "/rings.asc", rings.Finish()), "rings.asc"},
+    };
+    int saved = 2;
+    for (const auto& [path, name] : larger) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
+        const std::string named = std::string("velaro-") + TheProgram().name + " \u2014 " + name + "\n";
+        EXPECT_TRUE(WaitFor([&] { return RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out == named; },
+                            Patience));
+        Settle();
+        meshFile_ = path;
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "velaro-%04d.png", ++saved);
+        ExpectSamePicture(SaveWithKey("Print", shot), ScriptPicture(""));
+    }
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -956,10 +1007,18 @@ TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     const IndexedPng before = SaveWithKey("Print", "velaro-0001.png");
     const std::string missing = dir_ + "/missing.asc";
     const std::string empty = WriteFileForTest(dir_ + "/empty.obj", "");
+    // A picture and a text, which the ASCII reader would read as an empty scene, are refused.
+    const std::string photo = WriteFileForTest(dir_ + "/photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string readme = WriteFileForTest(dir_ + "/README", "# A project\n\nSome words about it.\n");
+    const std::string program = std::string("velaro-") + TheProgram().name + ": ";
     const std::pair<std::string, std::string> drops[] = {
         {missing, missing + ": cannot open it: no such file; still showing " + meshFile_ + "\n"},
         {dir_, dir_ + ": cannot open it: a directory; still showing " + meshFile_ + "\n"},
         {empty, empty + ": nothing to show; back to " + meshFile_ + "\n"},
+        {photo, photo + ": looks like a PNG picture, not a mesh\n" + program + photo + ": nothing to show; back to " +
+                    meshFile_ + "\n"},
+        {readme, readme + ": looks like a text file, not a mesh\n" + program + readme + ": nothing to show; back to " +
+                     meshFile_ + "\n"},
     };
     for (const auto& [path, said] : drops) {
         SCOPED_TRACE(path);
@@ -986,7 +1045,8 @@ TEST_P(WindowTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     Settle();
     EXPECT_EQ(RunTool({"xdotool", "getwindowname", Id()}, display_.Name()).out,
               std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
-    // The empty file brought the scene back at its first view; the two others changed nothing.
+    // The empty file, the picture and the text brought the scene back at its first view; the two
+    // others changed nothing.
     ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), ScriptPicture(""));
     ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
     Xdo({"key", "Left"});

@@ -13,7 +13,6 @@
 #include "frontends/sdl/overlay.h"
 #include "frontends/sdl/refresh.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
 #include "frontends/sdl/window_backend.h"
 
 constexpr const char* WindowTitle = "VELARO v4";
@@ -28,11 +27,12 @@ public:
     bool Open() override;
     void Close() override;
     void FrameChanged(bool whole) override;
+    void TakeInput() override { TakeEvents(); }
     void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
-    void PumpInput() override { TakeEvents(); }
+    void RefillKeyboard() override { TakeEvents(); }
     bool TakesInputWhileBusy() const override { return true; }
     bool WaitForInput() override;
-    void CrossShown() override;
+    void PresentFrame() override;
     bool SkipsWaits() const override { return false; }
     void SetTitle(const std::string& title) override {
         title_ = title;
@@ -49,6 +49,12 @@ public:
         if (overlay_.HelpShown()) overlay_.SetHelp(helpLines_);
         presentNeeded_ = true;
     }
+    void ShowHelpPage() override {
+        overlay_.SetHelp(helpLines_);
+        presentNeeded_ = true;
+    }
+    void ToggleFullScreen() override;
+    void SaveNumberedPicture(bool asShown) override;
 
 private:
     void TakeEvents();
@@ -61,12 +67,6 @@ private:
     bool FrameDiffersFromShown() const;
     // crossOn: the frame carries the cross (the view loop is between its passes 2 and 3).
     void Present(bool crossOn);
-    void ToggleFullscreen();
-    static void Ask(ViewerRequest::Kind kind) {
-        ViewerRequest request;
-        request.kind = kind;
-        PostViewerRequest(request);
-    }
 
     WindowOptions options_;
     WindowOverlay overlay_;               // notices and help over the picture, never in the frame

@@ -17,7 +17,7 @@
 #include "frontends/sdl/sdl_window.h"
 #include "system/termination_signals.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
+#include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/window_backend.h"
 #include "frontends/sdl/window_platform.h"
 
@@ -126,7 +126,7 @@ void SdlWindow::Close() {
 
 void SdlWindow::FrameChanged(bool whole) {
     if (window_ == nullptr) return;
-    // A new frame is shown at the next refresh: the view loop always calls CrossShown right after.
+    // A new frame is shown at the next refresh: the view loop presents it right after.
     if (whole) return;
     // Console text: shown only when a refresh is due, never waiting for one. Taking the input here
     // keeps the window answering (close, resize) while the start-up writes its progress.
@@ -136,7 +136,7 @@ void SdlWindow::FrameChanged(bool whole) {
     if (presentNeeded_ || FrameDiffersFromShown()) Present(false);
 }
 
-void SdlWindow::CrossShown() {
+void SdlWindow::PresentFrame() {
     if (window_ == nullptr) return;
     if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
@@ -156,7 +156,6 @@ void SdlWindow::CrossShown() {
 void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     buttons = column = row = 0;
     if (window_ == nullptr) return;
-    TakeEvents();
     if (layoutDirty_) UpdateLayout();
     // The pointer in output pixels (they differ from window coordinates on high-density screens).
     const int x = static_cast<int>(static_cast<long>(pointerX_) * outputWidth_ / windowWidth_);
@@ -253,7 +252,14 @@ void SdlWindow::Present(bool crossOn) {
     refresh_.Presented(Clock::now());
 }
 
-void SdlWindow::ToggleFullscreen() {
+void SdlWindow::SaveNumberedPicture(bool asShown) {
+    if (window_ == nullptr) return;
+    const std::string said = SaveNumberedScreenshot(asShown ? scale_ : 0);
+    if (!said.empty()) ShowNotice(said);
+}
+
+void SdlWindow::ToggleFullScreen() {
+    if (window_ == nullptr) return;
     const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     layoutDirty_ = true;

@@ -14,7 +14,7 @@
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/ascii/text.h"
 #include "meshio/import/weld.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
 
@@ -89,7 +89,12 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
     if (!SoundCorners(positions, mesh->mNumVertices, indices)) findings.unsound = true;
-    badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    const size_t triangles = indices.size() / 3;
+    const size_t bad = WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    badFaces += bad;
+    // The weld drops the triangles with two corners in one place: faces without area, counted as such.
+    findings.others.faces += triangles - bad - out.FaceTotal();
+    findings.others.facesWithoutArea += triangles - bad - out.FaceTotal();
     return out;
 }
 
@@ -216,7 +221,6 @@ bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportRe
         std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
         Findings findings;
         TakeMeshes(scene.get(), meshes, result.badFaces, findings);
-        result.others = findings.others;
         if (findings.unsound) {
             reason = UnsoundCoordinates;
             meshes.clear();
@@ -225,8 +229,11 @@ bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportRe
         const UpAxis up = FileUpAxis(scene.get(), file);
         for (ImportedMesh& mesh : meshes) {
             TurnPartsOutward(mesh);
-            TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+            StandForTheView(up, mesh);
+            findings.others.faces += mesh.FaceTotal();
+            findings.others.facesWithoutArea += FacesWithoutArea(mesh);
         }
+        result.others = findings.others;
         return true;
     } catch (const std::bad_alloc&) {
         reason = NotEnoughMemoryToImport;

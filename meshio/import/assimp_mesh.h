@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 #include "meshio/import/reading.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/up_axis.h"
@@ -15,9 +15,11 @@ bool ImporterReadsExtension(const std::string& extension);
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a
 // mirroring placement puts are reversed, and each part wound inward is turned outward; then the
 // scene is turned so that its up axis (the one the file says, when its format names one and no
-// other was asked for, else file.Up()) is the engine's z.
+// other was asked for, else file.Up()) is the engine's z, and mirrored once to read the right way
+// round (StandForTheView of up_axis.h).
 // A coordinate that is not finite or lies beyond LargestCoordinate refuses the file. The points
-// and lines of the file are counted in result.others. While the importer works, calls.progress
+// and lines of the file, and its triangles with and without area, are counted in result.others.
+// While the importer works, calls.progress
 // gets the share of its work done (0 to 1). False with the importer's reason in one line when the
 // file cannot be imported. result.badFaces gets the number of triangles dropped because they name
 // vertices their mesh does not have. The files are read through the platform's files; a read

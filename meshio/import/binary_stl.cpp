@@ -10,7 +10,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 #include "system/files.h"
 #include "system/termination_signals.h"
 
@@ -104,7 +104,7 @@ BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Im
         mesh.name = "MESH";
         welder.Finish(mesh);
         TurnPartsOutward(mesh);
-        TurnUp(file.Up(), mesh.positions.data(), mesh.VertexTotal());
+        StandForTheView(file.Up(), mesh);
         if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
         progress(1.0f);
         return BinaryStlRead::Read;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 #include "meshio/import/import_settings.h"
 
 // The file, the settings, and the facts of its format the loader found in its table.
@@ -30,6 +30,7 @@ struct ReaderCalls {
 // What a file held besides triangles: the points and lines the viewer does not draw.
 struct OtherPrimitives {
     size_t points = 0, lines = 0;
+    size_t faces = 0, facesWithoutArea = 0;  // the triangles imported, and those of them without area
 };
 
 struct ImportResult {
@@ -37,5 +38,5 @@ struct ImportResult {
     size_t badFaces = 0;     // triangles dropped because they name vertices their mesh does not have
     std::string reason;      // why the file could not be read, one line
     std::string ioError;     // for a read that failed: "NAME: what the system said"
-    OtherPrimitives others;  // the points and lines of the file
+    OtherPrimitives others;  // the points and lines of the file, its triangles with and without area
 };

@@ -1,6 +1,8 @@
 // Up axes by name, and their quarter-turn rotations.
 #include "meshio/import/up_axis.h"
 
+#include <utility>
+
 namespace {
 
 std::string Lower(std::string text) {
@@ -55,4 +57,10 @@ void TurnUp(UpAxis up, float* points, size_t count) {
         const float old[3] = {p[0], p[1], p[2]};
         for (int k = 0; k < 3; ++k) p[k] = turn.sign[k] * old[turn.from[k]];
     }
+}
+
+void StandForTheView(UpAxis up, ImportedMesh& mesh) {
+    TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+    for (size_t v = 0; v < mesh.VertexTotal(); ++v) mesh.positions[3 * v + 1] = 0.0f - mesh.positions[3 * v + 1];  // no -0
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
 }

@@ -1,5 +1,5 @@
-// The window's own requests to the viewer: a dropped file shown in place of the scene, the file read
-// again (F5, --watch), back to the first view (F2), the scene fitted (F3).
+// What can be done to the scene beside mouse and keys: a file shown in place of it (a drop, a
+// script's open), the file read again (F5, --watch, reload), the scene fitted (F3, fit).
 #include <string>
 
 #include "app/kept_scene.h"
@@ -94,7 +94,9 @@ bool ReadInPlace(const std::string& name, bool sameFile) {
     return true;
 }
 
-bool OpenInPlace(const std::string& given) {
+}  // namespace
+
+bool OpenScene(const std::string& given) {
     std::string why;
     const std::string name = OpenableName(given, why);
     if (name.empty()) {
@@ -105,39 +107,21 @@ bool OpenInPlace(const std::string& given) {
     return ReadInPlace(name, false);
 }
 
-}  // namespace
-
 void StartWatchingScene() { WatchShownFile(); }
 
-bool HandleWindowRequest(const ViewerRequest& request) {
-    switch (request.kind) {
-        case ViewerRequest::SetView:
-            return false;
-        case ViewerRequest::FirstView:
-            SetFirstView();
-            return false;
-        case ViewerRequest::Zoom:
-            ViewDistance = WheelDistance(ViewDistance, request.notches);
-            return false;
-        case ViewerRequest::Open:
-            return OpenInPlace(request.path);
-        case ViewerRequest::Fit:
-            SceneImport.fit = FitChoice::Fit;
-            [[fallthrough]];
-        case ViewerRequest::Reload:
-            if (SceneFileAsked.empty()) {
-                // The box scene chosen has no file; it is built again (F3 has nothing to fit).
-                Rebuild();
-                return true;
-            }
-            std::string why;
-            const std::string name = OpenableName(SceneFileAsked, why);
-            if (name.empty()) {
-                Tell(SceneFileAsked + ": cannot read it again: " + why + "; still showing " + SceneName());
-                return false;
-            }
-            Tell(std::string(request.kind == ViewerRequest::Fit ? "fitting " : "reading again ") + name);
-            return ReadInPlace(name, true);
+bool ReadSceneAgain(bool fitted) {
+    if (fitted) SceneImport.fit = FitChoice::Fit;
+    if (SceneFileAsked.empty()) {
+        // The box scene chosen has no file; it is built again (there is nothing to fit).
+        Rebuild();
+        return true;
     }
-    return false;
+    std::string why;
+    const std::string name = OpenableName(SceneFileAsked, why);
+    if (name.empty()) {
+        Tell(SceneFileAsked + ": cannot read it again: " + why + "; still showing " + SceneName());
+        return false;
+    }
+    Tell(std::string(fitted ? "fitting " : "reading again ") + name);
+    return ReadInPlace(name, true);
 }
