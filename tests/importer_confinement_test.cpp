@@ -169,8 +169,12 @@ TEST(ImporterConfinement, TheSanitizersReportOfAFaultInTheImporterReachesStandar
     }
     ASSERT_EQ(run.Wait(), 3) << run.Err();
     EXPECT_NE(run.Err().find("ERROR: AddressSanitizer: heap-buffer-overflow"), std::string::npos) << run.Err();
-    EXPECT_NE(run.Err().find("cannot import it: the importer failed on it: it ended early"), std::string::npos)
-        << run.Err();
+    // The sanitizer ends the importer with an exit status, or with SIGABRT where ASAN_OPTIONS asks it
+    // to abort on an error (as the test command does): either way the viewer says it failed.
+    const std::string& err = run.Err();
+    EXPECT_TRUE(err.find("cannot import it: the importer failed on it: it ended early") != std::string::npos ||
+                err.find("cannot import it: the importer failed on it: it crashed (aborted)") != std::string::npos)
+        << err;
 }
 
 // The model is opened once and handed down: the viewer names its path in at most two system calls
