@@ -3,10 +3,13 @@
 // name) is outside, EXDEV.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/openat2.h>
 #include <seccomp.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,9 +75,18 @@ int FirstWrongCase(const Folder& f, bool walked) {
     return wrong;
 }
 
+// True when the system answers openat2 (qemu-user, for one, does not: there the walk is what runs).
+bool HasOpenat2() {
+    open_how how{};
+    how.flags = O_PATH | O_CLOEXEC;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how);
+    if (fd >= 0) close(static_cast<int>(fd));
+    return fd >= 0 || errno != ENOSYS;
+}
+
 TEST(ReadBeneath, NamesBeneathTheFolderOpenAndEveryOtherIsOutside) {
     const Folder f;
-    EXPECT_EQ(FirstWrongCase(f, false), 0);
+    EXPECT_EQ(FirstWrongCase(f, !HasOpenat2()), 0);
     EXPECT_EQ(OpenProblemText(OpenProblem::Outside, ""), "outside the model's folder");
     // The model is its descriptor, read at each opening's own position and never closed by it.
     const int modelFd = open((f.folder + "x.txt").c_str(), O_RDONLY | O_CLOEXEC);
@@ -99,6 +111,8 @@ TEST(ReadBeneath, NamesBeneathTheFolderOpenAndEveryOtherIsOutside) {
 // Where the kernel has no openat2 (here: a filter that answers it as such a kernel does), the
 // walk part by part gives the same answers, but that it follows no link at all.
 TEST(ReadBeneath, WithoutOpenat2TheWalkKeepsToTheFolderAndFollowsNoLink) {
+    // qemu-user refuses every seccomp filter (and answers no openat2 anyway: the case above walks there).
+    if (std::getenv("VELARO_EMULATED") != nullptr) GTEST_SKIP() << "no seccomp filter under the emulator";
     const Folder f;
     EXPECT_EXIT(
         {
