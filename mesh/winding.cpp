@@ -94,15 +94,27 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
     }
     // Copies of one face (a polygon of repeated corners triangulates into many) count once, in the
     // winding most of them have; a face wound both ways as often counts for nothing.
-    std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
+    // The faces in the order of their keys (and, for one key, of their numbers): placed by their
+    // lowest corner first (a counting sort, in linear time), then sorted among those that share it.
     std::vector<int> winds(triangles);  // +1: the corners run in the key's order or an even turn of it
+    std::vector<uint32_t> start(vertices + 1, 0);
     for (size_t t = 0; t < triangles; ++t) {
         const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
         winds[t] = ((a > b) + (a > c) + (b > c)) % 2 == 0 ? 1 : -1;
-        keys[t] = {FaceKey{a, b, c}, static_cast<uint32_t>(t)};
-        std::sort(keys[t].first.begin(), keys[t].first.end());
+        ++start[std::min(a, std::min(b, c)) + 1];
     }
-    std::sort(keys.begin(), keys.end());
+    for (size_t v = 0; v < vertices; ++v) start[v + 1] += start[v];
+    std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
+    {
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (size_t t = 0; t < triangles; ++t) {
+            FaceKey key{corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]};
+            std::sort(key.begin(), key.end());
+            keys[next[key[0]]++] = {key, static_cast<uint32_t>(t)};
+        }
+    }
+    for (size_t v = 0; v < vertices; ++v)
+        if (start[v + 1] - start[v] > 1) std::sort(keys.begin() + start[v], keys.begin() + start[v + 1]);
     for (size_t first = 0; first < triangles;) {
         size_t last = first;
         int turns = 0;
