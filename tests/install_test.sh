@@ -32,11 +32,12 @@ for f in "${expected[@]}"; do
 done
 
 # Only what is installed may be needed at run time: no library path into the build tree, and the
-# programs are run with a bare environment from a folder outside it.
+# programs are run with a bare environment from a folder outside it (under qemu-user, with the
+# variable that says so: the emulator takes no system-call filter).
 for p in "${programs[@]}"; do
   if readelf -d "$prefix/bin/$p" | grep -E 'R(UN)?PATH'; then fail "$p carries a library path"; fi
 done
-run() { (cd "$tmp/run" && env -i PATH="$prefix/bin:/usr/bin:/bin" "$@"); }
+run() { (cd "$tmp/run" && env -i PATH="$prefix/bin:/usr/bin:/bin" ${VELARO_EMULATED:+VELARO_EMULATED="$VELARO_EMULATED"} "$@"); }
 mkdir -p "$tmp/run"
 
 for p in "${programs[@]}"; do
