@@ -105,6 +105,7 @@ bool SdlWindow::Open() {
     // Once the renderer has its final window: the name tools read, and the program's icon.
     NameWindowForTools(window_, title_);
     SetWindowIconFromFile(window_, options_.programName);
+    frameSync_.Attach(window_);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
@@ -118,6 +119,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+    frameSync_.Detach();
     if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -152,8 +154,12 @@ void SdlWindow::CrossShown() {
         Present(true);
         return;
     }
-    // Nothing new to show: sleep until the next refresh unless input arrives first. The input
-    // stays queued for the next poll, so the cross is never on the frame when it is taken.
+    // Nothing new to show. When the loop has nothing left to act on either (no key, no request, the
+    // mouse as it was), everything the input so far asked for is on the screen: the window manager's
+    // last sync request is answered.
+    if (mouseSteady_ && KeyBufferUsed() == 0 && !ViewerRequestWaiting() && !CloseRequested()) frameSync_.Answer();
+    // Sleep until the next refresh unless input arrives first. The input stays queued for the next
+    // poll, so the cross is never on the frame when it is taken.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(refresh_.UntilNextRefresh(Clock::now())).count();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(ms, 1)));
 }
@@ -168,10 +174,13 @@ void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     const int y = static_cast<int>(static_cast<long>(pointerY_) * outputHeight_ / windowHeight_);
     column = static_cast<uint16_t>(CellUnder(x, picture_.x, picture_.w, ScreenWidth));
     row = static_cast<uint16_t>(CellUnder(y, picture_.y, picture_.h, ScreenHeight));
-    reportedColumn_ = column;
-    reportedRow_ = row;
     buttons = static_cast<uint16_t>(buttonsHeld_ | buttonsPressed_);
     buttonsPressed_ = 0;
+    // A reading like the one before: the loop has already acted on it (a button's turn is drawn).
+    mouseSteady_ = column == reportedColumn_ && row == reportedRow_ && buttons == reportedButtons_;
+    reportedColumn_ = column;
+    reportedRow_ = row;
+    reportedButtons_ = buttons;
 }
 
 bool SdlWindow::WaitForInput() {

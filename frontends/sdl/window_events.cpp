@@ -134,6 +134,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_DROPTEXT:
             if (event.drop.file != nullptr) SDL_free(event.drop.file);
             break;
+        case SDL_SYSWMEVENT:
+            frameSync_.Take(event.syswm.msg);
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             presentNeeded_ = true;
