@@ -59,7 +59,10 @@ bool BuildChosenScene() {
         BuildBoxScene();
         return false;
     }
-    const MeshLoad load = LoadMeshFile(MeshFileName, MeshFit, 0, MeshUp);
+    // A window answers while the importer works: its close button and Escape stop the import.
+    const Backend* backend = ActiveBackend();
+    const bool answers = backend != nullptr && backend->TakesInputWhileBusy();
+    const MeshLoad load = LoadMeshFile(MeshFileName, SceneImport, 0, answers ? ImportStopWanted : nullptr);
     for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {
@@ -74,6 +77,10 @@ bool BuildChosenScene() {
             // An import that failed as a termination request came has not shown what the file holds.
             if (CloseRequested()) return false;
             Say("cannot import it: " + load.reason);
+            FallBackToBoxes();
+            return false;
+        case MeshLoad::NotAMesh:
+            Say(load.reason);
             FallBackToBoxes();
             return false;
         case MeshLoad::InputOutputError:

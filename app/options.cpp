@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/help_wrap.h"
+#include "app/key_table.h"
 #include "frontends/script/script_reader.h"
 #include "machine/utf8_text.h"
 #include "variants/variant.h"
@@ -26,6 +27,23 @@ bool ParseWholeNumber(const std::string& text, long first, long last, int& resul
 }
 
 constexpr int MostTurntableFrames = 3600;
+
+// --up's help, naming the imported formats that the table of formats makes z-up.
+const char* UpHelp() {
+    static const std::string help = [] {
+        std::vector<std::string> zUp;
+        for (size_t f = 0; f < FileFormatCount; ++f)
+            if (FileFormats[f].reader != FormatReader::Ascii && FileFormats[f].up == UpAxis::PlusZ)
+                zUp.push_back(FileFormats[f].name);
+        std::string names;
+        for (size_t k = 0; k < zUp.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == zUp.size() ? " and " : ", ") + zUp[k];
+        return "the file's up axis, +X -X +Y -Y +Z or -Z, turned to point up in the first view (default: +Z for " +
+               names + " files, +Y for the other imported formats; 3D Studio ASCII files are shown as read, "
+               "which is -Z)";
+    }();
+    return help.c_str();
+}
 
 // A row that every program has: it takes its value into the options.
 struct OptionRule {
@@ -85,31 +103,33 @@ const OptionRule Rules[] = {
       "through the importer)",
       60},
      [](Options& o, const std::string&) {
-         o.fit = FitChoice::Fit;
+         o.import.fit = FitChoice::Fit;
          return true;
      }},
     {{"--no-fit", nullptr, nullptr,
       "keep the file's own units, scaled by 0.1 (the default for 3D Studio ASCII files)", 70},
      [](Options& o, const std::string&) {
-         o.fit = FitChoice::NoFit;
+         o.import.fit = FitChoice::NoFit;
          return true;
      }},
     {{"--up", "AXIS", "+X, -X, +Y, -Y, +Z or -Z",
-      "the file's up axis, +X -X +Y -Y +Z or -Z, turned to point up in the first view (default: +Z for "
-      "3D Studio, STL, 3MF and AMF files, +Y for the other imported formats; 3D Studio ASCII files are "
-      "shown as read, which is -Z)",
-      74},
-     [](Options& o, const std::string& v) { return UpAxisFromName(v, o.up); }},
+      UpHelp(), 74},
+     [](Options& o, const std::string& v) { return UpAxisFromName(v, o.import.up); }},
     {{"--faces", "N", "a whole number from 100 to 65535",
-      "tables of N faces and N vertices (100 to 65535, default 3200): larger meshes keep more of their "
-      "detail",
+      "tables of N faces and N vertices (100 to 65535; default 65535 for an imported file, 3200 for "
+      "the box scene and 3D Studio ASCII files): larger meshes keep more of their detail",
       76},
-     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 100, 65535, o.faces); }},
+     [](Options& o, const std::string& v) { return o.facesGiven = ParseWholeNumber(v, 100, 65535, o.faces); }},
     {{"--import-limit", "SECONDS", "a whole number of seconds from 1 to 86400",
       "stop the importer after SECONDS of processor time or on the clock (default 30 and 3 for each "
       "megabyte of the file)",
       78},
-     [](Options& o, const std::string& v) { return ParseWholeNumber(v, 1, 86400, o.importLimit); }},
+     [](Options& o, const std::string& v) {
+         int seconds = 0;
+         if (!ParseWholeNumber(v, 1, 86400, seconds)) return false;
+         o.import.seconds = static_cast<unsigned>(seconds);
+         return true;
+     }},
     {{"--fullscreen", nullptr, nullptr, "start in full screen (Alt+Enter or F11 toggles)", 80},
      [](Options& o, const std::string&) {
          o.fullscreen = true;
@@ -146,6 +166,19 @@ std::vector<TableRow> ThisProgramsTable() {
     std::stable_sort(table.begin(), table.end(),
                      [](const TableRow& a, const TableRow& b) { return a.row->place < b.row->place; });
     return table;
+}
+
+// The extensions of the formats the ASCII reader reads (ascii), or of those the help names among
+// the importer's, from the table of formats.
+std::string FormatExtensions(bool ascii, const char* between) {
+    std::string list;
+    for (size_t f = 0; f < FileFormatCount; ++f) {
+        const FileFormat& format = FileFormats[f];
+        if (ascii != (format.reader == FormatReader::Ascii) || (!ascii && !format.namedInHelp)) continue;
+        for (const char* extension : format.extensions)
+            if (extension != nullptr) list += (list.empty() ? "" : between) + std::string(extension);
+    }
+    return list;
 }
 
 Options Fail(const std::string& message) {
@@ -260,6 +293,12 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
+std::vector<OptionRow> ProgramOptionRows() {
+    std::vector<OptionRow> rows;
+    for (const TableRow& t : ThisProgramsTable()) rows.push_back(*t.row);
+    return rows;
+}
+
 std::string UsageHint(const std::string& programName) {
     return "Try '" + programName + " --help' for the options and what they expect.";
 }
@@ -270,11 +309,12 @@ std::string UsageText(const std::string& programName) {
     std::string text = "Usage: " + programName + " [OPTIONS] [MESHFILE]\n";
     text += WrappedHelp("",
                         "View a mesh file (or, without MESHFILE and with an empty answer at the prompt, a "
-                        "scene of five boxes), lit from one movable light. 3D Studio ASCII files (.asc, .msh "
-                        "and any name the importer does not know) are read as they are; .3ds .obj .stl .ply "
-                        ".off .gltf .glb .dae .fbx .x .lwo .ase and the importer's other formats are "
-                        "triangulated, welded and, when larger than the tables (3200 vertices, 3200 faces), "
-                        "simplified to fit.",
+                        "scene of five boxes), lit from one movable light. 3D Studio ASCII files (" +
+                            FormatExtensions(true, ", ") +
+                            " and any name the importer does not know) are read as they are; " +
+                            FormatExtensions(false, " ") +
+                            " and the importer's other formats are triangulated, welded and, when larger than "
+                            "the tables (65535 vertices and faces for them, 3200 for the others), simplified to fit.",
                         0);
     text += WrappedHelp("", variant.picture, 0);
     text += "\nOptions (a value may also be given as --option=VALUE):\n";
@@ -295,21 +335,15 @@ std::string UsageText(const std::string& programName) {
         {"+ - or the mouse wheel", "distance"},
         {"/ *", "focal length"},
     };
-    const ControlRow after[] = {
-        {"1 7  2 8  3 9", "move the object along x, y, z"},
-        {"F12", "save the picture as the window shows it (its full path is shown)"},
-        {"Print Screen", "save the frame, 320 x 200"},
-        {"F1 F2 F3 F5", "help, first view, fit, read the file again"},
-        {"drop a file", "open it in place of the scene"},
-        {"Alt+Enter or F11", "full screen on / off"},
-        {"Escape", "quit"},
+    const auto addControl = [&text](const std::string& keys, const std::string& effect) {
+        text += WrappedHelp("  " + keys, effect, ControlIndent);
     };
-    const auto addControl = [&text](const ControlRow& c) {
-        text += WrappedHelp(std::string("  ") + c.keys, c.effect, ControlIndent);
-    };
-    for (const ControlRow& c : before) addControl(c);
-    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i]);
-    for (const ControlRow& c : after) addControl(c);
+    for (const ControlRow& c : before) addControl(c.keys, c.effect);
+    for (int i = 0; i < variant.controlCount; ++i) addControl(variant.controls[i].keys, variant.controls[i].effect);
+    addControl("1 7  2 8  3 9", "move the object along x, y, z");
+    // The window's own keys, from the key table.
+    for (const KeyHelpLine& line : WindowKeyHelpLines()) addControl(line.keys, line.effect);
+    addControl("Escape", "quit");
     text += "\n";
     text += WrappedHelp("",
                         "Exit codes: 0 the scene was shown; 1 an input/output error or a failure of the "

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "meshio/load_mesh.h"  // FitChoice, UpAxis
+#include "meshio/load_mesh.h"  // ImportSettings
+#include "variants/help_rows.h"
 
 struct Options {
     enum Action { Run, Help, Version, Error } action = Run;
@@ -21,16 +22,20 @@ struct Options {
     bool hasMeshFile = false;
     std::string meshFile;    // the first plain argument
     std::vector<std::string> ignoredFiles;  // further plain arguments
-    FitChoice fit = FitChoice::Default;     // --fit or --no-fit (not both)
-    UpAxis up = UpAxis::File;               // --up AXIS: the file's up axis (File: its format's)
     bool lightOnObject = false;             // --turntable-light object: the light turns with the object
     int faces = 3200;                       // --faces N: entries of each table (vertices, faces)
-    int importLimit = 0;     // --import-limit SECONDS (0: the default for the file's size)
+    bool facesGiven = false;                // --faces was given (else imported files get TablesForFile's)
+    // What the import options say (--fit or --no-fit, not both; --up AXIS; --import-limit SECONDS).
+    ImportSettings import;
 };
 
 // Parses the command line of this program: the shared options and the program's own (ThisVariant's
 // rows, such as velaro-stereo's --glasses), whose values go into the program's own state.
 Options ParseOptions(int argc, char** argv);
+
+// This program's rows of the table in the order --help and the messages list them: the shared ones
+// and the program's own (not -h, --help, --version and --, which the parser answers itself).
+std::vector<OptionRow> ProgramOptionRows();
 
 // The line after a usage error's message: where to read what the options are.
 std::string UsageHint(const std::string& programName);

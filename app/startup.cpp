@@ -1,8 +1,10 @@
 // Start-up, scene choice and shutdown of both viewers.
+#include <algorithm>
 #include <iostream>
 
 #include "app/batch_pictures.h"
 #include "app/options.h"
+#include "app/key_table.h"
 #include "app/viewer.h"
 #include "display/surface.h"
 #include "mesh/box_scene.h"
@@ -12,9 +14,11 @@
 #include "meshio/load_mesh.h"
 #include "machine/backend_registry.h"
 #include "machine/console.h"
+#include "machine/input_events.h"
 #include "machine/picture_scale.h"
 #include "frontends/script/headless_session.h"
 #include "frontends/script/script_player.h"
+#include "system/machine_memory.h"
 #include "system/standard_input.h"
 #include "system/termination_signals.h"
 #include "variants/variant.h"
@@ -84,6 +88,8 @@ int InformationWritten(const std::string& programName) {
 
 void StartViewer() {
     QuitRequested = 0;
+    // The frontends report the window's keys of the key table to the viewer, not to the PC keyboard.
+    SetKeyClaim(WindowKeyActs);
     velaroINIT();
     NameTheScene();
     OpenDisplay();
@@ -95,6 +101,8 @@ void StartViewer() {
 void PrepareScene() {
     ClearMesh();
     VariantClearMesh();
+    if (!SceneTablesAsked)
+        TableCapacity = std::min(TablesMade, UseBoxScene == 1 ? MaxItems : TablesForFile(MeshFileName));
     const bool fitted = BuildChosenScene();
 
     ConsoleWriteLine("Build the palette");
@@ -156,10 +164,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
     SetSavedPictureScale(options.scaleGiven ? options.scale : 0);
     int exitCode = 0;
     if (!SelectPlatform(options, programName, createWindow, exitCode)) return exitCode;
-    MeshFit = options.fit;
-    MeshUp = options.up;
+    SceneImport = options.import;
+    SceneImport.machineMemory = PhysicalMemory();
     TableCapacity = options.faces;
-    ImportSecondsAsked = static_cast<unsigned>(options.importLimit);
     for (const std::string& ignored : options.ignoredFiles)
         ConsoleWriteError(std::string(programName) + ": " + ignored + ": ignored (only the first file named is shown)");
 
@@ -178,6 +185,9 @@ int RunViewer(int argc, char** argv, const char* programName, WindowFactory crea
         if (!line.empty()) ChooseSceneFromName(line);
     }
 
+    // The tables are made once, large enough for any scene a drop may bring; each uses its share.
+    SceneTablesAsked = options.facesGiven;
+    if (!SceneTablesAsked) TableCapacity = MostItems;
     StartViewer();
     // A termination signal during the start-up ends the viewer as Escape would, before any frame.
     if (CloseRequested()) {

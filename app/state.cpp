@@ -12,7 +12,7 @@ float ViewAzimuth = 0.0f, ViewElevation = 0.0f, ViewDistance = 0.0f, FocalLength
 uint16_t MouseButtons = 0, MouseX = 0, MouseY = 0;
 
 std::string ProgramName = "velaro";
-FitChoice MeshFit = FitChoice::Default;
-UpAxis MeshUp = UpAxis::File;
+ImportSettings SceneImport;
+bool SceneTablesAsked = false;
 int SceneExitCode = 0;
 bool FitHintWanted = false;

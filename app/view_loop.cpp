@@ -9,7 +9,6 @@
 #include "machine/mouse.h"
 #include "system/termination_signals.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
 #include "variants/variant.h"
 
 namespace {
@@ -30,22 +29,20 @@ void HorizontalArm() {
     for (int i = -2; i <= 2; ++i) InvertPixel(MouseX + static_cast<uint32_t>(i), MouseY);
 }
 
-// Polls until a button is down, a key or a request waits, flashing the cross at the mouse position.
-void WaitForEvent() {
+// Polls until a button is down, a key or input for the scene waits (or the watched file changed),
+// flashing the cross at the mouse position. True when the watched file changed.
+bool WaitForEvent() {
     for (;;) {
+        TakeViewerInput();
         ReadMouse(MouseButtons, MouseX, MouseY);
         VerticalArm();
         HorizontalArm();
-        CrossShown();
+        PresentFrame();
         VerticalArm();
         HorizontalArm();
         // A change of the watched file (--watch) asks for the file again, as F5 does.
-        if (WatchedFileChanged()) {
-            ViewerRequest reload;
-            reload.kind = ViewerRequest::Reload;
-            PostViewerRequest(reload);
-        }
-        if (MouseButtons != 0 || KeyPressed() || ViewerRequestWaiting()) return;
+        if (WatchedFileChanged()) return true;
+        if (MouseButtons != 0 || KeyPressed() || SceneInputWaiting()) return false;
     }
 }
 
@@ -112,16 +109,6 @@ void ApplyKey(uint8_t key) {
     }
 }
 
-// True when a scene was built anew.
-bool ApplyRequest(const ViewerRequest& request) {
-    if (request.kind != ViewerRequest::SetView) return HandleWindowRequest(request);
-    ViewAzimuth = request.azimuth;
-    ViewElevation = request.elevation;
-    ViewDistance = request.distance;
-    if (request.focalGiven) FocalLength = request.focal;
-    return false;
-}
-
 }  // namespace
 
 void RunViewLoop() {
@@ -130,10 +117,11 @@ void RunViewLoop() {
         RenderFrame(0);
         if (first) CheckFirstFrame();
         first = false;
-        WaitForEvent();
+        const bool fileChanged = WaitForEvent();
         ApplyButtons();
         // A new scene starts at its first view: the buttons of this turn no longer apply to it.
-        for (ViewerRequest request; TakeViewerRequest(request);) first = ApplyRequest(request) || first;
+        if (ApplySceneInput()) first = true;
+        if (fileChanged && ReadSceneAgain(false)) first = true;
         if (KeyPressed()) ApplyKey(ReadKey());
         // A closed window or a termination signal ends the loop like Escape.
         if (CloseRequested()) QuitRequested = 1;

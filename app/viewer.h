@@ -8,7 +8,6 @@
 
 #include "frontends/sdl/window_backend.h"
 #include "app/options.h"
-#include "machine/viewer_requests.h"
 
 extern std::string MeshFileName;  // at most 255 characters, code page 437
 extern int16_t UseBoxScene;       // 1: build the box scene
@@ -22,10 +21,12 @@ extern uint16_t MouseButtons, MouseX, MouseY;
 using WindowFactory = Backend* (*)(const WindowOptions& options, std::string& reason);
 // The program's name in messages and the window title ("velaro-stereo", "velaro-mono").
 extern std::string ProgramName;
-// Fit the scene to the first view: asked for by --fit / --no-fit, or the reader's default.
-extern FitChoice MeshFit;
-// The file's up axis: asked for by --up, else its format's.
-extern UpAxis MeshUp;
+// How files are read: the import options of the command line (--fit / --no-fit, --up,
+// --import-limit) and the machine's memory, set once at start; F3 asks for the fit.
+extern ImportSettings SceneImport;
+// --faces was given: every scene gets the tables it asked for. Without it the tables are made for
+// 65,535 entries and each scene uses what its kind gets (TablesForFile; the box scene 3200).
+extern bool SceneTablesAsked;
 // Each coordinate of the light direction the start-up shades with.
 constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
@@ -45,9 +46,29 @@ void PrepareScene();
 // The first view: azimuth 1, elevation 6, distance 60, focal length 179, centre (160, 100), the
 // light from (40, 40, 40), eye step StartEyeStep (1 unless --eye-step says).
 void SetFirstView();
-// What the window asks for beside mouse and keys (a dropped file, reload, first view, fit); true
-// when a scene was built anew (its first frame is then checked as the start-up's is).
-bool HandleWindowRequest(const ViewerRequest& request);
+// The file `path` shown in place of the scene (tried as given, then with ".msh"); when it cannot be
+// opened the scene stays, and when it shows nothing the scene before comes back, each with a line on
+// standard error. True when a scene was built anew (its first frame is then checked as the start-up's is).
+bool OpenScene(const std::string& path);
+// The file shown read again, fitted to the first view as --fit does when `fitted`; the box scene is
+// built again. True when a scene was built anew.
+bool ReadSceneAgain(bool fitted);
+
+// Takes the frontend's input (TakeInput) and does at once what concerns the window alone (the help
+// page, full screen, saved pictures) and what the wheel types (the distance keys, into the keyboard
+// buffer); what concerns the scene waits for ApplySceneInput. Called by
+// the view loop once a poll, and while a file is imported (ImportStopWanted).
+void TakeViewerInput();
+// True when input for the scene waits.
+bool SceneInputWaiting();
+// Applies the input for the scene that waits, oldest first: the window's keys of the key table, a
+// dropped file, a script's view, open, reload, reset and fit lines. True when a scene was built anew.
+bool ApplySceneInput();
+// Forgets the input that waits.
+void ForgetSceneInput();
+// Asked while the importer works, for a frontend that takes input while the viewer is busy: takes
+// its input, and true (the import stops) on Escape or a close request.
+bool ImportStopWanted();
 // Asked for by --watch: the file shown is read again whenever it changes.
 extern bool WatchSceneFile;
 // With --watch, starts watching the file shown (after the start-up).

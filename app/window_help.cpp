@@ -1,8 +1,10 @@
-// The help page F1 shows in the window, and the scene's name in the title and in the help.
+// The help page F1 shows in the window (its window keys from the key table), and the scene's name
+// in the title and in the help.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/key_table.h"
 #include "app/viewer.h"
 #include "machine/backend_registry.h"
 #include "variants/variant.h"
@@ -29,15 +31,11 @@ std::vector<std::string> WindowHelpLines() {
         keys.resize(std::max<size_t>(keys.size() + 1, 24), ' ');
         lines.push_back(keys + variant.controls[i].effect);
     }
+    lines.push_back("  1 7  2 8  3 9         move the object along x, y, z");
+    lines.push_back("  Escape                quit");
+    lines.push_back("Window keys:");
+    for (const std::string& line : WindowKeyPageLines()) lines.push_back(line);
     const std::vector<std::string> rest = {
-        "  1 7  2 8  3 9         move the object along x, y, z",
-        "  Escape                quit",
-        "Window keys:",
-        "  F1 this help          F2 back to the first view",
-        "  F3 fit the object     F5 read the file again",
-        "  F11 full screen       F12 save the picture as shown",
-        "  Print Screen          save the frame, 320 x 200",
-        "  Drop a file on the window to open it.",
         "",
         "The line sticking out of the object is the light",
         "marker: it points from the centre towards the light",

@@ -4,7 +4,7 @@
 #   bench/cross_frame_time.py NATIVE_BUILD [--arm64 BUILD] [--site DIR] [--frames N] [--runs R]
 # A frame is one mouse event of a script that turns the mesh (each gives a projection, a depth sort
 # and a redraw); the frame time is the difference between a run of N frames and a run of none, over
-# N, the median of R runs each. The mesh is the 100,000-face torus simplified to 3196 faces.
+# N, the median of R runs each. The mesh is the 100,000-face torus simplified to 3195 faces (--faces 3200).
 import argparse
 import gzip
 import os
@@ -55,8 +55,8 @@ def main():
                 targets.append(("ARM64 under qemu-user", ["qemu-aarch64-static",
                                                           os.path.join(os.path.abspath(options.arm64), program)]))
             for label, command in targets:
-                full = time_native(command + ["--script", "frames.script", "big.stl"], work, options.runs)
-                empty = time_native(command + ["--script", "none.script", "big.stl"], work, options.runs)
+                full = time_native(command + ["--faces", "3200", "--script", "frames.script", "big.stl"], work, options.runs)
+                empty = time_native(command + ["--faces", "3200", "--script", "none.script", "big.stl"], work, options.runs)
                 results.append((program, label, (full - empty) / options.frames, empty))
             if options.site:
                 results.append((program, "browser (Chromium)") + time_browser(options, work, program))
@@ -95,9 +95,9 @@ def time_browser(options, work, program):
         browser.navigate(base + "/check.html")
         full, empty = [], []
         for _ in range(options.runs):
-            full.append(browser.evaluate("timeRun('%s', ['--script', '../frames.script', '../big.stl'], "
+            full.append(browser.evaluate("timeRun('%s', ['--faces', '3200', '--script', '../frames.script', '../big.stl'], "
                                          "['big.stl', 'frames.script'])" % program))
-            empty.append(browser.evaluate("timeRun('%s', ['--script', '../none.script', '../big.stl'], "
+            empty.append(browser.evaluate("timeRun('%s', ['--faces', '3200', '--script', '../none.script', '../big.stl'], "
                                           "['big.stl', 'none.script'])" % program))
         return ((statistics.median(full) - statistics.median(empty)) / options.frames, statistics.median(empty))
     return with_browser(options, work, action)

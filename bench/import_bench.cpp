@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/binary_stl.h"
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
 #include "tools/mesh_formats.h"
@@ -83,11 +84,10 @@ void ImportMillionTriangleStl(benchmark::State& state) {
         out << BinaryStl("FineTorus", FineTorus(1000, 500));
     }
     for (auto _ : state) {
-        std::vector<ImportedMesh> meshes;
-        size_t bad = 0;
-        std::string reason, ioError;
-        if (!ReadImportedFile(path, meshes, bad, reason, ioError, [](float) {})) state.SkipWithError(reason.c_str());
-        benchmark::DoNotOptimize(meshes.data());
+        ImportResult read;
+        if (!ReadImportedFile(FileToReadFor(path, ImportSettings()), ReaderCalls(), read))
+            state.SkipWithError(read.reason.c_str());
+        benchmark::DoNotOptimize(read.meshes.data());
     }
     unlink(path.c_str());
     rmdir(dir.c_str());
@@ -104,11 +104,10 @@ void ReadMillionTriangleStlDirectly(benchmark::State& state) {
         out << BinaryStl("FineTorus", FineTorus(1000, 500));
     }
     for (auto _ : state) {
-        std::vector<ImportedMesh> meshes;
-        std::string reason, ioError;
-        if (ReadBinaryStl(path, meshes, reason, ioError, [](float) {}) != BinaryStlRead::Read)
-            state.SkipWithError(reason.c_str());
-        benchmark::DoNotOptimize(meshes.data());
+        ImportResult read;
+        if (ReadBinaryStl(FileToReadFor(path, ImportSettings()), ReaderCalls(), read) != BinaryStlRead::Read)
+            state.SkipWithError(read.reason.c_str());
+        benchmark::DoNotOptimize(read.meshes.data());
     }
     unlink(path.c_str());
     rmdir(dir.c_str());

@@ -12,6 +12,7 @@
 
 #include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/load_mesh.h"
@@ -52,13 +53,11 @@ void Import(benchmark::State& state, bool confined) {
         std::string reason;
         const IsolatedEnd end = RunIsolated(
             [&](const SendToParent& send) {
-                std::vector<ImportedMesh> read;
-                size_t dropped = 0;
-                std::string why, io;
-                const auto refused = [](const std::string&) {};
-                if (!ReadImportedFile(file, read, dropped, why, io, [](float) {}, UpAxis::File, nullptr, refused)) return;
-                SimplifyToRoom(read, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
-                send('M', PackMeshes(read, dropped));
+                ImportResult read;
+                const ReaderCalls calls{nullptr, [](const std::string&) {}};
+                if (!ReadImportedFile(FileToReadFor(file, ImportSettings()), calls, read)) return;
+                SimplifyToRoom(read.meshes, MaxItems - MarkerFaces, MaxItems - MarkerVertices);
+                send('M', PackMeshes(read.meshes, read.badFaces));
             },
             [&](char kind, const std::string& bytes) {
                 if (kind == 'M') UnpackMeshes(bytes, meshes, bad);

@@ -36,17 +36,31 @@ foreach(program ${VELARO_PROGRAMS})
   endforeach()
 endforeach()
 # Each program's desktop entry lives in its variant folder, beside the rest of what makes it differ:
-# variants/<name>/desktop.in, where @PROGRAM@ is the program's name.
+# variants/<name>/desktop.in, where @PROGRAM@ is the program's name and @MIME_TYPES@ the types of the
+# table of formats (meshio/formats.cpp), which tools/mime_files fills in.
+set(velaro_mime_files)
 foreach(variant ${VELARO_VARIANTS})
   set(PROGRAM velaro-${variant})
-  configure_file(${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop
-                 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(entry ${CMAKE_BINARY_DIR}/desktop/${PROGRAM}.desktop)
+  add_custom_command(OUTPUT ${entry}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                     COMMAND mime_files entry ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in ${PROGRAM} ${entry}
+                     DEPENDS mime_files ${CMAKE_SOURCE_DIR}/variants/${variant}/desktop.in
+                     COMMENT "Writing the desktop entry of ${PROGRAM}")
+  list(APPEND velaro_mime_files ${entry})
+  install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endforeach()
 add_custom_target(velaro_icons ALL DEPENDS ${velaro_icons})
 
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/velaro-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
-        RENAME velaro.xml)
+# The MIME types the program defines itself (3D Studio ASCII meshes), from the table of formats.
+set(velaro_mime_database ${CMAKE_BINARY_DIR}/desktop/velaro.xml)
+add_custom_command(OUTPUT ${velaro_mime_database}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                   COMMAND mime_files database ${velaro_mime_database}
+                   DEPENDS mime_files
+                   COMMENT "Writing the MIME database file")
+list(APPEND velaro_mime_files ${velaro_mime_database})
+install(FILES ${velaro_mime_database} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The licence, as Debian keeps it: the copyright file beside the package's other documents.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -56,22 +70,20 @@ install(FILES ${velaro_samples} DESTINATION ${CMAKE_INSTALL_DATADIR}/velaro/samp
 
 # velaro-stereo (or, in a build without it, the first program built) is the default application for
 # the types it opens, rather than the program that comes first by name: a mimeapps.list of the types
-# of its desktop entry.
+# of the table of formats, as its desktop entry lists them.
 set(velaro_default_variant stereo)
 if(NOT stereo IN_LIST VELARO_VARIANTS)
   list(GET VELARO_VARIANTS 0 velaro_default_variant)
 endif()
-set(velaro_default_entry ${CMAKE_SOURCE_DIR}/variants/${velaro_default_variant}/desktop.in)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${velaro_default_entry})
-file(STRINGS ${velaro_default_entry} velaro_mime_line REGEX "^MimeType=")
-string(REGEX REPLACE "^MimeType=" "" velaro_mime_line "${velaro_mime_line}")
-string(REPLACE "\\;" ";" velaro_mime_line "${velaro_mime_line}")  # file(STRINGS) escapes them
-set(velaro_defaults "[Default Applications]\n")
-foreach(type ${velaro_mime_line})
-  string(APPEND velaro_defaults "${type}=velaro-${velaro_default_variant}.desktop\n")
-endforeach()
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/desktop/mimeapps.list CONTENT "${velaro_defaults}")
-install(FILES ${CMAKE_BINARY_DIR}/desktop/mimeapps.list DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(velaro_mime_defaults ${CMAKE_BINARY_DIR}/desktop/mimeapps.list)
+add_custom_command(OUTPUT ${velaro_mime_defaults}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/desktop
+                   COMMAND mime_files defaults velaro-${velaro_default_variant}.desktop ${velaro_mime_defaults}
+                   DEPENDS mime_files
+                   COMMENT "Writing mimeapps.list")
+list(APPEND velaro_mime_files ${velaro_mime_defaults})
+install(FILES ${velaro_mime_defaults} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+add_custom_target(velaro_mime_files ALL DEPENDS ${velaro_mime_files})
 
 # The changelog of the package, compressed where Debian looks for it.
 set(velaro_changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
@@ -86,4 +98,4 @@ install(FILES ${velaro_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Everything that `cmake --install` takes from the build, for a build of only what installing needs
 # (tests/new_program_test.sh): a built file added to the install adds its target here.
 add_custom_target(velaro_installed)
-add_dependencies(velaro_installed ${VELARO_PROGRAMS} velaro_man_pages velaro_icons velaro_changelog)
+add_dependencies(velaro_installed ${VELARO_PROGRAMS} velaro_man_pages velaro_icons velaro_changelog velaro_mime_files)

@@ -1,20 +1,92 @@
 # The browser build (emcmake cmake, the libraries of scripts/web_libs.sh found through
 # CMAKE_FIND_ROOT_PATH and PKG_CONFIG_LIBDIR): each program becomes velaro-NAME.js and .wasm, a module
-# factory the page calls once per run with the run's arguments and files.
+# factory the page calls once per run with the run's arguments and files; the target velaro_site
+# puts the page together in site/: frontends/web/, the programs, the list of them, the samples.
 set(VELARO_WEB_PREFIX "" CACHE PATH "The prefix of the browser's libraries (scripts/web_libs.sh)")
 # assimp's own static dependencies: zip archives and zlib.
 target_link_libraries(velaro_meshio_import PUBLIC ${VELARO_WEB_PREFIX}/lib/libminizip.a
                       ${VELARO_WEB_PREFIX}/lib/libz.a)
+
+# The text as a JSON string.
+function(velaro_json_string out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# The page's list of programs, in the order of VELARO_VARIANTS: each with its name, its entry in the
+# page's list of programs, its module factory and the page's choices it takes beyond the shared ones.
+# Its entry and choices come from variants/<name>/page.txt, lines "label: TEXT" and "choices: ID...".
+set(velaro_programs "")
 foreach(variant ${VELARO_VARIANTS})
   string(TOUPPER ${variant} upper)
   string(SUBSTRING ${upper} 0 1 first)
   string(SUBSTRING ${variant} 1 -1 rest)
+  set(factory createVelaro${first}${rest})
   set_target_properties(velaro-${variant} PROPERTIES SUFFIX .js)
   target_link_options(velaro-${variant} PRIVATE
     # The view loop waits for the display and for input: those waits give the browser its turn.
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-    -sMODULARIZE=1 -sEXPORT_NAME=createVelaro${first}${rest}
+    -sMODULARIZE=1 -sEXPORT_NAME=${factory}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
     -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=FS)
+
+  set(file ${CMAKE_SOURCE_DIR}/variants/${variant}/page.txt)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "velaro-${variant} has no entry for the web page: variants/${variant}/page.txt")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines)
+  set(label "")
+  set(choices "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^label: (.+)$")
+      set(label "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^choices: (.+)$")
+      string(REGEX REPLACE " +" ";" ids "${CMAKE_MATCH_1}")
+      foreach(id ${ids})
+        velaro_json_string(quoted ${id})
+        list(APPEND choices ${quoted})
+      endforeach()
+    elseif(NOT line STREQUAL "")
+      message(FATAL_ERROR "variants/${variant}/page.txt: a line neither 'label: TEXT' nor 'choices: ID...': ${line}")
+    endif()
+  endforeach()
+  if(label STREQUAL "")
+    message(FATAL_ERROR "variants/${variant}/page.txt needs a line 'label: TEXT' (the program's entry on the page)")
+  endif()
+  velaro_json_string(name ${variant})
+  velaro_json_string(title "velaro-${variant} (${label})")
+  velaro_json_string(factory ${factory})
+  list(JOIN choices ", " choices)
+  if(NOT velaro_programs STREQUAL "")
+    string(APPEND velaro_programs ",\n")
+  endif()
+  string(APPEND velaro_programs "  {\"name\": ${name}, \"title\": ${title}, \"factory\": ${factory}, \"choices\": [${choices}]}")
+endforeach()
+set(velaro_programs_js ${CMAKE_BINARY_DIR}/generated/programs.js)
+# Written through a copy that changes the file only when its text changes.
+file(WRITE ${velaro_programs_js}.new
+     "// The programs of this page, written by the build from VELARO_VARIANTS and variants/<name>/page.txt.\n"
+     "'use strict';\nwindow.velaroPrograms = [\n${velaro_programs}\n];\n")
+configure_file(${velaro_programs_js}.new ${velaro_programs_js} COPYONLY)
+
+# The page: rebuilt whole each time, so that no file of an earlier build stays behind.
+set(velaro_site ${CMAKE_BINARY_DIR}/site)
+file(GLOB velaro_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*)
+file(GLOB velaro_page_samples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/samples/*)
+set(velaro_modules "")
+foreach(variant ${VELARO_VARIANTS})
+  list(APPEND velaro_modules $<TARGET_FILE:velaro-${variant}> $<TARGET_FILE_DIR:velaro-${variant}>/velaro-${variant}.wasm)
+endforeach()
+add_custom_target(velaro_site ALL
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${velaro_site}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${velaro_site}/samples
+  COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_files} ${velaro_programs_js} ${velaro_modules} ${velaro_site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_samples} ${velaro_site}/samples
+  COMMENT "Putting the page together in ${velaro_site}"
+  VERBATIM)
+foreach(variant ${VELARO_VARIANTS})
+  add_dependencies(velaro_site velaro-${variant})
 endforeach()

@@ -18,6 +18,7 @@
 
 #include "mesh/store.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "sandbox/confinement.h"
@@ -112,17 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const IsolatedEnd end = RunIsolated(
         [&path](const SendToParent& send) {
             try {
-                std::vector<ImportedMesh> read;
-                size_t dropped = 0;
-                std::string reason, ioError;
+                ImportResult read;
+                ReaderCalls calls;
                 // A broken invariant in the importer's process is sent over, to abort here.
-                const auto progress = [&send](float done) {
+                calls.progress = [&send](float done) {
                     if (!(done >= 0.0f && done <= 1.0f)) send('B', "progress between 0 and 1");
                 };
-                const auto refused = [&send](const std::string& name) { send('R', name); };
-                if (ReadImportedFile(path, read, dropped, reason, ioError, progress, UpAxis::File, nullptr, refused))
-                    send('M', PackMeshes(read, dropped));
-                else if (!read.empty() || reason.empty())
+                calls.refused = [&send](const std::string& name) { send('R', name); };
+                if (ReadImportedFile(FileToReadFor(path, ImportSettings()), calls, read))
+                    send('M', PackMeshes(read.meshes, read.badFaces));
+                else if (!read.meshes.empty() || read.reason.empty())
                     send('B', "a failed import says why and gives nothing");
             } catch (const std::bad_alloc&) {
             }

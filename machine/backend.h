@@ -16,18 +16,25 @@ public:
     // The visible frame or the palette changed. `whole` is true for a complete new frame;
     // false for console text, which is shown only when a refresh is due and never waits.
     virtual void FrameChanged(bool whole) = 0;
-    // Int 33h function 3 (see mouse.h). Input waiting on the platform is taken into the keyboard first.
+    // Takes the input waiting on the platform: the window its desktop events (keys into the keyboard
+    // buffer, the pointer and buttons, claimed keys and drops into the input events); the script player
+    // runs its lines up to the next input. Called once a poll by the view loop (input_events.h), and
+    // while the viewer is busy for a backend that TakesInputWhileBusy.
+    virtual void TakeInput() = 0;
+    // Int 33h function 3 (see mouse.h): the mouse as the last input left it; takes no input itself.
     virtual void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) = 0;
-    // Takes input waiting on the platform into the keyboard buffer (keyboard.h calls it).
-    virtual void PumpInput() = 0;
+    // The keyboard buffer is read with nothing in it: the backend puts in the keys it has at hand
+    // (the window its waiting key events, the script player the rest of its current key line).
+    virtual void RefillKeyboard() = 0;
     // Waits until a key is in the keyboard buffer or the viewer is asked to close, taking input as it
     // comes (a read of the keyboard with nothing waiting calls it). False when no key can come any more.
     virtual bool WaitForInput() { return false; }
-    // The cross stands on the visible frame (see mouse.h).
-    virtual void CrossShown() = 0;
+    // The visible frame reaches the screen (see video.h): the window presents it at the next display
+    // refresh, or waits for a refresh or for input when nothing changed; the script player returns at once.
+    virtual void PresentFrame() = 0;
     // True when every wait of the console is skipped.
     virtual bool SkipsWaits() const = 0;
-    // True when PumpInput may be called while the viewer is busy with other work (a window, whose
+    // True when TakeInput may be called while the viewer is busy with other work (a window, whose
     // close button and Escape then stop that work); a script's input waits for its turn.
     virtual bool TakesInputWhileBusy() const { return false; }
     // The title the window shows (UTF-8), now or once it opens; backends without a window ignore it.
@@ -37,4 +44,11 @@ public:
     virtual void ShowNotice(const std::string& text) { (void)text; }
     // The help page (UTF-8 lines) that the window shows over the picture on F1.
     virtual void SetHelp(const std::vector<std::string>& lines) { (void)lines; }
+    // The help page over the picture (until any key takes it away); others ignore it.
+    virtual void ShowHelpPage() {}
+    // Full screen on or off; others ignore it.
+    virtual void ToggleFullScreen() {}
+    // Saves the picture under the next free numbered name: as the window shows it (asShown), else the
+    // frame at 320 x 200; says where in a notice. Others ignore it.
+    virtual void SaveNumberedPicture(bool asShown) { (void)asShown; }
 };

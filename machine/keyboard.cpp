@@ -15,7 +15,7 @@ int used = 0;
 bool zeroRead = false;  // the key at the head is extended and its 0 has been read
 
 void Pump() {
-    if (Backend* backend = ActiveBackend()) backend->PumpInput();
+    if (Backend* backend = ActiveBackend()) backend->RefillKeyboard();
 }
 }  // namespace
 

@@ -9,7 +9,3 @@ void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     row = 0;
     if (Backend* backend = ActiveBackend()) backend->ReadMouse(buttons, column, row);
 }
-
-void CrossShown() {
-    if (Backend* backend = ActiveBackend()) backend->CrossShown();
-}

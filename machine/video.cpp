@@ -50,3 +50,7 @@ void VisibleFrameWritten() {
     ConsoleFlush();
     if (GraphicsModeOn()) ActiveBackend()->FrameChanged(true);
 }
+
+void PresentFrame() {
+    if (Backend* backend = ActiveBackend()) backend->PresentFrame();
+}

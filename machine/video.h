@@ -25,3 +25,8 @@ void WriteDacEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
 // The visible frame was rewritten whole (a new frame): the window shows it at the next refresh.
 void VisibleFrameWritten();
+
+// The visible frame is presented: the window shows it at the next display refresh (when nothing
+// changed, it waits for a refresh or for input instead); the script player returns at once. The view
+// loop calls it while its cross stands on the frame at the mouse position last read.
+void PresentFrame();

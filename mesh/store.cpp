@@ -14,6 +14,7 @@ float* PerspectiveTable = nullptr;
 uint16_t* FaceOrder = nullptr;
 
 int TableCapacity = MaxItems;
+int TablesMade = 0;
 
 int32_t VertexCount = 0;
 int32_t FaceCount = 0;
@@ -71,6 +72,7 @@ void velaroINIT() {
     AllocateTable(ScreenTable, "VELARO : memory allocation error in velaroINIT (3a)");
     AllocateTable(PerspectiveTable, "VELARO : memory allocation error in velaroINIT (4a)");
     AllocateTable(FaceOrder, "VELARO : memory allocation error in velaroINIT (5a)");
+    TablesMade = TableCapacity;
 }
 
 void FreeTables() {
@@ -79,6 +81,7 @@ void FreeTables() {
     ReleaseTable(ScreenTable);
     ReleaseTable(PerspectiveTable);
     ReleaseTable(FaceOrder);
+    TablesMade = 0;
 }
 
 void FatalError(const std::string& message) {

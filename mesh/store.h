@@ -35,6 +35,9 @@ static_assert(sizeof(Vertex) * MaxItems == 38400 && sizeof(Face) * MaxItems == 2
 
 // The entries each table holds: MaxItems by default, at most MostItems; set before velaroINIT (--faces).
 extern int TableCapacity;
+// The entries velaroINIT obtained for each table (the TableCapacity it saw); 0 before it. A scene may
+// set TableCapacity lower (a file of a kind that gets smaller tables), never higher.
+extern int TablesMade;
 
 // The tables are numbered from 1: entry n lives at index n - 1 (VertexTable[n - 1]).
 // Each is one block of TableCapacity entries obtained by velaroINIT; contents are not initialised.

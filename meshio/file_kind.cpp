@@ -66,12 +66,14 @@ FileKind GuessKindOfBytes(const std::string& head, unsigned long long size) {
     return {"", ""};
 }
 
-FileKind GuessFileKind(const std::string& name) {
-    uint64_t size = 0;
-    if (!RegularFileBytes(name, size)) return {"", ""};
+namespace {
+
+// The file's first bytes and its size; false when it is not a regular file that opens.
+bool ReadHead(const std::string& name, std::string& head, uint64_t& size) {
+    if (!RegularFileBytes(name, size)) return false;
     InputFile* file = OpenInputFile(name);
-    if (file == nullptr) return {"", ""};
-    std::string head(HeadBytes, '\0');
+    if (file == nullptr) return false;
+    head.assign(HeadBytes, '\0');
     size_t got = 0;
     while (got < HeadBytes) {
         const size_t n = ReadInputFile(file, &head[got], HeadBytes - got);
@@ -80,5 +82,26 @@ FileKind GuessFileKind(const std::string& name) {
     }
     CloseInputFile(file);
     head.resize(got);
+    return true;
+}
+
+}  // namespace
+
+FileKind GuessFileKind(const std::string& name) {
+    std::string head;
+    uint64_t size = 0;
+    if (!ReadHead(name, head, size)) return {"", ""};
     return GuessKindOfBytes(head, size);
+}
+
+bool LooksLikeText(const std::string& name) {
+    std::string head;
+    uint64_t size = 0;
+    if (!ReadHead(name, head, size) || head.empty()) return false;
+    for (char c : head) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 32 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 26) return false;
+        if (b == 127) return false;
+    }
+    return true;
 }

@@ -13,3 +13,7 @@ FileKind GuessFileKind(const std::string& name);
 
 // The same for bytes already read: head is the start of the file, size its whole size.
 FileKind GuessKindOfBytes(const std::string& head, unsigned long long size);
+
+// True when the file's first bytes hold no byte that text has not: only printable characters,
+// blanks, tabs, line and page ends, and the bytes from 128 up (UTF-8 and the PC code pages).
+bool LooksLikeText(const std::string& name);

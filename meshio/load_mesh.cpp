@@ -17,15 +17,12 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
-#include "machine/backend_registry.h"
+#include "meshio/reader_choice.h"
 #include "sandbox/confinement.h"
 #include "system/files.h"
 #include "sandbox/isolated.h"
-#include "machine/keyboard.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
-
-unsigned ImportSecondsAsked = 0;
 
 unsigned DefaultImportSeconds(unsigned long long fileBytes) {
     const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
@@ -60,32 +57,22 @@ private:
 
 constexpr unsigned long long MiB = 1ull << 20;
 
-// Stops the import when the window is closed or Escape is pressed (a close request, which ends the
-// viewer as Escape does).
-bool StopWanted() {
-    Backend* backend = ActiveBackend();
-    if (backend != nullptr && backend->TakesInputWhileBusy()) {
-        backend->PumpInput();
-        if (EscapeWaiting()) RequestClose();
-    }
-    return CloseRequested();
-}
-
 // The import, the welding and the simplification run in a process of their own, confined and
 // limited: a library that crashes, hangs or runs away on a hostile file then costs only that
 // process, and the viewer says so.
-bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh>& meshes, size_t& outside,
-                    OtherPrimitives& others, MeshLoad& load) {
+bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck stopWanted,
+                    std::vector<ImportedMesh>& meshes, size_t& outside, OtherPrimitives& others, MeshLoad& load) {
     const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
     uint64_t bytes = 0;
-    if (!RegularFileBytes(name, bytes)) bytes = 0;
-    const unsigned long long budget = ImportAddressSpace(bytes, PhysicalMemory());
+    if (!RegularFileBytes(file.name, bytes)) bytes = 0;
+    const unsigned long long budget = ImportAddressSpace(bytes, file.settings.machineMemory);
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
-    limits.seconds = ImportSecondsAsked > 0 ? ImportSecondsAsked : DefaultImportSeconds(bytes);
+    limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(bytes);
     limits.confine = ConfineToReading;
-    limits.stopWanted = StopWanted;
-    limits.watch = ActiveBackend() != nullptr && ActiveBackend()->TakesInputWhileBusy();
+    // A close request always stops the import; the caller's check is asked on a clock too.
+    limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
+    limits.watch = stopWanted != nullptr;
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
@@ -93,34 +80,31 @@ bool ImportIsolated(const std::string& name, UpAxis up, std::vector<ImportedMesh
     const IsolatedEnd end = RunIsolated(
         [&](const SendToParent& send) {
             try {
-                std::vector<ImportedMesh> read;
-                size_t bad = 0;
-                std::string why, ioError;
-                const auto report = [&send](float done) {
+                ReaderCalls calls;
+                calls.progress = [&send](float done) {
                     send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
                 };
-                const auto refused = [&send](const std::string& file) { send('R', file); };
-                OtherPrimitives met;
+                calls.refused = [&send](const std::string& refused) { send('R', refused); };
+                ImportResult read;
                 // A binary STL is read directly, in blocks; every other file goes through the importer.
-                const BinaryStlRead direct = ReadBinaryStl(name, read, why, ioError, report, up);
+                const BinaryStlRead direct = reader == FormatReader::DirectStl ? ReadBinaryStl(file, calls, read)
+                                                                               : BinaryStlRead::NotForThisReader;
                 if (direct == BinaryStlRead::Stopped) {
-                    send('M', PackMeshes(read, 0));
+                    send('M', PackMeshes(read.meshes, 0));
                     return;
                 }
-                const bool imported =
-                    direct == BinaryStlRead::Read ||
-                    (direct == BinaryStlRead::NotForThisReader &&
-                     ReadImportedFile(name, read, bad, why, ioError, report, up, &met, refused));
-                send('O', std::string(reinterpret_cast<const char*>(&met), sizeof met));
+                const bool imported = direct == BinaryStlRead::Read ||
+                                      (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(file, calls, read));
+                send('O', std::string(reinterpret_cast<const char*>(&read.others), sizeof read.others));
                 if (!imported) {
-                    if (!ioError.empty())
-                        send('X', ioError);
+                    if (!read.ioError.empty())
+                        send('X', read.ioError);
                     else
-                        send(why == NotEnoughMemoryToImport ? 'L' : 'E', why);
+                        send(read.reason == NotEnoughMemoryToImport ? 'L' : 'E', read.reason);
                     return;
                 }
-                SimplifyToRoom(read, faceRoom, vertexRoom);
-                send('M', PackMeshes(read, bad));
+                SimplifyToRoom(read.meshes, faceRoom, vertexRoom);
+                send('M', PackMeshes(read.meshes, read.badFaces));
             } catch (const std::bad_alloc&) {
                 send('L', "");
             }
@@ -194,14 +178,15 @@ void TurnStoredVertices(int first, UpAxis up) {
     }
 }
 
-MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxis up) {
+MeshLoad LoadImported(const FileToRead& file, FormatReader reader, bool sized, uint8_t colour,
+                      ImportStopCheck stopWanted) {
     MeshLoad load;
     load.imported = true;
-    WriteLoadingLines(name);
+    WriteLoadingLines(file.name);
     std::vector<ImportedMesh> meshes;
     size_t outside = 0;
     OtherPrimitives others;
-    if (!ImportIsolated(name, up, meshes, outside, others, load)) {
+    if (!ImportIsolated(file, reader, stopWanted, meshes, outside, others, load)) {
         EndPercentage();
         return load;
     }
@@ -209,12 +194,14 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
     // Deliberate: a mesh to be fitted enters the store at about its final size, so that the store's
     // replacement of exact zeros by 0.0001 stays invisible whatever units the file uses.
     const long double scale = sized ? ScaleToRadius(meshes, BoxSceneRadius) : 0.1L;
-    const size_t stored = AppendImportedMeshes(meshes, scale, colour);
+    // Faces that all lack area show nothing (a sphere of radius 0): the file is said to hold no mesh.
+    const bool noArea = others.faces > 0 && others.facesWithoutArea == others.faces;
+    const size_t stored = noArea ? 0 : AppendImportedMeshes(meshes, scale, colour);
     EndPercentage();
     WriteReady();
     if (stored == 0) {
         load.outcome = MeshLoad::NothingRead;
-        load.holds = WhatItHolds(others);
+        load.holds = noArea ? "all of its faces have no area" : WhatItHolds(others);
     }
     return load;
 }
@@ -224,32 +211,49 @@ MeshLoad LoadImported(const std::string& name, bool sized, uint8_t colour, UpAxi
 std::string NoMeshNote(const std::string& name) {
     const FileKind kind = GuessFileKind(name);
     if (kind.what == "an empty file") return "the file is empty";
-    const size_t dot = name.find_last_of('.');
-    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == extension)) return "";
+    if (kind.what.empty() || (!kind.extension.empty() && kind.extension == LowerExtension(name))) return "";
     std::string note = "it looks like " + kind.what;
     if (!kind.extension.empty() && !IsImportedFormat(name))
         note += "; a name ending in " + kind.extension + " reads it as one";
     return note;
 }
 
+// What a file the ASCII reader read nothing from plainly is, when it is no mesh file at all: a
+// picture, a document, an archive or a program, or a text with no line of the three forms the
+// reader reads ("a text file"). Empty for anything else (an empty file, a mesh of another format
+// under the reader's name, a text with such lines), which keeps the reader's empty scene.
+std::string NotAMeshKind(const std::string& name) {
+    const FileKind kind = GuessFileKind(name);
+    if (kind.what == "an empty file" || !kind.extension.empty()) return "";
+    if (!kind.what.empty()) return kind.what;
+    return LastAsciiMeshDrops.keywordLines == 0 && LooksLikeText(name) ? "a text file" : "";
+}
+
 }  // namespace
+
+int TablesForFile(const std::string& name) { return IsImportedFormat(name) ? MostItems : MaxItems; }
 
 bool MeshFileFound(const std::string& name) { return FileExists(name); }
 
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up) {
-    const bool imported = IsImportedFormat(name);
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted) {
+    const FormatReader reader = ReaderOfName(name);
+    const bool imported = reader != FormatReader::Ascii;
+    const FitChoice fit = settings.fit;
     const bool fitted = fit == FitChoice::Fit || (fit == FitChoice::Default && imported);
     MeshLoad load;
     if (imported) {
-        load = LoadImported(name, fitted, colour, up);
+        load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
         LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
-        TurnStoredVertices(vertices + 1, up);
+        TurnStoredVertices(vertices + 1, settings.up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
+        const std::string plainly = load.outcome == MeshLoad::NothingRead && !CloseRequested() ? NotAMeshKind(name) : "";
+        if (!plainly.empty()) {
+            load.outcome = MeshLoad::NotAMesh;
+            load.reason = "looks like " + plainly + ", not a mesh";
+        }
         load.outsideFaces = LastAsciiMeshDrops.outside;
         load.droppedVertices = LastAsciiMeshDrops.vertices;
         load.droppedFaces = LastAsciiMeshDrops.faces;

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "meshio/import/up_axis.h"
-
-// Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
-// through the importer are, 3D Studio ASCII files are not.
-enum class FitChoice { Default, Fit, NoFit };
+#include "meshio/formats.h"  // the formats the readers read, for the help
+#include "meshio/import/import_settings.h"
 
 struct MeshLoad {
     enum Outcome {
@@ -21,45 +18,57 @@ struct MeshLoad {
         InputOutputError,  // reading a file failed (reason: "NAME: what the system said")
         Stopped,           // a close request (a signal, Escape, the window closed) stopped the import
         NoProcess,         // no process could be made for the importer (reason says why); nothing was read
+        NotAMesh,          // the ASCII reader found nothing in a file that is plainly no mesh (a picture,
+                           // a text without a line of the format): reason says what it looks like
     } outcome = Read;
     bool imported = false;  // read through the importer (else the ASCII reader)
     bool fitted = false;    // the scene is to be fitted to the first view (the choice, or the reader's default)
-    std::string reason;     // for Failed and NoProcess: the reason, one line
+    std::string reason;     // for Failed, NoProcess and NotAMesh: the reason, one line
     std::vector<std::string> refused;  // files the model names that were not read (outside its folder)
     // For NothingRead (unless a termination request cut the reading short): what the file looks like,
     // for the message, such as "the file is empty" or "it looks like a PNG picture"; empty when
     // there is nothing worth saying.
     std::string note;
     std::string holds;      // for NothingRead by the importer: what the file held instead of faces
-                            // ("only points (70,051) and no faces"), empty when nothing at all
+                            // ("only points (70,051) and no faces", "all of its faces have no
+                            // area"), empty when nothing at all
     // Faces dropped because they name vertices outside their object (both readers), and, for the
     // ASCII reader, vertex and face lines dropped because the tables were full.
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;
 };
+
+// The entries of each table a scene read from this file uses unless --faces says otherwise: 65,535
+// (the most) for a file the importer reads, so that a model keeps its detail; 3200 for a 3D Studio
+// ASCII file, as that reader has always had.
+int TablesForFile(const std::string& name);
 
 // True when the named file can be opened for reading as a regular file, as the readers open it (the
 // name is used unchanged).
 bool MeshFileFound(const std::string& name);
 
 // Reads the named file into the store with its console lines ("Loading : ", the rule, the running
-// percentage, the object lines, "Ready."). Files the importer reads (by their extension) are
-// simplified to the room left when needed; when fitted they enter the store at about the box
-// scene's size (the exact fit follows the centring), else scaled by 0.1. Every other name goes to
-// the ASCII reader with the scales 0.1, unchanged. The scene is turned so that the axis up (for
-// File: the format's own, and for the ASCII reader -Z, which leaves it as read) is the engine's z.
-// The file must have passed MeshFileFound.
+// percentage, the object lines, "Ready."). Files the importer reads (by their extension, the table
+// of meshio/formats.cpp) are simplified to the room left when needed; when fitted (settings.fit, or
+// by default) they enter the store at about the box scene's size (the exact fit follows the
+// centring), else scaled by 0.1. Every other name goes to the ASCII reader with the scales 0.1,
+// unchanged. The scene is turned so that the axis settings.up (for File: the format's own, and for
+// the ASCII reader -Z, which leaves it as read) is the engine's z. A file the ASCII reader read
+// nothing from that is plainly no mesh (a picture, a text without a line of the format) is
+// NotAMesh. The file must have passed MeshFileFound.
 //
 // The importer runs in a process of its own, confined to reading files, which it may read only
-// from the model's folder and below, under an address-space limit (ImportAddressSpace) and a limit
-// of seconds, of processor time and on the clock (ImportSecondsAsked); a close request stops it at once.
-MeshLoad LoadMeshFile(const std::string& name, FitChoice fit, uint8_t colour, UpAxis up = UpAxis::File);
+// from the model's folder and below, under an address-space limit (ImportAddressSpace, of
+// settings.machineMemory) and a limit of seconds, of processor time and on the clock
+// (settings.seconds, else DefaultImportSeconds); a close request stops it at once, and so does
+// `stopWanted` when given: it is asked several times a second while the importer works (the
+// viewer's window takes its input there, and Escape stops the import).
+using ImportStopCheck = bool (*)();
+MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
+                      ImportStopCheck stopWanted = nullptr);
 
-// Seconds the importer may take for one file, processor time and on the clock; 0: the default,
-// DefaultImportSeconds.
-extern unsigned ImportSecondsAsked;
 // 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
 unsigned DefaultImportSeconds(unsigned long long fileBytes);
 // The address space the importer may use beside what the viewer has mapped already: 16 bytes for
 // each byte of the file, at least 512 MiB, at most three quarters of the machine's memory (never
-// below those 512 MiB).
+// below those 512 MiB; no bound of the machine's when its memory is 0, not known).
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory);

@@ -18,6 +18,9 @@ The rules:
            headers are included (no system or OS headers), and third-party libraries only where they
            belong: assimp and meshoptimizer in meshio/import/
   extern   no extern declaration inside a .cpp file: what is shared is declared in a header
+  platform __EMSCRIPTEN__ is tested only in frontends/web/ and at most one other file: the code of
+           one platform goes in files the build chooses (*_web.cpp for the browser, *_posix.cpp
+           for the rest), not in #ifdef blocks
   size     no top-level folder holds more than a quarter of the product's lines
 """
 import os
@@ -42,6 +45,18 @@ INNER = {
 THIRD_PARTY = [(re.compile(r"^(assimp/|meshoptimizer\.h$)"), "meshio/import")]
 ENGINE = [name for layer in LAYERS for name in layer]
 SKIP_DIRS = {".git", "out"}
+
+# The browser build's mark, and the folder that may test it freely (the page's own code).
+PLATFORM_MARK = re.compile(r"\b__EMSCRIPTEN__\b")
+PLATFORM_HOME = "frontends/web"
+# Files whose browser blocks are still being moved into files of their own; they do not count
+# against the one other file. Emptied once those moves are in.
+PLATFORM_PENDING = {
+    "sandbox/isolated.cpp",
+    "sandbox/confinement.cpp",
+}
+# Code not of this project, which keeps its own ways.
+FOREIGN = {"third_party"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SDL_NAME = re.compile(r"\bSDL")
@@ -200,15 +215,31 @@ def check(root):
                 if to != folder and rank(to) is not None:
                     edges.setdefault((folder, to), where)
 
-    # extern declarations in any .cpp of the tree (the tests, benchmarks, fuzz targets and tools too).
+    # extern declarations in any .cpp of the tree (the tests, benchmarks, fuzz targets and tools too),
+    # and where the browser build's mark is tested (the tree's own code only).
+    marked = []  # (file, first line) outside frontends/web/ that test the mark
     for top in sorted(os.listdir(root)):
         if top in SKIP_DIRS or top.startswith("build") or not os.path.isdir(os.path.join(root, top)):
             continue
         for path in source_files(root, top):
+            if not path.endswith((".cpp", ".h", ".c", ".in")):
+                continue
+            lines = code_lines(os.path.join(root, path))
             if path.endswith(".cpp"):
-                for number in extern_declarations(code_lines(os.path.join(root, path))):
+                for number in extern_declarations(lines):
                     problems.append("%s:%d: extern declaration: extern: declare it in a header, not in a "
                                     ".cpp file" % (path, number))
+            if top in FOREIGN or path.startswith(PLATFORM_HOME + "/") or path in PLATFORM_PENDING:
+                continue
+            first = next((number for number, line in enumerate(lines, 1) if PLATFORM_MARK.search(line)), None)
+            if first is not None:
+                marked.append((path, first))
+    if len(marked) > 1:
+        names = ", ".join(path for path, _ in marked)
+        for path, number in marked:
+            problems.append("%s:%d: tests __EMSCRIPTEN__: platform: only %s/ and one other file test it (%d do: %s); "
+                            "put each platform's code in files the build chooses, *_web.cpp beside *_posix.cpp" % (
+                                path, number, PLATFORM_HOME, len(marked), names))
 
     problems.extend(cycle_problems(edges, "folders"))
     problems.extend(cycle_problems(file_edges, "files"))
@@ -288,7 +319,7 @@ def main():
         print("check_layers: %d problem%s with the house rules (above)" % (
             len(problems), "" if len(problems) == 1 else "s"), file=sys.stderr)
         return 1
-    print("check_layers: the includes keep the layers; app/ through the door; no cycle; SDL only in frontends/sdl/; no extern in a .cpp; no room past a quarter")
+    print("check_layers: the includes keep the layers; app/ through the door; no cycle; SDL only in frontends/sdl/; no extern in a .cpp; __EMSCRIPTEN__ in one file at most outside frontends/web/; no room past a quarter")
     return 0
 
 

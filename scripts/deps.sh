@@ -13,7 +13,7 @@ run_packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev libassimp-dev lib
 package_packages=("${run_packages[@]}" dpkg-dev file)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                xvfb xdotool openbox xauth desktop-file-utils groff-base man-db libglib2.0-bin
-               shared-mime-info python3 python3-xlib)
+               shared-mime-info python3 python3-xlib lintian)
 test_packages+=(f3d)  # the peer that bench/import_vs_f3d.sh measures against
 
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64

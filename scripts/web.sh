@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the viewer's web page (both programs as WebAssembly, with Debian's emscripten and the
+# Builds the viewer's web page (every program as WebAssembly, with Debian's emscripten and the
 # libraries of scripts/web_libs.sh) and serves it on 127.0.0.1.
 #   scripts/web.sh [--port N]     build, then serve http://127.0.0.1:N/ (default 8018) until Ctrl+C
 #   scripts/web.sh --build-only   build; the last line printed is the folder holding index.html
@@ -27,14 +27,10 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELARO_TESTS=OFF -DVELARO_BENCH=OFF \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DVELARO_WEB_PREFIX="$prefix" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; exit 1; }
-cmake --build "$build" -j"$jobs" --target velaro-stereo velaro-mono >&2
+# The page with every program of VELARO_VARIANTS and their list (cmake/Web.cmake).
+cmake --build "$build" -j"$jobs" --target velaro_site >&2
 
 site="$build/site"
-rm -rf "$site"
-mkdir -p "$site/samples"
-cp "$root"/frontends/web/{index.html,page.css,page.js,run.html,run.js} "$site/"
-cp "$build"/velaro-stereo.{js,wasm} "$build"/velaro-mono.{js,wasm} "$site/"
-cp "$root"/samples/* "$site/samples/"
 if [ "$build_only" -eq 1 ]; then
   echo "$site"
   exit 0

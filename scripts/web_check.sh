@@ -29,3 +29,6 @@ if ! grep -q "^browser: 1 of " "$log" || ! grep -q "^  $picture: " "$log"; then
   exit 1
 fi
 echo "the altered picture $picture was caught"
+
+echo "== a new program (a copy of variants/mono/ and one word) is on the page of its tree"
+"$root/tests/new_program_page_test.sh" "$root" "$native"

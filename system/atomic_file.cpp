@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/rename_no_replace.h"
+
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -212,30 +214,10 @@ bool AtomicFile::CommitAsNew(const std::string& name, bool& taken, std::string& 
         return false;  // the unnamed file stays for another name
     }
     // The name is taken only if no file has it; a link put in its place is never followed.
-#ifdef __EMSCRIPTEN__
-    // The browser's file system lives in this page alone: nothing else can make the name between
-    // the look and the rename, and it has neither renameat2 nor links.
-    struct stat existing;
-    if (::lstat(name.c_str(), &existing) == 0) {
-        errno = EEXIST;
-    } else if (::rename(temporary_.c_str(), name.c_str()) == 0) {
+    if (RenameNoReplace(temporary_, name)) {
         finished_ = true;
         return true;
     }
-#else
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-        finished_ = true;
-        return true;
-    }
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system that cannot rename without replacing: a second link, which never replaces.
-        if (::link(temporary_.c_str(), name.c_str()) == 0) {
-            Abandon();
-            finished_ = true;
-            return true;
-        }
-    }
-#endif
     taken = errno == EEXIST;
     reason = Reason(errno);
     return false;  // the temporary file stays for another name; Abandon or the destructor removes it

@@ -1,4 +1,4 @@
-// Watching one file for changes (inotify), for the window's --watch.
+// Watching one file for changes, for the window's --watch (inotify; the browser has nothing to watch).
 #pragma once
 
 #include <string>

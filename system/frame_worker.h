@@ -8,7 +8,8 @@
 bool UseFrameWorker();
 
 // For tests and benchmarks: 1 keeps every frame on the calling thread, 2 uses the worker whatever
-// the CPUs, 0 returns to what the machine gives.
+// the CPUs, 0 returns to what the machine gives. The browser's module has no threads: there every
+// frame stays on the calling thread.
 void ForceFrameThreads(int threads);
 
 // What follows a job: another job within microseconds (the worker spins for it), or the next frame,

@@ -15,6 +15,7 @@
 #include "meshio/import/binary_stl.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
+#include "meshio/reader_choice.h"
 #include "machine/keyboard.h"
 #include "system/termination_signals.h"
 #include "tests/support/engine_reset.h"
@@ -67,19 +68,24 @@ struct Read {
 
 Read Direct(const std::string& path, BinaryStlRead want = BinaryStlRead::Read) {
     Read r;
-    std::string ioError;
-    const BinaryStlRead got = ReadBinaryStl(path, r.meshes, r.reason, ioError, [&r](float d) { r.progress.push_back(d); });
+    ImportResult result;
+    const BinaryStlRead got = ReadBinaryStl(FileToReadFor(path, ImportSettings()),
+                                            ReaderCalls{[&r](float d) { r.progress.push_back(d); }, nullptr}, result);
     EXPECT_EQ(static_cast<int>(want), static_cast<int>(got)) << path;
     r.ok = got == BinaryStlRead::Read;
+    r.meshes = std::move(result.meshes);
+    r.reason = result.reason;
     return r;
 }
 
 Read ThroughImporter(const std::string& path) {
     Read r;
-    size_t bad = 0;
-    std::string ioError;
-    r.ok = ReadImportedFile(path, r.meshes, bad, r.reason, ioError, [&r](float d) { r.progress.push_back(d); });
-    EXPECT_EQ(0u, bad);
+    ImportResult result;
+    r.ok = ReadImportedFile(FileToReadFor(path, ImportSettings()),
+                            ReaderCalls{[&r](float d) { r.progress.push_back(d); }, nullptr}, result);
+    EXPECT_EQ(0u, result.badFaces);
+    r.meshes = std::move(result.meshes);
+    r.reason = result.reason;
     return r;
 }
 
@@ -160,12 +166,14 @@ TEST(BinaryStl, RefusesWhatTheImporterRefuses) {
 TEST(BinaryStl, StandsTheMeshUpAsTheImporterDoes) {
     const std::string path = WriteFileForTest(TempDirForTest() + "/up.stl", StlOf("", CornersOf(Torus(190, 65, 20, 10))));
     for (const UpAxis up : {UpAxis::File, UpAxis::PlusX, UpAxis::MinusY, UpAxis::PlusY, UpAxis::MinusZ}) {
-        std::vector<ImportedMesh> direct, importer;
-        std::string reason, ioError;
-        size_t bad = 0;
-        ASSERT_EQ(static_cast<int>(BinaryStlRead::Read),
-                  static_cast<int>(ReadBinaryStl(path, direct, reason, ioError, [](float) {}, up)));
-        ASSERT_TRUE(ReadImportedFile(path, importer, bad, reason, ioError, [](float) {}, up)) << reason;
+        ImportSettings settings;
+        settings.up = up;
+        const FileToRead file = FileToReadFor(path, settings);
+        ImportResult directRead, importerRead;
+        ASSERT_EQ(static_cast<int>(BinaryStlRead::Read), static_cast<int>(ReadBinaryStl(file, ReaderCalls(), directRead)));
+        ASSERT_TRUE(ReadImportedFile(file, ReaderCalls(), importerRead)) << importerRead.reason;
+        const std::vector<ImportedMesh>& direct = directRead.meshes;
+        const std::vector<ImportedMesh>& importer = importerRead.meshes;
         ASSERT_EQ(1u, direct.size());
         ASSERT_EQ(1u, importer.size());
         EXPECT_TRUE(SameBits(importer[0].positions, direct[0].positions)) << static_cast<int>(up);
@@ -183,8 +191,6 @@ TEST(BinaryStl, LeavesEverythingElseToTheImporter) {
         {"long.stl", torus + "x"},
         {"header.stl", torus.substr(0, 50)},
         {"ascii.stl", AsciiStl("TEXT", Torus(190, 65, 8, 4))},
-        {"torus.obj", torus},
-        {"torus.stl.bak", torus},
     };
     for (const auto& c : cases) {
         const std::string path = WriteFileForTest(dir + "/" + c[0], c[1]);
@@ -217,7 +223,7 @@ TEST(BinaryStl, TheStoreHoldsWhatTheImportersMeshesGive) {
         for (const bool sized : {true, false}) {
             ResetEngineForTest();
             testing::internal::CaptureStdout();
-            const MeshLoad load = LoadMeshFile(path, sized ? FitChoice::Fit : FitChoice::NoFit, 3);
+            const MeshLoad load = LoadMeshFile(path, ImportSettings{sized ? FitChoice::Fit : FitChoice::NoFit}, 3);
             const std::string out = testing::internal::GetCapturedStdout();
             ASSERT_EQ(MeshLoad::Read, load.outcome) << load.reason;
             const std::vector<Vertex> vertices(VertexTable, VertexTable + VertexCount);

@@ -17,6 +17,21 @@ const Program Programs[] = {{Stereo, "velaro-stereo", true}, {Mono, "velaro-mono
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The options the program's --help lists, as its messages list them: "-h, --help, --version", the
+// table's options in the help's order, then "--".
+std::string OptionsOfHelp(const std::string& exe) {
+    const std::string help = RunProgram(exe, {"--help"}, "").out;
+    std::string list = "-h, --help, --version";
+    const size_t block = help.find("\nOptions");
+    for (size_t at = help.find('\n', block); at != std::string::npos && help.compare(at, 2, "\n\n") != 0;
+         at = help.find('\n', at + 1)) {
+        if (help.compare(at + 1, 4, "  --") != 0) continue;  // a continued line, or -h
+        const std::string name = help.substr(at + 3, help.find_first_of(" \n", at + 3) - (at + 3));
+        if (name != "--version" && name != "--") list += ", " + name;
+    }
+    return list + ", --";
+}
+
 std::string Hint(const Program& p) { return "Try '" + p.name + " --help' for the options and what they expect.\n"; }
 
 TEST(CommandLine, HelpDescribesThisProgramOnly) {
@@ -89,9 +104,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         const RunResult mono = RunProgram(Mono, {arg}, "");
         EXPECT_EQ(mono.exitCode, 2);
         EXPECT_EQ(mono.err, "velaro-mono: option --glasses is for velaro-stereo only: this program shows one grey view "
-                            "(expected one of -h, --help, --version, --script, --output, --turntable, "
-                            "--turntable-light, --scale, --fit, --no-fit, --up, --faces, --import-limit, --fullscreen, --watch, --)\n" +
-                                Hint(Programs[1]));
+                            "(expected one of " + OptionsOfHelp(Mono) + ")\n" + Hint(Programs[1]));
     }
     // Nor a stereo strength.
     const RunResult eyeStep = RunProgram(Mono, {"--eye-step=2"}, "");

@@ -129,7 +129,7 @@ std::vector<int> DrawnBounds(const IndexedPng& png) {
 TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     const std::string dir = TempDirForTest();
     const std::string path = WriteFileForTest(dir + "/fine.stl", BinaryStl("FineTorus", InZUpAxes(OnGrid(FineTorus(250, 200)))));
-    const Shot fine = FirstFrame(Stereo, {path});
+    const Shot fine = FirstFrame(Stereo, {"--faces", "3200", path});
     ASSERT_EQ(fine.run.exitCode, 0) << fine.run.err;
     const size_t at = fine.run.out.find("100000 faces simplified to ");
     ASSERT_NE(at, std::string::npos) << fine.run.out;
@@ -140,10 +140,13 @@ TEST(Formats, AHundredThousandFacesAreSimplifiedAndKeepTheirOutline) {
     const Shot coarse = FirstFrame(Stereo, {SampleDir + "torus.stl"});
     EXPECT_GT(Overlap(fine.png, coarse.png), 0.95);
     // Larger tables keep about as many faces as they hold (the light marker takes one, and two vertices).
-    const Shot fineMono = FirstFrame(Mono, {path});
-    for (int faces : {20000, 65535}) {
+    const Shot fineMono = FirstFrame(Mono, {"--faces", "3200", path});
+    // An imported file gets tables of 65,535 without --faces: the same as asking for them.
+    for (int faces : {20000, 65535, 0}) {
         SCOPED_TRACE(faces);
-        const Shot larger = FirstFrame(Mono, {"--faces", std::to_string(faces), path});
+        const Shot larger = FirstFrame(Mono, faces == 0 ? std::vector<std::string>{path}
+                                                        : std::vector<std::string>{"--faces", std::to_string(faces), path});
+        if (faces == 0) faces = MostItems;
         ASSERT_EQ(larger.run.exitCode, 0) << larger.run.err;
         const size_t said = larger.run.out.find("100000 faces simplified to ");
         ASSERT_NE(said, std::string::npos) << larger.run.out;
@@ -222,7 +225,6 @@ TEST(Formats, HostileFilesGetTheBoxSceneAndExitCodeThree) {
         {"zero.obj", triangle + "f 0 1 2\n", "cannot import it: OBJ: "},
         {"negative.obj", triangle + "f -1 -2 -7\n", "cannot import it: OBJ: "},
         {"short.ply", plyHead + std::string(40, '\0'), "cannot import it: "},
-        {"lying.ply", asciiPly, "no mesh found"},
         {"longmain.3ds", longMain, "cannot import it: "},
         {"longvertices.3ds", longVertices, "cannot import it: "},
         {"cut.3ds", threeDs.substr(0, threeDs.size() / 2), "cannot import it: "},
@@ -238,6 +240,17 @@ TEST(Formats, HostileFilesGetTheBoxSceneAndExitCodeThree) {
         EXPECT_NE(shot.run.out.find("Cannot read the file\nBuild the palette\n"), std::string::npos)
             << c.name << "\n" << shot.run.out;
         EXPECT_TRUE(shot.png.pixels == BoxSceneFrame(Mono).pixels) << c.name << ": not the box scene";
+    }
+    // A PLY that promises 5000 faces and holds one: what it holds is shown, in small tables too,
+    // where its copies of that one face are simplified to some of them rather than to nothing.
+    const std::string lying = WriteFileForTest(dir + "/lying.ply", asciiPly);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--faces", "3200"}}) {
+        std::vector<std::string> args = options;
+        args.push_back(lying);
+        const Shot shot = FirstFrame(Mono, args);
+        EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
+        EXPECT_EQ(shot.run.out.find("simplified to 0\n"), std::string::npos) << shot.run.out;
+        EXPECT_FALSE(shot.png.pixels == BoxSceneFrame(Mono).pixels);
     }
 }
 
@@ -378,8 +391,8 @@ TEST(FormatsInProcess, NoProcessLeftForTheImporterEndsWithOne) {
 
 TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     const std::string dir = TempDirForTest();
-    // A picture, an STL under the ASCII reader's name, an empty file: the ASCII reader shows what it
-    // read (nothing), as it always has.
+    // An STL under the ASCII reader's name, an empty file, an object without vertices: the ASCII
+    // reader shows what it read (nothing), as it always has.
     struct Case {
         std::string name, bytes, says;
     };
@@ -391,10 +404,10 @@ TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
     }
     ASSERT_FALSE(png.empty());
     for (const Case& c : std::vector<Case>{
-             {"picture.asc", png, "no mesh found (it looks like a PNG picture)"},
              {"model.asc", ReadWhole(SampleDir + "torus.stl"),
               "no mesh found (it looks like a binary STL mesh; a name ending in .stl reads it as one)"},
              {"nothing", "", "no mesh found (the file is empty)"},
+             {"empty-object.asc", "Named object: \"Nothing\"\r\n", "no mesh found"},
          }) {
         const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
         const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", path}, "");
@@ -402,6 +415,24 @@ TEST(Formats, FilesHoldingNoMeshSayWhatTheyLookLike) {
         EXPECT_EQ(r.err, "velaro-stereo: " + path + ": " + c.says + "\n");
         EXPECT_NE(r.out.find("Ready."), std::string::npos);
         EXPECT_EQ(r.out.find("Cannot read the file"), std::string::npos) << "the ASCII reader's scene stays";
+    }
+    // What is plainly no mesh at all is refused with what it looks like: the boxes, exit code 3, and
+    // no picture from --output. A text with a line the reader reads is not refused (above).
+    for (const Case& c : std::vector<Case>{
+             {"photo.png", png, "looks like a PNG picture, not a mesh"},
+             {"picture.asc", png, "looks like a PNG picture, not a mesh"},
+             {"README", "# A project\n\nIt shows meshes. Named objects are read.\n", "looks like a text file, not a mesh"},
+             {"notes.asc", "Vertices and faces\r\nfollow later\r\n", "looks like a text file, not a mesh"},
+             {"archive", "PK\x03\x04 and more", "looks like a ZIP archive, not a mesh"},
+         }) {
+        const std::string path = WriteFileForTest(dir + "/" + c.name, c.bytes);
+        const RunResult r = RunProgram(Stereo, {"--script", "/dev/null", path}, "");
+        EXPECT_EQ(r.exitCode, 3) << c.name;
+        EXPECT_EQ(r.err, "velaro-stereo: " + path + ": " + c.says + "\n");
+        EXPECT_NE(r.out.find("Cannot read the file"), std::string::npos) << c.name;
+        const RunResult shot = RunProgram(Stereo, {"--output", dir + "/shot.png", path}, "");
+        EXPECT_EQ(shot.exitCode, 3) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/shot.png")) << c.name;
     }
 }
 
@@ -462,7 +493,7 @@ TEST(FormatsInProcess, FitShowsTheWholeObjectFillingAGoodPartOfTheScreen) {
     if (!genuine) std::cout << "[ NOTE ] " << PublicDir << " is absent: only the project's samples are fitted\n";
     for (const std::string& file : files) {
         MeshFileName = file;
-        MeshFit = FitChoice::Fit;
+        SceneImport.fit = FitChoice::Fit;
         RecordingBackend* backend = RunLoopForTest("", false);
         // The last projection (the right eye's): every vertex of the object on the screen, a few
         // pixels inside its edges; together they span a good part of it.
@@ -486,7 +517,7 @@ TEST(FormatsInProcess, FitShowsTheWholeObjectFillingAGoodPartOfTheScreen) {
         EXPECT_GT(drawn, ScreenBytes / 40) << file;
         FinishViewerForTest();
     }
-    MeshFit = FitChoice::Default;
+    SceneImport.fit = FitChoice::Default;
 }
 
 TEST(Formats, UnfittedFilesThatShowNothingSuggestFit) {

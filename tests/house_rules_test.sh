@@ -28,7 +28,11 @@ put "$good" meshio/import/assimp_mesh.cpp '#include <assimp/scene.h>' '#include 
     '#include "meshio/ascii/text.h"' '#include "mesh/store.h"'
 put "$good" meshio/ascii/text.cpp '#include "meshio/ascii/text.h"' '#include "system/files.h"'
 put "$good" mesh/store.cpp '#include "mesh/store.h"' '#include "system/heap.h"' \
-    '// A comment may say: extern int Count; it declares nothing.' 'const char* text = "extern int x;";'
+    '// A comment may say: extern int Count; it declares nothing.' 'const char* text = "extern int x;";' \
+    '// Nor does a comment test __EMSCRIPTEN__.' 'const char* mark = "__EMSCRIPTEN__";'
+# The browser build's mark: free in frontends/web/, and one other file may test it.
+put "$good" frontends/web/glue.cpp '// The page glue.' '#ifdef __EMSCRIPTEN__' '#endif'
+put "$good" system/clock.cpp '// The clock.' '#ifndef __EMSCRIPTEN__' '#include <time.h>' '#endif'
 put "$good" system/files.cpp '#include <unistd.h>' '#include "system/files.h"' \
     'extern "C" void OnSignal(int) { Flag = 1; }'
 put "$good" frontends/sdl/window.cpp '#include <SDL.h>' '#include "machine/video.h"' 'SDL_Window* window;'
@@ -132,6 +136,9 @@ breaks extern_in_cpp app/fit_hint.cpp 'app/fit_hint.cpp:2: extern declaration: e
   'extern bool FitHintWanted;'
 breaks extern_over_lines tests/some_test.cpp 'tests/some_test.cpp:1: extern declaration: extern:' 'extern const char*' \
   '    Name;'
+breaks second_platform_file tests/clock_test.cpp \
+  'tests/clock_test.cpp:2: tests __EMSCRIPTEN__: platform: only frontends/web/ and one other file test it (2 do: system/clock.cpp, tests/clock_test.cpp)' \
+  '// The clock, tested.' '#if defined(__EMSCRIPTEN__)' '#endif'
 breaks extern_c_declaration fuzz/target.cpp 'fuzz/target.cpp:1: extern declaration: extern:' 'extern "C" int Other(int);'
 
 if [ "$failures" -ne 0 ]; then

@@ -338,13 +338,13 @@ TEST(ImportLimits, FilesThatOnceTrippedTheSimplifierOrShowedNothingShow) {
 }
 
 TEST(ImportLimits, ASphereOfNoSizeIsNoMeshRatherThanACrash) {
-    // 81,920 triangles placed all in one point (a sphere of radius 0): nothing to show, and the
-    // simplifier is not tripped by what its first pass leaves.
+    // 81,920 triangles placed all in one point (a sphere of radius 0): nothing to show, said so, and
+    // the simplifier is not tripped by what its first pass leaves.
     const std::string dir = TempDirForTest();
     const std::string path = WriteFileForTest(dir + "/point.nff", "tess 6\nf 1 1 1 1 1\ns 0 0 0 0\n");
     const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), path}, "");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.err, "velaro-mono: " + path + ": no mesh found\n");
+    EXPECT_EQ(run.err, "velaro-mono: " + path + ": all of its faces have no area\n");
 }
 
 TEST(ImportLimits, AFileOfDeeplyNestedFramesCostsOnlyTheImporter) {

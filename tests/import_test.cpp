@@ -26,12 +26,13 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
+#include "meshio/reader_choice.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/import/share_room.h"
+#include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
 #include "meshio/import/weld.h"
 #include "meshio/import/up_axis.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/mesh_file_support.h"
 #include "tests/support/test_support.h"
@@ -272,7 +273,7 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     // One descriptor free: the file can be looked at, but no pipe made.
     close(taken.back());
     taken.pop_back();
-    const MeshLoad load = LoadMeshFile(path, FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(path, ImportSettings{FitChoice::Fit}, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);
     EXPECT_EQ(load.outcome, MeshLoad::NoProcess);
@@ -390,7 +391,7 @@ TEST_F(StoreImportTest, FitPutsTheFarthestVertexWhereTheBoxScenesLies) {
 
 TEST_F(StoreImportTest, TheImportWritesTheReadersConsoleLines) {
     testing::internal::CaptureStdout();
-    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", FitChoice::Fit, 0);
+    const MeshLoad load = LoadMeshFile(std::string(VELARO_SOURCE_DIR) + "/samples/torus.obj", ImportSettings{FitChoice::Fit}, 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(load.outcome, MeshLoad::Read);
     EXPECT_TRUE(load.imported);
@@ -509,11 +510,7 @@ TEST(UpAxis, EachAxisTurnsToZByAProperQuarterTurn) {
     EXPECT_EQ(std::vector<float>(asRead, asRead + 3), (std::vector<float>{1, 2, 3}));
     UpAxis up = UpAxis::File;
     for (const char* bad : {"", "Y", "+W", "++Y", "+Y "}) EXPECT_FALSE(UpAxisFromName(bad, up)) << bad;
-    EXPECT_EQ(FormatUpAxis("a/b.STL"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.3ds"), UpAxis::PlusZ);
-    EXPECT_EQ(FormatUpAxis("b.obj"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("b.glb"), UpAxis::PlusY);
-    EXPECT_EQ(FormatUpAxis("dir.stl/b"), UpAxis::PlusY);
+    // The format's up axis, by name: tests/format_table_test.cpp.
 }
 
 ImportedMesh MeshOf(const AscMesh& shape) {
@@ -552,6 +549,51 @@ TEST(Winding, PartsWoundInwardAreTurnedOutwardAndTheOthersKept) {
     EXPECT_EQ(TurnPartsOutward(scene), 0u) << "a consistent mesh keeps its winding";
 }
 
+TEST(Winding, CopiesOfAFaceAndFacesWithoutAreaCannotTurnAPart) {
+    // A box wound outward, and one of its sides again wound the other way 200 times (as a polygon
+    // that runs round it again and again triangulates), and a fan of slivers without area.
+    const AscMesh box = Box({-2, -1, -1.5}, {2, 1, 1.5});
+    ImportedMesh mesh = MeshOf(box);
+    for (int copy = 0; copy < 200; ++copy) mesh.indices.insert(mesh.indices.end(), {5, 7, 3, 5, 3, 1});
+    const uint32_t first = static_cast<uint32_t>(mesh.VertexTotal());
+    for (int k = 0; k < 500; ++k) mesh.positions.insert(mesh.positions.end(), {2, -1 + k / 250.0f, -1.5f});
+    for (uint32_t k = 1; k + 1 < 500; ++k) mesh.indices.insert(mesh.indices.end(), {first + k + 1, first + k, 3});
+    const std::vector<uint32_t> before = mesh.indices;
+    EXPECT_EQ(TurnPartsOutward(mesh), 0u);
+    EXPECT_EQ(mesh.indices, before);
+    // The same box wound inward throughout, copies and all, is turned.
+    ReverseWinding(mesh);
+    EXPECT_EQ(TurnPartsOutward(mesh), 1u);
+    EXPECT_EQ(mesh.indices, before);
+}
+
+// A cube wound inward, with some of its twelve triangles (all of the same area, facing its centre
+// alike) wound outward again: with k of them outward the area facing the centre, less the area
+// facing away, is (12 - 2k)/12 of all the area so weighed. The part is turned when that share is more than half, and kept otherwise.
+TEST(Winding, APartIsTurnedOnlyWhenMoreThanHalfOfItsVolumeIsInward) {
+    struct Case {
+        int outward;  // triangles left wound outward
+        bool turned;
+    } cases[] = {
+        {0, true},   // all inward
+        {1, true},   // 10/12 inward
+        {2, true},   // 8/12
+        {4, false},  // 4/12
+        {5, false},  // 2/12
+    };
+    const AscMesh cube = Box({-3, 5, 1}, {1, 9, 5});
+    for (const Case& c : cases) {
+        ImportedMesh part = MeshOf(cube);
+        ReverseWinding(part);
+        for (int t = 0; t < c.outward; ++t) std::swap(part.indices[3 * (2 * t) + 1], part.indices[3 * (2 * t) + 2]);
+        ImportedMesh turned = part;
+        ReverseWinding(turned);
+        const std::vector<uint32_t> expected = c.turned ? turned.indices : part.indices;
+        EXPECT_EQ(TurnPartsOutward(part), c.turned ? 1u : 0u) << c.outward << " outward";
+        EXPECT_EQ(part.indices, expected) << c.outward << " outward";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -580,26 +622,87 @@ TEST(FitToRoom, SixtyCubesBesideALargeSphereKeepAllTheirFaces) {
     EXPECT_GT(meshes[1].FaceTotal(), 3 * meshes[0].FaceTotal()) << "the larger one keeps more";
 }
 
-TEST(FitToRoom, MorePartsThanTheRoomHoldsAreJoinedAndSimplifiedTogether) {
+// Unit cubes as separate meshes: in a row, or in a grid, one unit apart.
+std::vector<ImportedMesh> Cubes(int count, int perRow) {
     std::vector<ImportedMesh> meshes;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % perRow) * 2, y = (i / perRow) * 2;
+        meshes.push_back(Weld(SoupOf(Box({x, y, 0}, {x + 1, y + 1, 1}))));
+        meshes.back().name = "C" + std::to_string(i);
+    }
+    return meshes;
+}
+
+TEST(FitToRoom, MorePartsThanTheRoomHoldsAreMergedIntoNearbyClustersThatEachKeepAShape) {
+    struct Case {
+        const char* what;
+        std::vector<ImportedMesh> meshes;
+        std::vector<float> extent;  // of the whole scene, x, y, z
+    };
+    std::vector<ImportedMesh> block;
     for (int i = 0; i < 5000; ++i) {
         const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
-        meshes.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
-        meshes.back().name = i == 0 ? "FIRST" : "OTHER";
+        block.push_back(Weld(SoupOf(Box({x, y, z}, {x + 8, y + 8, z + 8}))));
     }
-    SimplifyToRoom(meshes, 3198, 3198);
-    ASSERT_EQ(meshes.size(), 1u);
-    EXPECT_EQ(meshes[0].name, "FIRST");
-    EXPECT_EQ(meshes[0].joinedFrom, 5000u);
-    EXPECT_EQ(meshes[0].simplifiedFrom, 60000u);
-    EXPECT_LE(meshes[0].FaceTotal(), 3198u);
-    EXPECT_GT(meshes[0].FaceTotal(), 1000u);
-    // What is kept spans the whole block of cubes, not the first of them only.
-    const std::vector<float> b = Bounds(meshes[0]);
-    EXPECT_LT(b[0], 100);
-    EXPECT_GT(b[3], 900);
-    EXPECT_GT(b[4], 150);
-    EXPECT_GT(b[5], 150);
+    for (Case& c : std::vector<Case>{{"grid", Cubes(5000, 100), {199, 99, 1}},
+                                     {"row", Cubes(5000, 5000), {9999, 1, 1}},
+                                     {"block", block, {988, 188, 188}}}) {
+        SCOPED_TRACE(c.what);
+        const std::string firstName = c.meshes[0].name;
+        SimplifyToRoom(c.meshes, 3198, 3198);
+        // Half the room gives each cluster a box's faces and vertices: 3198 / 12 / 2 clusters.
+        ASSERT_EQ(c.meshes.size(), 133u);
+        EXPECT_EQ(c.meshes[0].name, firstName);
+        size_t faces = 0, vertices = 0, parts = 0;
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (const ImportedMesh& cluster : c.meshes) {
+            faces += cluster.FaceTotal();
+            vertices += cluster.VertexTotal();
+            parts += cluster.joinedFrom;
+            EXPECT_GE(cluster.FaceTotal(), 12u) << cluster.name;
+            const std::vector<float> b = Bounds(cluster);
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b[k]);
+                hi[k] = std::max(hi[k], b[k + 3]);
+            }
+        }
+        EXPECT_EQ(parts, 5000u);
+        EXPECT_LE(faces, 3198u);
+        EXPECT_LE(vertices, 3198u);
+        // What is kept spans the whole scene, not some of its parts only.
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.5f) << k;
+    }
+}
+
+TEST(FitToRoom, WhileTheRoomHoldsABoxForEveryPartNoneHasLess) {
+    // 250 parts of 300 faces or more in the room of 3198: an even share is 12.8 faces. And 300 spheres of
+    // 80 faces beside a torus of 40,000 in a room of 20,000.
+    std::vector<ImportedMesh> spheres;
+    for (int i = 0; i < 200; ++i) spheres.push_back(Weld(SoupOf(Icosphere(10, 2))));
+    // And 50 grilles of 300 separate triangles, which no edge collapse joins and whose share of
+    // vertices holds few of them.
+    for (int i = 0; i < 50; ++i) {
+        ImportedMesh grille;
+        for (uint32_t t = 0; t < 300; ++t) {
+            const float x = static_cast<float>(t % 20) * 3, y = static_cast<float>(t / 20) * 3;
+            grille.positions.insert(grille.positions.end(), {x, y, 0, x + 1, y, 0, x, y + 1, 0});
+            grille.indices.insert(grille.indices.end(), {3 * t, 3 * t + 1, 3 * t + 2});
+        }
+        spheres.push_back(grille);
+    }
+    std::vector<ImportedMesh> scene = {Weld(SoupOf(Torus(190, 65, 200, 100)))};
+    for (int i = 0; i < 300; ++i) scene.push_back(Weld(SoupOf(Icosphere(10, 1))));
+    for (auto& [meshes, room] : std::vector<std::pair<std::vector<ImportedMesh>, size_t>>{{spheres, 3198}, {scene, 20000}}) {
+        const std::vector<ImportedMesh> before = meshes;
+        SimplifyToRoom(meshes, room, room);
+        ASSERT_EQ(meshes.size(), before.size());
+        size_t faces = 0;
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            faces += meshes[i].FaceTotal();
+            EXPECT_GE(meshes[i].FaceTotal(), std::min<size_t>(12, before[i].FaceTotal())) << i;
+        }
+        EXPECT_LE(faces, room);
+    }
 }
 
 }  // namespace
@@ -637,6 +740,49 @@ std::vector<float> Extent(const std::vector<ImportedMesh>& meshes) {
     return {b[3] - b[0], b[4] - b[1], b[5] - b[2]};
 }
 
+// The normal (e1 x e2) of every triangle of the meshes, in the engine's axes.
+std::vector<std::vector<double>> Normals(const std::vector<ImportedMesh>& meshes) {
+    std::vector<std::vector<double>> normals;
+    for (const ImportedMesh& mesh : meshes)
+        for (size_t t = 0; t < mesh.FaceTotal(); ++t) {
+            const std::vector<float> a = Corner(mesh, t, 0), b = Corner(mesh, t, 1), c = Corner(mesh, t, 2);
+            const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            normals.push_back({e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]});
+        }
+    return normals;
+}
+
+// An open surface tells nothing by its volume, so only the mirror's reversal decides the side it
+// shows: a square sheet facing the file's +z, placed with each scale. A mirror across x or y leaves
+// it facing +z; one across z, or through the origin, turns it to face -z; a half turn about z (two
+// mirrors) is no mirror at all.
+TEST(ImportMirror, AnOpenSheetShowsTheSideTheMirrorTurnsIt) {
+    const std::string dir = TempDirForTest();
+    const AscMesh sheet = Ground(2, 1, 0.5);
+    const auto import = [&](const std::string& name, AscPoint scale) {
+        const std::string file = WriteFileForTest(dir + "/" + name + ".gltf", GltfText("Sheet", sheet, scale));
+        ImportResult read;
+        EXPECT_TRUE(ReadImportedFile(FileToReadFor(file, ImportSettings()), ReaderCalls(), read)) << name << ": " << read.reason;
+        return Normals(read.meshes);
+    };
+    const std::vector<std::vector<double>> plain = import("plain", {1, 1, 1});
+    ASSERT_EQ(plain.size(), 2u);
+    struct Case {
+        const char* name;
+        AscPoint scale;
+        double facing;  // +1: the side the plain sheet shows, -1: the other
+    } cases[] = {
+        {"mirror-x", {-1, 1, 1}, 1},   {"mirror-y", {1, -1, 1}, 1},      {"mirror-z", {1, 1, -1}, -1},
+        {"half-turn", {-1, -1, 1}, 1}, {"through-origin", {-1, -1, -1}, -1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::vector<double>> got = import(c.name, c.scale);
+        ASSERT_EQ(got.size(), plain.size()) << c.name;
+        for (size_t t = 0; t < got.size(); ++t)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[t][k], c.facing * plain[t][k], 1e-5) << c.name << " triangle " << t;
+    }
+}
+
 TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
     // A box tall along y, as OBJ, and as an FBX file written by the importer's own exporter, once as
     // it writes it (y up) and once saying that z is up.
@@ -657,13 +803,15 @@ TEST(UpAxis, AnFbxFileIsTurnedByTheUpAxisItNames) {
     struct Case {
         std::string file;
         std::vector<float> extent;  // x, y, z once turned (z-up: the file's y points at the eye)
+        UpAxis asked = UpAxis::File;  // an axis asked for goes before the file's
     };
-    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}}}) {
-        std::vector<ImportedMesh> meshes;
-        size_t bad = 0;
-        std::string reason, ioError;
-        ASSERT_TRUE(ReadImportedFile(c.file, meshes, bad, reason, ioError, [](float) {})) << reason;
-        const std::vector<float> e = Extent(meshes);
+    for (const Case& c : {Case{obj, {2, 2, 8}}, Case{dir + "/y.fbx", {2, 2, 8}}, Case{dir + "/z.fbx", {8, 2, 2}},
+                          Case{dir + "/z.fbx", {2, 2, 8}, UpAxis::PlusY}, Case{dir + "/y.fbx", {8, 2, 2}, UpAxis::PlusZ}}) {
+        ImportSettings settings;
+        settings.up = c.asked;
+        ImportResult read;
+        ASSERT_TRUE(ReadImportedFile(FileToReadFor(c.file, settings), ReaderCalls(), read)) << read.reason;
+        const std::vector<float> e = Extent(read.meshes);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(e[k], c.extent[k], 1e-3) << c.file << " axis " << k;
     }
 }

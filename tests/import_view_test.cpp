@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
+#include "tools/asc_writer.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -61,6 +63,20 @@ double Differing(const IndexedPng& a, const IndexedPng& b) {
     return a.pixels.empty() ? 1.0 : static_cast<double>(differ) / a.pixels.size();
 }
 
+// A Valve SMD model of the mesh: one bone at rest, each triangle with its material's line.
+std::string SmdText(const AscMesh& mesh) {
+    std::string out = "version 1\nnodes\n0 \"root\" -1\nend\nskeleton\ntime 0\n0 0 0 0 0 0 0\nend\ntriangles\n";
+    for (const AscTriangle& f : mesh.faces) {
+        out += "skin\n";
+        for (int corner : {f.a, f.b, f.c}) {
+            const AscPoint& v = mesh.vertices[static_cast<size_t>(corner)];
+            out += "0 " + mesh_formats::Decimal(v.x) + " " + mesh_formats::Decimal(v.y) + " " + mesh_formats::Decimal(v.z) +
+                   " 0 0 1 0 0\n";
+        }
+    }
+    return out + "end\n";
+}
+
 TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
     const AscMesh alongY = Box({-1, -4, -1}, {1, 4, 1});
     const AscMesh alongZ = Box({-1, -1, -4}, {1, 1, 4});
@@ -76,6 +92,7 @@ TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
              {"tall.ply", BinaryPly("Tall", alongY), {}, Case::Standing},
              {"tall.stl", BinaryStl("Tall", alongZ), {}, Case::Standing},
              {"tall.3ds", Binary3ds("Tall", alongZ), {}, Case::Standing},
+             {"tall.smd", SmdText(alongZ), {}, Case::Standing},
              // Taken as z-up, the box's y (the front of a z-up file) points at the eye.
              {"lying.obj", ObjText("Tall", alongY), {"--up", "+Z"}, Case::EndOn},
              {"lying.stl", BinaryStl("Tall", alongY), {}, Case::EndOn},
@@ -140,6 +157,73 @@ TEST(ImportView, APyramidShowsItsApexAtTheTop) {
     }
 }
 
+// The mean column of the object's pixels in its top and bottom rows (a fifth of its height each).
+std::pair<double, double> TopAndBottomColumns(const IndexedPng& png) {
+    int top = png.height, bottom = -1;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    const int band = std::max(1, (bottom - top + 1) / 5);
+    double sum[2] = {0, 0}, count[2] = {0, 0};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            const uint8_t p = png.pixels[static_cast<size_t>(y) * png.width + x];
+            if (p == 0 || p == 255) continue;
+            const int at = y < top + band ? 0 : y > bottom - band ? 1 : -1;
+            if (at < 0) continue;
+            sum[at] += x;
+            ++count[at];
+        }
+    return {count[0] > 0 ? sum[0] / count[0] : -1, count[1] > 0 ? sum[1] / count[1] : -1};
+}
+
+TEST(ImportView, AnLReadsAsAnLWithItsFootToTheRight) {
+    // An L as other viewers show it from the front: its stem up, its foot along +x, to the right.
+    // Built of two boxes, y-up (OBJ, glTF: front +z) and z-up (STL, 3DS: front -y).
+    AscMesh yUp = Box({0, 0, 0}, {1, 5, 1});
+    const AscMesh foot = Box({1, 0, 0}, {3, 1, 1});
+    const int base = static_cast<int>(yUp.vertices.size());
+    yUp.vertices.insert(yUp.vertices.end(), foot.vertices.begin(), foot.vertices.end());
+    for (AscTriangle f : foot.faces) yUp.faces.push_back({f.a + base, f.b + base, f.c + base});
+    AscMesh zUp = yUp;
+    for (AscPoint& v : zUp.vertices) v = AscPoint{v.x, -v.z, v.y};
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"l.obj", ObjText("L", yUp)},
+             {"l.gltf", GltfText("L", yUp)},
+             {"l.stl", BinaryStl("L", zUp)},
+             {"l-ascii.stl", AsciiStl("L", zUp)},
+             {"l.3ds", Binary3ds("L", zUp)},
+         }) {
+        const Shot shot = FirstView(Mono, name, bytes);
+        EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;
+        const auto [upper, lower] = TopAndBottomColumns(shot.png);
+        ASSERT_GE(upper, 0) << name;
+        EXPECT_GT(lower, upper + 20) << name << ": the foot is not to the right of the stem";
+    }
+    // The mirror and the reversed winding together: the OBJ's front is lit as the 3D Studio ASCII
+    // reader lights the L's mirror image (x negated, each face wound the other way) turned the same
+    // way: the same most common shade (the fits differ a little in size).
+    AscMesh mirrored = yUp;
+    for (AscPoint& v : mirrored.vertices) v.x = -v.x;
+    for (AscTriangle& f : mirrored.faces) std::swap(f.b, f.c);
+    AscWriter asc(false);
+    asc.Object("L", mirrored, AscLabels::Joined, "");
+    const Shot imported = FirstView(Mono, "l.obj", ObjText("L", yUp));
+    const Shot ascii = FirstView(Mono, "l.asc", asc.Finish(), {"--up", "+Y", "--fit"});
+    const auto mostCommon = [](const IndexedPng& png) {
+        std::vector<size_t> count(256, 0);
+        for (uint8_t p : png.pixels)
+            if (p != 0 && p != 255) ++count[p];
+        return std::max_element(count.begin(), count.end()) - count.begin();
+    };
+    EXPECT_EQ(mostCommon(imported.png), mostCommon(ascii.png));
+    EXPECT_GT(TopAndBottomColumns(ascii.png).second, TopAndBottomColumns(ascii.png).first + 20);
+}
+
 TEST(ImportView, TheAsciiReaderTurnsOnlyWhenAsked) {
     const std::string asc = std::string(VELARO_SOURCE_DIR) + "/samples/scene.asc";
     std::ifstream in(asc, std::ios::binary);
@@ -173,6 +257,40 @@ TEST(ImportView, MirroredAndInwardWoundCubesShowTheirLitSide) {
     // The same box from an OBJ file, whose winding is kept.
     const Shot twice = FirstView(Mono, "plain.obj", ObjText("Cube", cube));
     EXPECT_LT(Differing(twice.png, plain.png), 0.005);
+    // With one more face: the +x side again as a degenerate polygon of 1,000 corners running round it
+    // the other way 250 times. Its many copies of one face must not turn the box inside out.
+    std::string lapped = ObjText("Cube", cube) + "f";
+    for (int lap = 0; lap < 250; ++lap) lapped += " 6 8 4 2";
+    const Shot degenerate = FirstView(Mono, "lapped.obj", lapped + "\n");
+    EXPECT_EQ(degenerate.run.exitCode, 0) << degenerate.run.err;
+    EXPECT_LT(Differing(degenerate.png, plain.png), 0.005);
+}
+
+// The shade bytes the object's pixels carry (neither the background nor the light marker).
+std::set<uint8_t> ObjectShades(const IndexedPng& png) {
+    std::set<uint8_t> shades;
+    for (uint8_t p : png.pixels)
+        if (p != 0 && p != 255) shades.insert(p);
+    return shades;
+}
+
+TEST(ImportView, AMirroredOpenSheetShowsTheSideItsMirrorTurnsToTheEye) {
+    // A flat sheet, which no volume can turn outward, facing the file's front (+z), which the first
+    // view looks at under the light: lit. A mirror across x or y leaves the same sheet facing the eye;
+    // one across z leaves it in the same place facing away, in the floor shade.
+    const AscMesh sheet = Ground(2, 2, 0.5);
+    const Shot plain = FirstView(Mono, "sheet.gltf", GltfText("Sheet", sheet));
+    ASSERT_EQ(plain.run.exitCode, 0) << plain.run.err;
+    const std::set<uint8_t> lit = ObjectShades(plain.png);
+    ASSERT_EQ(lit.size(), 1u);
+    ASSERT_GT(*lit.begin(), 1);
+    for (const auto& [name, scale] : std::vector<std::pair<std::string, AscPoint>>{
+             {"mirror-x.gltf", {-1, 1, 1}}, {"mirror-y.gltf", {1, -1, 1}}, {"mirror-z.gltf", {1, 1, -1}}}) {
+        const Shot shot = FirstView(Mono, name, GltfText("Sheet", sheet, scale));
+        EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;
+        EXPECT_EQ(ObjectShades(shot.png), name == "mirror-z.gltf" ? std::set<uint8_t>{1} : lit) << name;
+        EXPECT_EQ(ObjectExtent(shot.png).width, ObjectExtent(plain.png).width) << name;
+    }
 }
 
 // An OBJ file of many objects, each "o NAME" and its vertices and faces.
@@ -209,23 +327,54 @@ TEST(ImportView, SmallPartsBesideALargeOneKeepTheirFacesAndThousandsOfCubesShow)
         const double x = -200 + (i % 10) * 40, y = 150 + (i / 10) * 30;
         sixty.Add("Cube" + std::to_string(i), Box({x, y, 0}, {x + 10, y + 10, 10}));
     }
-    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text);
+    const Shot shot = FirstView(Mono, "sixty.obj", sixty.text, {"--faces", "3200"});
     EXPECT_EQ(shot.run.exitCode, 0) << shot.run.err;
     EXPECT_EQ(Count(shot.run.out, "CUBE"), 60u) << shot.run.out;
     EXPECT_EQ(Count(shot.run.out, "faces simplified to"), 1u) << shot.run.out;
     EXPECT_NE(shot.run.out.find("SPHERE (0)\n19800 faces simplified to 2478\n"), std::string::npos) << shot.run.out;
-    // Five thousand cubes, in one object and in as many objects.
-    for (bool objects : {false, true}) {
-        ObjScene cubes;
-        for (int i = 0; i < 5000; ++i) {
-            const double x = (i % 50) * 20, y = (i / 50 % 10) * 20, z = (i / 500) * 20;
-            cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + 8, y + 8, z + 8}));
-        }
-        const Shot many = FirstView(Mono, "cubes.obj", cubes.text);
-        EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
-        EXPECT_EQ(Count(many.run.out, objects ? "5000 meshes joined into one to fit\n" : "joined"), objects ? 1u : 0u);
-        EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 20) << objects;
+    // 300 spheres of 320 faces, more than the 65,535 faces of an imported file's tables: each is
+    // simplified, none below a box's twelve faces.
+    ObjScene spheres;
+    for (int i = 0; i < 300; ++i) {
+        AscMesh ball = Icosphere(10, 2);
+        for (AscPoint& v : ball.vertices) v = AscPoint{v.x + (i % 20) * 25.0, v.y + (i / 20) * 25.0, v.z};
+        spheres.Add("Ball" + std::to_string(i), ball);
     }
+    const Shot balls = FirstView(Mono, "balls.obj", spheres.text);
+    EXPECT_EQ(balls.run.exitCode, 0) << balls.run.err;
+    EXPECT_EQ(Count(balls.run.out, "\nBALL"), 300u);
+    EXPECT_EQ(Count(balls.run.out, "320 faces simplified to "), 300u);
+    for (size_t at = balls.run.out.find("simplified to "); at != std::string::npos;
+         at = balls.run.out.find("simplified to ", at + 1))
+        EXPECT_GE(std::stoi(balls.run.out.substr(at + 14)), 12);
+    // Five thousand cubes, in one object and in as many objects: in a block, and unit cubes one unit
+    // apart in a grid and in a row. In the tables of 3200 they are merged into clusters.
+    struct Cubes {
+        const char* what;
+        int perRow, perLayer;
+        double size, step;
+        int width;  // the least width on the screen of what shows; 0: nothing to see
+    };
+    for (const Cubes& c : {Cubes{"block", 50, 500, 8, 20, 150}, Cubes{"grid", 100, 5000, 1, 2, 150},
+                           Cubes{"row", 5000, 5000, 1, 2, 0}})
+        for (bool objects : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (objects ? " as objects" : " as one"));
+            ObjScene cubes;
+            for (int i = 0; i < 5000; ++i) {
+                const double x = (i % c.perRow) * c.step, y = (i / c.perRow % (c.perLayer / c.perRow)) * c.step,
+                             z = (i / c.perLayer) * c.step;
+                cubes.Add(objects ? "C" + std::to_string(i) : "", Box({x, y, z}, {x + c.size, y + c.size, z + c.size}));
+            }
+            const Shot many = FirstView(Mono, "cubes.obj", cubes.text, {"--faces", "3200"});
+            EXPECT_EQ(many.run.exitCode, 0) << many.run.err;
+            EXPECT_EQ(Count(many.run.out, "5000 parts merged into 133 clusters\n"), objects ? 1u : 0u) << many.run.out;
+            EXPECT_EQ(Count(many.run.out, "simplified to 0\n"), 0u);
+            EXPECT_EQ(Count(many.run.err, "no mesh found"), 0u) << many.run.err;
+            // A row ten thousand times as long as it is thick is fitted thinner than a pixel.
+            if (c.width == 0) continue;
+            EXPECT_GT(ObjectExtent(many.png).width, c.width);
+            EXPECT_GT(ObjectPixels(many.png), 320u * 200 / 50);
+        }
 }
 
 TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre) {
@@ -252,6 +401,9 @@ TEST(ImportView, UnsoundCoordinatesAreRefusedAndPointsAndLinesSaidForWhatTheyAre
              {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1 2 3\n", {}, "only points (3) and no faces"},
              {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\nl 2 3\nl 3 1\np 1\n", {},
               "only points (1) and lines (3) and no faces"},
+             // Faces whose corners lie in one place (which the weld drops) or on one line.
+             {"point.obj", "v 1 1 1\nv 1 1 1\nv 1 1 1\nf 1 2 3\n", {}, "all of its faces have no area"},
+             {"flat.obj", "v 1 1 1\nv 1 1 1\nv 0 0 0\nv 2 2 2\nf 1 2 3\nf 3 1 4\n", {}, "all of its faces have no area"},
          }) {
         SCOPED_TRACE(c.name);
         const std::string dir = TempDirForTest();

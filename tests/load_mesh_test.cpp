@@ -26,7 +26,7 @@ protected:
 
     MeshLoad Load(const std::string& path, FitChoice fit) {
         testing::internal::CaptureStdout();
-        const MeshLoad load = LoadMeshFile(path, fit, 0);
+        const MeshLoad load = LoadMeshFile(path, ImportSettings{fit}, 0);
         console_ = testing::internal::GetCapturedStdout();
         return load;
     }
@@ -70,7 +70,8 @@ TEST_F(LoadMeshTest, AFileWithoutAMeshGetsANoteOnWhatItLooksLike) {
     };
     for (const Case& c : std::vector<Case>{
              {"nothing.asc", "", MeshLoad::NothingRead, false, "the file is empty"},
-             {"words.asc", "no mesh in here\n", MeshLoad::NothingRead, false, ""},
+             {"object.asc", "Named object: \"Nothing\"\r\nTri-mesh, Vertices: 0 Faces: 0\r\n", MeshLoad::NothingRead,
+              false, ""},
              {"model.asc", ReadSample("torus.stl"), MeshLoad::NothingRead, false,
               "it looks like a binary STL mesh; a name ending in .stl reads it as one"},
              {"model.dat", ReadSample("torus.stl"), MeshLoad::NothingRead, false,

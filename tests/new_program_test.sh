@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A new program is one folder and one word: copies the source tree to a temporary folder, copies
-# variants/mono/ to variants/sepia/ there and adds the word sepia to VELARO_VARIANTS, nothing else;
-# then configures, builds what the new program's tests and the installed tree need, and runs the
-# tests every program runs (sepia.*) and install_tree.
+# variants/mono/ to variants/sepia/ there and adds the word sepia to VELARO_VARIANTS, nothing else
+# (tests/copy_with_sepia.sh); then configures, builds what the new program's tests and the installed
+# tree need, and runs the tests every program runs (sepia.*) and install_tree. The page's build of
+# the same tree is tests/new_program_page_test.sh, in the browser checks.
 # Usage: tests/new_program_test.sh SOURCE_DIR [JOBS [CMAKE_OPTION...]]   (needs no display); the
 # options configure the copy as the build that runs the test is configured (build type, sanitizers).
 set -euo pipefail
@@ -12,19 +13,7 @@ shift $(($# < 2 ? $# : 2))
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 tree="$tmp/source"
-mkdir "$tree"
-
-# The tree as it stands (uncommitted changes too), without build folders and the repository's history.
-(cd "$source" && tar --exclude='./build*' --exclude=./.git --exclude=./out -cf - .) | (cd "$tree" && tar -xf -)
-
-cp -r "$tree/variants/mono" "$tree/variants/sepia"
-sed -i 's/^set(VELARO_VARIANTS \(.*\))$/set(VELARO_VARIANTS \1 sepia)/' "$tree/CMakeLists.txt"
-# The one word is the only change outside the new folder.
-changed="$(diff "$source/CMakeLists.txt" "$tree/CMakeLists.txt" | grep -c '^[<>]' || true)"
-if [ "$changed" != 2 ] || ! grep -qE '^set\(VELARO_VARIANTS .* sepia\)$' "$tree/CMakeLists.txt"; then
-  echo "FAIL: could not add sepia to VELARO_VARIANTS in CMakeLists.txt" >&2
-  exit 1
-fi
+"$(dirname "$0")/copy_with_sepia.sh" "$source" "$tree"
 
 build="$tmp/build"
 if ! cmake -S "$tree" -B "$build" -DVELARO_BENCH=OFF "$@" >"$tmp/configure.log" 2>&1; then

@@ -1,6 +1,7 @@
 // The command line.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 
 #include "app/help_wrap.h"
@@ -68,18 +69,21 @@ TEST(Options, EveryValueMayFollowAnEqualsSign) {
         {{"--eye-step=007"}, [](const Options&) { return StartEyeStep == 7; }},
         {{}, [](const Options&) { return StartEyeStep == 1; }},
         // The shared rows of the importer's files and the turntable.
-        {{}, [](const Options& o) { return o.up == UpAxis::File && o.faces == 3200 && !o.lightOnObject; }},
-        {{"--up", "-y"}, [](const Options& o) { return o.up == UpAxis::MinusY; }},
-        {{"--up=+Z"}, [](const Options& o) { return o.up == UpAxis::PlusZ; }},
+        {{}, [](const Options& o) { return o.import.up == UpAxis::File && o.faces == 3200 && !o.lightOnObject; }},
+        {{"--up", "-y"}, [](const Options& o) { return o.import.up == UpAxis::MinusY; }},
+        {{"--up=+Z"}, [](const Options& o) { return o.import.up == UpAxis::PlusZ; }},
         {{"--faces", "100"}, [](const Options& o) { return o.faces == 100; }},
+        {{}, [](const Options& o) { return o.import.seconds == 0; }},
+        {{"--import-limit", "1"}, [](const Options& o) { return o.import.seconds == 1; }},
+        {{"--import-limit=86400"}, [](const Options& o) { return o.import.seconds == 86400; }},
         {{"--faces=65535"}, [](const Options& o) { return o.faces == 65535; }},
         {{"--turntable-light=object"}, [](const Options& o) { return o.lightOnObject; }},
         {{"--turntable-light=object", "--turntable-light", "viewer"}, [](const Options& o) { return !o.lightOnObject; }},
         // Fitting: the reader's default unless asked (one of the two, given any number of times).
-        {{}, [](const Options& o) { return o.fit == FitChoice::Default; }},
-        {{"--fit"}, [](const Options& o) { return o.fit == FitChoice::Fit; }},
-        {{"--fit", "--fit"}, [](const Options& o) { return o.fit == FitChoice::Fit; }},
-        {{"--no-fit", "m.obj"}, [](const Options& o) { return o.fit == FitChoice::NoFit && o.meshFile == "m.obj"; }},
+        {{}, [](const Options& o) { return o.import.fit == FitChoice::Default; }},
+        {{"--fit"}, [](const Options& o) { return o.import.fit == FitChoice::Fit; }},
+        {{"--fit", "--fit"}, [](const Options& o) { return o.import.fit == FitChoice::Fit; }},
+        {{"--no-fit", "m.obj"}, [](const Options& o) { return o.import.fit == FitChoice::NoFit && o.meshFile == "m.obj"; }},
         // Plain arguments after the first are kept, to be named as ignored.
         {{"a.obj", "b.obj", "c.obj"},
          [](const Options& o) { return o.meshFile == "a.obj" && o.ignoredFiles == std::vector<std::string>{"b.obj", "c.obj"}; }},
@@ -95,6 +99,15 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
     const char* const FitConflict =
         "options --fit and --no-fit do not go together (expected one of them: --fit scales the scene to the "
         "first view, --no-fit keeps the file's own units)";
+    // An unknown option is answered with every option of the table, in the order of --help.
+    std::string known = "-h, --help, --version";
+    for (const OptionRow& row : ProgramOptionRows()) known += std::string(", ") + row.name;
+    known += ", --";
+    std::deque<std::string> unknown;  // the messages stay where they are as more are added
+    const auto Unknown = [&](const std::string& name) {
+        unknown.push_back("unknown option '" + name + "' (expected one of " + known + ")");
+        return unknown.back().c_str();
+    };
     struct Case {
         std::vector<std::string> args;
         const char* message;  // the whole line; nullptr: no error
@@ -130,16 +143,9 @@ TEST(Options, BadOptionsAndValuesSayWhatWasExpected) {
         {{"--faces", "65536"}, "bad value for --faces: '65536' (expected a whole number from 100 to 65535)"},
         {{"--turntable-light", "fixed"}, "bad value for --turntable-light: 'fixed' (expected viewer or object)"},
         {{"--fullscreen=yes"}, "option --fullscreen takes no value (got '--fullscreen=yes')"},
-        {{"--bogus"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                      "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                      "--import-limit, --fullscreen, --watch, --)"},
-        {{"--bogus=1"}, "unknown option '--bogus' (expected one of -h, --help, --version, --script, --output, "
-                        "--turntable, --turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, "
-                        "--import-limit, --fullscreen, --watch, --)"},
-        {{"-x"}, "unknown option '-x' (expected one of -h, --help, --version, --script, --output, --turntable, "
-                 "--turntable-light, --scale, --glasses, --eye-step, --fit, --no-fit, --up, --faces, --import-limit, "
-                 "--fullscreen, "
-                 "--watch, --)"},
+        {{"--bogus"}, Unknown("--bogus")},
+        {{"--bogus=1"}, Unknown("--bogus")},
+        {{"-x"}, Unknown("-x")},
         {{"--help=1"}, "option --help takes no value (got '--help=1')"},
         {{"--version="}, "option --version takes no value (got '--version=')"},
     };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_support.h"
 #include "variants/variant.h"
@@ -41,16 +42,12 @@ TEST(ProgramCommandLine, HelpFitsEightyColumnsAndListsEveryOptionOfTheTable) {
         const size_t gap = line.find("  ", 2);
         if (line.compare(0, 3, "  -") == 0) listed.insert(line.substr(2, gap == std::string::npos ? gap : gap - 2));
     }
-    std::set<std::string> want = {"--script FILE", "--output FILE", "--turntable N", "--turntable-light KIND",
-                                  "--scale N", "--fit", "--no-fit", "--up AXIS", "--faces N", "--import-limit SECONDS",
-                                  "--fullscreen",
-                                  "--watch", "-h, --help", "--version", "--"};
-    const VariantDescription& variant = ThisVariant();
-    for (int i = 0; i < variant.optionCount; ++i) {
-        const OptionRow& row = variant.options[i]->row;
+    // Every row of the table (the shared ones and the program's own), and the parser's own options.
+    std::set<std::string> want = {"-h, --help", "--version", "--"};
+    for (const OptionRow& row : ProgramOptionRows())
         want.insert(std::string(row.name) + (row.value != nullptr ? std::string(" ") + row.value : ""));
-    }
     EXPECT_EQ(want, listed) << help.out;
+    const VariantDescription& variant = ThisVariant();
     // The program's own paragraph and controls, wherever the lines are wrapped.
     std::string joined = help.out;
     std::replace(joined.begin(), joined.end(), '\n', ' ');

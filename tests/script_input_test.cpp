@@ -133,7 +133,7 @@ TEST(ScriptInput, MalformedLinesSayWhatWasExpected) {
         {"save " + dir + "/a\x1b" "b.png",
          "cannot read '" + dir + "/a\\x1bb.png' as a path; save needs FILE: one path without blanks or control "
                                  "characters"},
-        {"wait 10", "unknown command 'wait': the commands are mouse, key, save, view and release"},
+        {"wait 10", "unknown command 'wait': the commands are mouse, key, save, view, release, open, reload, reset and fit"},
     };
     for (const Case& c : cases) {
         const std::string script = WriteFileForTest(dir + "/s.txt", "# first\n\n" + c.line + "\nsave " + dir + "/x.png\n");

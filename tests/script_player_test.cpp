@@ -9,7 +9,7 @@
 #include "frontends/script/script_reader.h"
 #include "system/termination_signals.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
+#include "machine/input_events.h"
 #include "tests/support/headless_graphics.h"
 #include "tests/support/test_support.h"
 
@@ -20,6 +20,12 @@ std::unique_ptr<Backend> Player(const std::string& text) {
     Backend* player = CreateScriptPlayerFromText(text, message);
     EXPECT_NE(player, nullptr) << message;
     return std::unique_ptr<Backend>(player);
+}
+
+// One poll of the view loop: the input taken, then the mouse read.
+void Poll(Backend& player, uint16_t& buttons, uint16_t& column, uint16_t& row) {
+    player.TakeInput();
+    player.ReadMouse(buttons, column, row);
 }
 
 std::vector<int> DrainKeys() {
@@ -34,7 +40,8 @@ TEST(ScriptPlayer, MalformedLinesNameTheLineTheWordAndWhatWasExpected) {
     const std::string save = "save needs FILE: one path without blanks or control characters";
     const std::string view = "view needs AZ EL DIST [FOCAL]: decimal numbers";
     const std::string release = "release takes no words";
-    const std::string unknown = "the commands are mouse, key, save, view and release";
+    const std::string open = "open needs FILE: one path without blanks or control characters";
+    const std::string unknown = "the commands are mouse, key, save, view, release, open, reload, reset and fit";
     struct Case {
         std::string line, problem, expected;
     };
@@ -80,6 +87,14 @@ TEST(ScriptPlayer, MalformedLinesNameTheLineTheWordAndWhatWasExpected) {
         {"view - 2 3", "cannot read '-' as AZ", view},
         {"view 1 2 .", "cannot read '.' as DIST", view},
         {"release 1", "'1' is one word too many", release},
+        {"open", "FILE is missing", open},
+        {"open a b", "'b' is one word too many", open},
+        {"open a\x01" "b.asc", "cannot read 'a\\x01b.asc' as a path", open},
+        {"open a.asc # a comment", "", ""},
+        {"reload now", "'now' is one word too many", "reload takes no words"},
+        {"reset 1 6 60", "'1' is one word too many", "reset takes no words"},
+        {"fit x", "'x' is one word too many", "fit takes no words"},
+        {"Reload", "unknown command 'Reload'", unknown},
         {"Mouse 1 2", "unknown command 'Mouse'", unknown},
         {"click 1 2", "unknown command 'click'", unknown},
     };
@@ -119,7 +134,7 @@ TEST(ScriptPlayer, KeyNamesReadInAnyCaseWithTheirOtherSpellings) {
         ResetKeyboard();
         auto player = Player(std::string("key ") + c.words + "\n");
         uint16_t b, x, y;
-        player->ReadMouse(b, x, y);
+        Poll(*player, b, x, y);
         EXPECT_EQ(DrainKeys(), c.keys) << c.words;
     }
     ResetKeyboard();
@@ -132,14 +147,14 @@ TEST(ScriptPlayer, AHashWordAfterACommandStartsAComment) {
     auto player = Player("mouse 1 2 1 # turn it\nkey left # and a little more\nsave " + dir +
                          "/a#b.png #the picture\nmouse 3 4\t#\n");
     uint16_t b, x, y;
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 2);
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(DrainKeys(), (std::vector<int>{0, 75}));
     OpenHeadlessGraphicsForTest();
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     IndexedPng png;
     EXPECT_TRUE(ReadIndexedPng(dir + "/a#b.png", png));
     EXPECT_EQ(x, 3);
@@ -148,12 +163,14 @@ TEST(ScriptPlayer, AHashWordAfterACommandStartsAComment) {
 }
 
 // A view line hands its numbers to the view loop and ends the poll as a mouse line does; release
-// lets the buttons go where the mouse is. Both are kept alike from a file and from standard input.
+// lets the buttons go where the mouse is; open, reload, reset and fit are posted as they are, each
+// ending the poll. All are kept alike from a file and from standard input.
 TEST(ScriptPlayer, ViewAndReleaseLines) {
     ResetKeyboard();
-    ResetViewerRequests();
+    ResetInputEvents();
     const std::string dir = TempDirForTest();
-    const std::string text = "mouse 7 8 3\nview 90 -30.5 +60.25 200\nrelease\nview -0.5 0 1000000\n";
+    const std::string text =
+        "mouse 7 8 3\nview 90 -30.5 +60.25 200\nrelease\nview -0.5 0 1000000\nopen a.asc\nreload\nreset\nfit\n";
     const std::string path = WriteFileForTest(dir + "/s.txt", text);
     for (int from = 0; from < 2; ++from) {
         SCOPED_TRACE(from == 0 ? "text" : "file");
@@ -162,45 +179,96 @@ TEST(ScriptPlayer, ViewAndReleaseLines) {
                                                   : CreateScriptPlayer(path, message));
         ASSERT_NE(player, nullptr) << message;
         uint16_t b, x, y;
-        player->ReadMouse(b, x, y);
+        Poll(*player, b, x, y);
         EXPECT_EQ(b, 3);
-        EXPECT_FALSE(ViewerRequestWaiting());
-        player->ReadMouse(b, x, y);  // the view line: the buttons stay held
+        EXPECT_FALSE(InputEventWaiting());
+        Poll(*player, b, x, y);  // the view line: the buttons stay held
         EXPECT_EQ(b, 3);
-        ViewerRequest r;
-        ASSERT_TRUE(TakeViewerRequest(r));
-        EXPECT_EQ(r.kind, ViewerRequest::SetView);
+        InputEvent r;
+        ASSERT_TRUE(TakeInputEvent(r));
+        EXPECT_EQ(r.kind, InputEvent::ScriptView);
         EXPECT_EQ(r.azimuth, 90.0f);
         EXPECT_EQ(r.elevation, -30.5f);
         EXPECT_EQ(r.distance, 60.25f);
         EXPECT_TRUE(r.focalGiven);
         EXPECT_EQ(r.focal, 200.0f);
-        EXPECT_FALSE(ViewerRequestWaiting());
-        player->ReadMouse(b, x, y);  // release
+        EXPECT_FALSE(InputEventWaiting());
+        Poll(*player, b, x, y);  // release
         EXPECT_EQ(b, 0);
         EXPECT_EQ(x, 7);
         EXPECT_EQ(y, 8);
-        EXPECT_FALSE(ViewerRequestWaiting());
-        player->ReadMouse(b, x, y);
-        ASSERT_TRUE(TakeViewerRequest(r));
+        EXPECT_FALSE(InputEventWaiting());
+        Poll(*player, b, x, y);
+        ASSERT_TRUE(TakeInputEvent(r));
         EXPECT_EQ(r.azimuth, -0.5f);
         EXPECT_EQ(r.distance, 1000000.0f);
         EXPECT_FALSE(r.focalGiven);
+        const InputEvent::Kind kinds[] = {InputEvent::ScriptOpen, InputEvent::ScriptReload, InputEvent::ScriptReset,
+                                          InputEvent::ScriptFit};
+        for (InputEvent::Kind kind : kinds) {
+            EXPECT_EQ(KeyBufferUsed(), 0);
+            Poll(*player, b, x, y);
+            ASSERT_TRUE(TakeInputEvent(r));
+            EXPECT_EQ(r.kind, kind);
+            if (kind == InputEvent::ScriptOpen) {
+                EXPECT_EQ(r.path, "a.asc");
+            }
+            EXPECT_FALSE(InputEventWaiting());
+        }
         EXPECT_EQ(KeyBufferUsed(), 1);  // the script is used up: Escape
         ResetKeyboard();
     }
-    ResetViewerRequests();
+    ResetInputEvents();
+}
+
+// A key the program claims is posted as a key event in its turn: once the keys before it have been
+// read, and before the keys after it go in; no later line runs while it waits. Unclaimed, the same
+// key is the PC's extended key.
+TEST(ScriptPlayer, AClaimedKeyIsPostedInItsTurn) {
+    ResetKeyboard();
+    ResetInputEvents();
+    SetKeyClaim([](InputKey key, uint8_t) { return key == InputKey::F2; });
+    auto player = Player("key a F2 b F4\nmouse 1 2\n");
+    uint16_t b, x, y;
+    Poll(*player, b, x, y);
+    EXPECT_EQ(KeyBufferUsed(), 1);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(ReadKey(), 'a');
+    player->RefillKeyboard();  // as a read of the empty buffer does: F2, and nothing after it
+    EXPECT_EQ(KeyBufferUsed(), 0);
+    InputEvent event;
+    ASSERT_TRUE(InputEventWaiting());
+    Poll(*player, b, x, y);  // F2 not taken yet: the mouse line waits
+    EXPECT_EQ(x, 0);
+    ASSERT_TRUE(TakeInputEvent(event));
+    EXPECT_EQ(event.kind, InputEvent::KeyDown);
+    EXPECT_EQ(event.key, InputKey::F2);
+    EXPECT_EQ(event.modifiers, 0);
+    EXPECT_FALSE(event.repeat);
+    player->RefillKeyboard();
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{'b', 0, 62}));
+    Poll(*player, b, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{27}));  // used up
+
+    SetKeyClaim(nullptr);
+    auto unclaimed = Player("key F2\n");
+    Poll(*unclaimed, b, x, y);
+    EXPECT_FALSE(InputEventWaiting());
+    EXPECT_EQ(DrainKeys(), (std::vector<int>{0, 60}));
+    ResetKeyboard();
 }
 
 TEST(ScriptPlayer, NumbersMayHaveAnyNumberOfLeadingZeros) {
     ResetKeyboard();
     auto player = Player("mouse 0065535 000000000000000000000000258 0000004\nkey code:00000000065 scan:0000075\n");
     uint16_t b, x, y;
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(x, 65535);
     EXPECT_EQ(y, 258);
     EXPECT_EQ(b, 4);
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(DrainKeys(), (std::vector<int>{65, 0, 75}));
     ResetKeyboard();
 }
@@ -231,22 +299,22 @@ TEST(ScriptPlayer, EachPollRunsUpToOneMouseOrKeyLine) {
     ResetKeyboard();
     auto player = Player("mouse 10 20 1\nkey a up\nmouse 5 6\n");
     uint16_t b, x, y;
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
     EXPECT_EQ(KeyBufferUsed(), 0);
-    player->ReadMouse(b, x, y);  // the key line
+    Poll(*player, b, x, y);  // the key line
     EXPECT_EQ(b, 1);             // the mouse state stays
     EXPECT_EQ(KeyBufferUsed(), 2);  // two keys: 'a' and the extended Up
-    player->ReadMouse(b, x, y);  // keys waiting: no line runs
+    Poll(*player, b, x, y);  // keys waiting: no line runs
     EXPECT_EQ(x, 10);
     EXPECT_EQ(DrainKeys(), (std::vector<int>{'a', 0, 72}));
-    player->ReadMouse(b, x, y);  // the last line, then the script is used up: Escape
+    Poll(*player, b, x, y);  // the last line, then the script is used up: Escape
     EXPECT_EQ(b, 0);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(DrainKeys(), (std::vector<int>{27}));
-    player->ReadMouse(b, x, y);  // used up: Escape at every poll with an empty buffer
+    Poll(*player, b, x, y);  // used up: Escape at every poll with an empty buffer
     EXPECT_EQ(DrainKeys(), (std::vector<int>{27}));
 }
 
@@ -258,7 +326,7 @@ TEST(ScriptPlayer, SaveRunsAsItComesAndWritesTheVisibleFrame) {
     WriteDacEntry(3, 63, 32, 1);
     auto player = Player("save " + dir + "/a.png\nmouse 1 1\nsave " + dir + "/b.png\n");
     uint16_t b, x, y;
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     IndexedPng png;
     ASSERT_TRUE(ReadIndexedPng(dir + "/a.png", png));
     EXPECT_FALSE(ReadIndexedPng(dir + "/b.png", png));  // not yet: the mouse line ended the poll
@@ -314,7 +382,7 @@ TEST(ScriptPlayer, EveryKeyOfALongKeyLineArrives) {
     std::vector<int> got;
     // One key a turn, as the view loop takes them; the buffer is topped up at every poll.
     for (int turn = 0; turn < 100 && got.size() < expected.size(); ++turn) {
-        ActiveBackend()->ReadMouse(b, x, y);
+        Poll(*ActiveBackend(), b, x, y);
         EXPECT_LE(KeyBufferUsed(), KeyBufferSize);
         if (KeyPressed()) {
             const int key = ReadKey();
@@ -323,7 +391,7 @@ TEST(ScriptPlayer, EveryKeyOfALongKeyLineArrives) {
         }
     }
     EXPECT_EQ(got, expected);
-    ActiveBackend()->ReadMouse(b, x, y);  // only now the next line runs
+    Poll(*ActiveBackend(), b, x, y);  // only now the next line runs
     EXPECT_EQ(x, 9);
     SelectBackend(nullptr);
     ResetKeyboard();
@@ -334,15 +402,15 @@ TEST(ScriptPlayer, AReadAfterALoneZeroWaitsForTheNextKeyLine) {
     Backend* player = Player("key code:0\nmouse 3 4 1\nkey code:75 b\nmouse 5 5\n").release();
     SelectBackend(player);
     uint16_t b, x, y;
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(ReadKey(), 0);
     EXPECT_EQ(ReadKey(), 75);  // waited: ran the mouse line and took the key line after it
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(x, 3);           // the mouse line ran on the way
     EXPECT_EQ(b, 1);
     EXPECT_EQ(ReadKey(), 'b');
     EXPECT_EQ(ReadKey(), 27);  // nothing waiting: the last line runs, then the used-up script reads as Escape
-    player->ReadMouse(b, x, y);
+    Poll(*player, b, x, y);
     EXPECT_EQ(x, 5);
     SelectBackend(nullptr);
     ResetKeyboard();

@@ -38,6 +38,56 @@ TEST_F(Shading, UnitFaceUnderEachLightWithEitherTopShade) {
     }
 }
 
+// Faces that are neither unit nor level, each value worked by hand in singles. Both the engine and the
+// reference used by the tests below must give them.
+TEST_F(Shading, TiltedAndScaledFacesGetTheBytesWorkedByHand) {
+    struct Case {
+        const char* what;
+        Vertex b, c;  // the first corner is the origin
+        float lx, ly, lz;
+        uint8_t stereo, mono;
+    } cases[] = {
+        // Normal (0, 0, 6). The light (0, 3, 4) has length 5 and becomes (0, 0.6, 0.8) in singles,
+        // 0.8 being 0.800000012; |l|^2 = 1.00000005 rounds to 1. cos = 6 x 0.800000012 / 6, rounded
+        // to 0.800000012: 127 cos = 101.6 and 255 cos = 204.000003, which rounds to 204.
+        {"a 2 x 3 face under (0, 3, 4)", {2, 0, 0}, {0, 3, 0}, 0, 3, 4, 101, 204},
+        // Normal (0, -12, 16), of length 20: under (0, 0, 1) cos = 16 / 20, the same bytes.
+        {"a tilted face under (0, 0, 1)", {4, 0, 0}, {0, 4, 3}, 0, 0, 1, 101, 204},
+        // Under (3, 0, 4): dot = 16 x 0.800000012 = 12.8000002, cos = 0.640000010, rounded to
+        // 0.639999986: 127 cos = 81.28, 255 cos = 163.19999.
+        {"a tilted face under (3, 0, 4)", {4, 0, 0}, {0, 4, 3}, 3, 0, 4, 81, 163},
+        // Under (0, -3, 4) the light lies along the normal: cos = 20.0000005 / 20, rounded to 1.
+        {"a tilted face under (0, -3, 4)", {4, 0, 0}, {0, 4, 3}, 0, -3, 4, 127, 255},
+        // Under (0, 3, -4) it lies against it: cos = -1, the floor.
+        {"a tilted face under (0, 3, -4)", {4, 0, 0}, {0, 4, 3}, 0, 3, -4, 1, 1},
+        // Normal (0, -1, 1): |n| = 1.41421354 in singles, cos = 0.707106793, rounded to 0.707106769.
+        {"a face at 45 degrees under (0, 0, 2)", {1, 0, 0}, {0, 1, 1}, 0, 0, 2, 89, 180},
+    };
+    for (const Case& c : cases)
+        for (const int top : {StereoTop, MonoTop}) {
+            const uint8_t want = top == StereoTop ? c.stereo : c.mono;
+            VertexCount = 3;
+            VertexTable[0] = Vertex{0, 0, 0};
+            VertexTable[1] = c.b;
+            VertexTable[2] = c.c;
+            FaceCount = 1;
+            FaceTable[0] = Face{1, 2, 3, 0};
+            ShadeFacesWithTop(c.lx, c.ly, c.lz, top);
+            EXPECT_EQ(want, FaceTable[0].colour) << c.what << ", top " << top;
+            FaceTable[0].colour = 0;
+            ReferenceShade(c.lx, c.ly, c.lz, top);
+            EXPECT_EQ(want, FaceTable[0].colour) << c.what << ", top " << top << ", the reference";
+        }
+    // The reference gives the unit face's bytes too.
+    for (const LightCase& c : UnitFaceLightCases()) {
+        StoreUnitFace(false);
+        ReferenceShade(c.x, c.y, c.z, StereoTop);
+        EXPECT_EQ(c.stereo, FaceTable[0].colour) << c.x << "," << c.y << "," << c.z << ", the reference";
+        ReferenceShade(c.x, c.y, c.z, MonoTop);
+        EXPECT_EQ(c.mono, FaceTable[0].colour) << c.x << "," << c.y << "," << c.z << ", the reference";
+    }
+}
+
 TEST_F(Shading, ClampsToTheFullMonoRampAndKeepsTheMarkerColour) {
     StoreUnitFace(false);
     CreateLightMarker();

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "tests/support/window_programs.h"
+#include "tools/asc_writer.h"
+#include "tools/mesh_formats.h"
+#include "tools/sample_shapes.h"
 
 namespace {
 
@@ -69,6 +72,26 @@ TEST_P(WindowDesktopTest, ADroppedFileOpensInPlaceOfTheScene) {
     ExpectSamePicture(seen, ScriptPicture(""));  // the file's first view, as on the command line
     EXPECT_NE(seen.pixels, boxes.pixels);
     Screenshot("dropped");
+    // Each scene gets the tables of its kind, as when named on the command line: a 100,000-face
+    // torus dropped after the boxes keeps 65,534 faces, and a 3D Studio ASCII file of 5120 faces
+    // dropped after it keeps the first 3200 of them.
+    AscWriter rings(false);
+    for (int i = 0; i < 5; ++i) rings.Object("Ring" + std::to_string(i), Torus(190, 65, 32, 16), AscLabels::Joined, "");
+    const std::pair<std::string, std::string> larger[] = {
+        {WriteFileForTest(dir_ + "/fine.stl", BinaryStl("Fine", InZUpAxes(OnGrid(FineTorus(250, 200))))), "fine.stl"},
+        {WriteFileForTest(dir_ + "/rings.asc", rings.Finish()), "rings.asc"},
+    };
+    int saved = 2;
+    for (const auto& [path, name] : larger) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(DropOnWindow(display_.Name(), window_, path)) << viewer_.Err();
+        const std::string named = std::string("velaro-") + TheProgram().name + " \u2014 " + name + "\n";
+        EXPECT_TRUE(WaitFor([&] { return Title() == named; })) << "the title does not name the dropped file";
+        meshFile_ = path;
+        char shot[32];
+        std::snprintf(shot, sizeof shot, "velaro-%04d.png", ++saved);
+        ExpectSamePicture(SaveWithKey("Print", shot), ScriptPicture(""));
+    }
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
 }
@@ -82,10 +105,18 @@ TEST_P(WindowDesktopTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     const IndexedPng before = SaveWithKey("Print", "velaro-0001.png");
     const std::string missing = dir_ + "/missing.asc";
     const std::string empty = WriteFileForTest(dir_ + "/empty.obj", "");
+    // A picture and a text, which the ASCII reader would read as an empty scene, are refused.
+    const std::string photo = WriteFileForTest(dir_ + "/photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string readme = WriteFileForTest(dir_ + "/README", "# A project\n\nSome words about it.\n");
+    const std::string program = std::string("velaro-") + TheProgram().name + ": ";
     const std::pair<std::string, std::string> drops[] = {
         {missing, missing + ": cannot open it: no such file; still showing " + meshFile_ + "\n"},
         {dir_, dir_ + ": cannot open it: a directory; still showing " + meshFile_ + "\n"},
         {empty, empty + ": nothing to show; back to " + meshFile_ + "\n"},
+        {photo, photo + ": looks like a PNG picture, not a mesh\n" + program + photo + ": nothing to show; back to " +
+                    meshFile_ + "\n"},
+        {readme, readme + ": looks like a text file, not a mesh\n" + program + readme + ": nothing to show; back to " +
+                     meshFile_ + "\n"},
     };
     for (const auto& [path, said] : drops) {
         SCOPED_TRACE(path);
@@ -105,7 +136,8 @@ TEST_P(WindowDesktopTest, ADropThatCannotBeOpenedKeepsTheSceneAndSaysWhy) {
     }
     Settle();
     EXPECT_EQ(Title(), std::string("velaro-") + TheProgram().name + " \u2014 torus.obj\n");
-    // The empty file brought the scene back at its first view; the two others changed nothing.
+    // The empty file, the picture and the text brought the scene back at its first view; the two
+    // others changed nothing.
     ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), ScriptPicture(""));
     ASSERT_TRUE(DropOnWindow(display_.Name(), window_, missing));
     Xdo({"key", "Left"});

@@ -1,4 +1,4 @@
-// The translation of SDL key events into the PC keyboard's values (the window's key table).
+// The translation of SDL key events into the PC keyboard's values and the names of the input events.
 #include <gtest/gtest.h>
 
 #include "frontends/sdl/keys.h"
@@ -26,8 +26,7 @@ struct KeyCase {
     bool extended;
 };
 
-constexpr PcKeyPress::Kind None = PcKeyPress::None, Key = PcKeyPress::Key,
-                           Fullscreen = PcKeyPress::ToggleFullscreen, Save = PcKeyPress::SaveScreenshot;
+constexpr PcKeyPress::Kind None = PcKeyPress::None, Key = PcKeyPress::Key;
 
 const KeyCase KeyCases[] = {
     // The keys the view loop acts on, and the other extended keys, as 0 + scan code.
@@ -77,22 +76,11 @@ const KeyCase KeyCases[] = {
     {"KeypadMinusNoText", SDL_SCANCODE_KP_MINUS, 0, false, false, Key, '-', false},
     {"KeypadTimesNoText", SDL_SCANCODE_KP_MULTIPLY, 0, false, false, Key, '*', false},
     {"KeypadDivideNoText", SDL_SCANCODE_KP_DIVIDE, 0, false, false, Key, '/', false},
-    // The window's own keys never reach the keyboard buffer, and do not act again on repeats.
-    {"AltEnter", SDL_SCANCODE_RETURN, KMOD_LALT, false, false, Fullscreen, 0, false},
-    {"RightAltKeypadEnter", SDL_SCANCODE_KP_ENTER, KMOD_RALT, false, false, Fullscreen, 0, false},
-    {"AltEnterRepeated", SDL_SCANCODE_RETURN, KMOD_LALT, false, true, None, 0, false},
-    {"F11", SDL_SCANCODE_F11, 0, false, false, Fullscreen, 0, false},
-    {"F11Repeated", SDL_SCANCODE_F11, 0, false, true, None, 0, false},
-    {"F12", SDL_SCANCODE_F12, 0, false, false, PcKeyPress::SaveShownPicture, 0, false},
-    {"F12Repeated", SDL_SCANCODE_F12, 0, false, true, None, 0, false},
-    {"F1", SDL_SCANCODE_F1, 0, false, false, PcKeyPress::ShowHelp, 0, false},
-    {"F1Repeated", SDL_SCANCODE_F1, 0, false, true, None, 0, false},
-    {"F2", SDL_SCANCODE_F2, 0, false, false, PcKeyPress::FirstView, 0, false},
-    {"F3", SDL_SCANCODE_F3, 0, false, false, PcKeyPress::FitScene, 0, false},
-    {"F5", SDL_SCANCODE_F5, 0, false, false, PcKeyPress::Reload, 0, false},
-    {"F5Repeated", SDL_SCANCODE_F5, 0, false, true, None, 0, false},
-    {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, 0, false, false, Save, 0, false},
-    {"PrintScreenRepeated", SDL_SCANCODE_PRINTSCREEN, 0, false, true, None, 0, false},
+    // Keys the PC keyboard has no value for here (the program may claim them as input events).
+    {"F1", SDL_SCANCODE_F1, 0, false, false, None, 0, false},
+    {"F5", SDL_SCANCODE_F5, 0, false, false, None, 0, false},
+    {"F12", SDL_SCANCODE_F12, 0, false, false, None, 0, false},
+    {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, 0, false, false, None, 0, false},
 };
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
@@ -110,6 +98,34 @@ TEST_P(KeyTable, TranslatesThePress) {
 std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::ValuesIn(KeyCases), CaseName);
+
+// The names and modifiers the input events report a key with: the function keys, Print Screen and
+// both Enter keys by name, every other key as none; each side's Shift, Ctrl and Alt alike, other
+// modifiers (Num Lock, Caps Lock) not at all.
+TEST(KeyNames, NameTheKeyAndItsModifiers) {
+    const struct {
+        SDL_Scancode key;
+        InputKey name;
+    } names[] = {
+        {SDL_SCANCODE_F1, InputKey::F1},     {SDL_SCANCODE_F2, InputKey::F2},
+        {SDL_SCANCODE_F3, InputKey::F3},     {SDL_SCANCODE_F5, InputKey::F5},
+        {SDL_SCANCODE_F10, InputKey::F10},   {SDL_SCANCODE_F11, InputKey::F11},
+        {SDL_SCANCODE_F12, InputKey::F12},   {SDL_SCANCODE_PRINTSCREEN, InputKey::PrintScreen},
+        {SDL_SCANCODE_RETURN, InputKey::Enter}, {SDL_SCANCODE_KP_ENTER, InputKey::KeypadEnter},
+        {SDL_SCANCODE_A, InputKey::None},    {SDL_SCANCODE_ESCAPE, InputKey::None},
+        {SDL_SCANCODE_LEFT, InputKey::None}, {SDL_SCANCODE_F13, InputKey::None},
+    };
+    for (const auto& n : names) EXPECT_EQ(NamedKey(n.key), n.name) << SDL_GetScancodeName(n.key);
+    const struct {
+        Uint16 mod;
+        uint8_t bits;
+    } modifiers[] = {
+        {KMOD_NONE, 0},          {KMOD_LALT, AltHeld},   {KMOD_RALT, AltHeld},
+        {KMOD_LSHIFT, ShiftHeld}, {KMOD_RCTRL, CtrlHeld}, {KMOD_NUM | KMOD_CAPS, 0},
+        {KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_NUM, ShiftHeld | CtrlHeld | AltHeld},
+    };
+    for (const auto& m : modifiers) EXPECT_EQ(ModifierBits(m.mod), m.bits) << m.mod;
+}
 
 TEST(KeyText, AsciiCharactersAreThemselves) {
     EXPECT_EQ(TranslateText("+-*/,.19aZ ~"), "+-*/,.19aZ ~");

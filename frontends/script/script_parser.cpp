@@ -1,4 +1,4 @@
-// The parser of script lines: the five commands, their words, the key names, and what a message
+// The parser of script lines: the commands, their words, the key names, and what a message
 // says when a word cannot be read.
 #include <cstring>
 #include <string_view>
@@ -16,7 +16,8 @@ const char* const SaveForm = "save needs FILE: one path without blanks or contro
 const char* const ViewForm =
     "view needs AZ EL DIST [FOCAL]: decimal numbers such as 90, -30 or 60.5 from -1000000 to 1000000";
 const char* const ReleaseForm = "release takes no words: it lets every mouse button go";
-const char* const Commands = "the commands are mouse, key, save, view and release";
+const char* const OpenForm = "open needs FILE: one path without blanks or control characters";
+const char* const Commands = "the commands are mouse, key, save, view, release, open, reload, reset and fit";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -94,20 +95,26 @@ struct NamedKey {
     const char* name;
     uint8_t value;
     bool extended;
+    InputKey named;  // the desktop's key of that name, for the keys the program may claim
 };
 
 // Key names, with the spellings the help and the desktop use for the same keys.
+constexpr InputKey NoName = InputKey::None;
 constexpr NamedKey KeyNames[] = {
-    {"esc", 27, false},      {"escape", 27, false},   {"enter", 13, false},   {"return", 13, false},
-    {"space", 32, false},    {"tab", 9, false},       {"backspace", 8, false}, {"plus", '+', false},
-    {"minus", '-', false},   {"asterisk", '*', false}, {"slash", '/', false}, {"comma", ',', false},
-    {"period", '.', false},  {"up", 72, true},        {"down", 80, true},     {"left", 75, true},
-    {"right", 77, true},     {"home", 71, true},      {"end", 79, true},      {"pgup", 73, true},
-    {"pageup", 73, true},    {"prior", 73, true},     {"pgdn", 81, true},     {"pagedown", 81, true},
-    {"next", 81, true},      {"ins", 82, true},       {"insert", 82, true},   {"del", 83, true},
-    {"delete", 83, true},    {"f1", 59, true},        {"f2", 60, true},       {"f3", 61, true},
-    {"f4", 62, true},        {"f5", 63, true},        {"f6", 64, true},       {"f7", 65, true},
-    {"f8", 66, true},        {"f9", 67, true},        {"f10", 68, true},
+    {"esc", 27, false, NoName},      {"escape", 27, false, NoName},   {"enter", 13, false, NoName},
+    {"return", 13, false, NoName},   {"space", 32, false, NoName},    {"tab", 9, false, NoName},
+    {"backspace", 8, false, NoName}, {"plus", '+', false, NoName},    {"minus", '-', false, NoName},
+    {"asterisk", '*', false, NoName}, {"slash", '/', false, NoName},  {"comma", ',', false, NoName},
+    {"period", '.', false, NoName},  {"up", 72, true, NoName},        {"down", 80, true, NoName},
+    {"left", 75, true, NoName},      {"right", 77, true, NoName},     {"home", 71, true, NoName},
+    {"end", 79, true, NoName},       {"pgup", 73, true, NoName},      {"pageup", 73, true, NoName},
+    {"prior", 73, true, NoName},     {"pgdn", 81, true, NoName},      {"pagedown", 81, true, NoName},
+    {"next", 81, true, NoName},      {"ins", 82, true, NoName},       {"insert", 82, true, NoName},
+    {"del", 83, true, NoName},       {"delete", 83, true, NoName},
+    {"f1", 59, true, InputKey::F1},  {"f2", 60, true, InputKey::F2},  {"f3", 61, true, InputKey::F3},
+    {"f4", 62, true, InputKey::F4},  {"f5", 63, true, InputKey::F5},  {"f6", 64, true, InputKey::F6},
+    {"f7", 65, true, InputKey::F7},  {"f8", 66, true, InputKey::F8},  {"f9", 67, true, InputKey::F9},
+    {"f10", 68, true, InputKey::F10},
 };
 
 enum class KeyRead { Ok, Unknown, WindowKey };
@@ -121,7 +128,7 @@ KeyRead ParseKey(std::string_view word, ScriptKey& key) {
     }
     for (const NamedKey& n : KeyNames) {
         if (SameName(word, n.name)) {
-            key = {n.value, n.extended};
+            key = {n.value, n.extended, n.named};
             return KeyRead::Ok;
         }
     }
@@ -211,13 +218,15 @@ ScriptLineKind ParseKeys(const std::vector<std::string_view>& w, ScriptCommand& 
     return ScriptLineKind::Command;
 }
 
-ScriptLineKind ParseSave(const std::vector<std::string_view>& w, ScriptCommand& command, std::string& expected) {
-    if (w.size() < 2) return Malformed(expected, "FILE is missing", SaveForm);
-    if (w.size() > 2) return Malformed(expected, Quoted(w[2]) + " is one word too many", SaveForm);
+// A save or an open line: one path.
+ScriptLineKind ParsePath(const std::vector<std::string_view>& w, ScriptCommand::Kind kind, const char* form,
+                         ScriptCommand& command, std::string& expected) {
+    if (w.size() < 2) return Malformed(expected, "FILE is missing", form);
+    if (w.size() > 2) return Malformed(expected, Quoted(w[2]) + " is one word too many", form);
     // A NUL byte or another control character would make the file another name than the line's.
     if (HasControlCharacter(w[1]))
-        return Malformed(expected, "cannot read " + Quoted(w[1]) + " as a path", SaveForm);
-    command.kind = ScriptCommand::Save;
+        return Malformed(expected, "cannot read " + Quoted(w[1]) + " as a path", form);
+    command.kind = kind;
     command.path.assign(w[1].data(), w[1].size());
     return ScriptLineKind::Command;
 }
@@ -249,11 +258,24 @@ ScriptLineKind ParseScriptLine(const char* text, size_t length, ScriptCommand& c
     const std::string_view name = words[0];
     if (name == "mouse") return ParseMouse(words, command, expected);
     if (name == "key") return ParseKeys(words, command, expected);
-    if (name == "save") return ParseSave(words, command, expected);
+    if (name == "save") return ParsePath(words, ScriptCommand::Save, SaveForm, command, expected);
+    if (name == "open") return ParsePath(words, ScriptCommand::Open, OpenForm, command, expected);
     if (name == "view") return ParseView(words, command, expected);
-    if (name == "release") {
-        if (words.size() > 1) return Malformed(expected, Quoted(words[1]) + " is one word too many", ReleaseForm);
-        command.kind = ScriptCommand::Release;
+    // The commands of one word.
+    static const struct {
+        const char* name;
+        ScriptCommand::Kind kind;
+        const char* form;
+    } bare[] = {
+        {"release", ScriptCommand::Release, ReleaseForm},
+        {"reload", ScriptCommand::Reload, "reload takes no words: it reads the file shown again"},
+        {"reset", ScriptCommand::Reset, "reset takes no words: it goes back to the first view"},
+        {"fit", ScriptCommand::Fit, "fit takes no words: it reads the file again, fitted to the first view"},
+    };
+    for (const auto& b : bare) {
+        if (name != b.name) continue;
+        if (words.size() > 1) return Malformed(expected, Quoted(words[1]) + " is one word too many", b.form);
+        command.kind = b.kind;
         return ScriptLineKind::Command;
     }
     expected = "unknown command " + Quoted(name) + ": " + Commands;
@@ -275,13 +297,20 @@ const char* ScriptFormatHelp() {
            "                  case: Esc Enter Space Up Down Left Right Home End PgUp\n"
            "                  (PageUp) PgDn (PageDown) Ins (Insert) Del (Delete) Plus\n"
            "                  Minus Tab F1 ... F10, code:N (character N) or scan:N\n"
-           "                  (extended key N, 0 to 255)\n"
+           "                  (extended key N, 0 to 255); F2, F3 and F5 do what reset,\n"
+           "                  fit and reload do\n"
            "  view AZ EL DIST [FOCAL]\n"
            "                  sets azimuth, elevation (degrees), distance and focal\n"
            "                  length (kept when not given); the first view is\n"
            "                  view 1 6 60 179\n"
            "  save FILE       writes the screen as an indexed PNG (N x (320 x 240) with\n"
            "                  --scale N, else 320 x 200)\n"
+           "  open FILE       shows FILE in place of the scene, as a file dropped on the\n"
+           "                  window does (the scene stays when FILE cannot be shown)\n"
+           "  reload          reads the file shown again, at its first view (F5)\n"
+           "  reset           back to the first view (F2)\n"
+           "  fit             reads the file again, fitted to the first view as --fit\n"
+           "                  does (F3)\n"
            "Numbers of mouse and key are plain decimal digits (leading zeros allowed). The\n"
            "script may come from standard input (--script -).\n";
 }

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "machine/console.h"
+#include "machine/input_events.h"
 #include "machine/keyboard.h"
 #include "machine/picture_scale.h"
 #include "machine/program_exit.h"
 #include "frontends/script/script_reader.h"
 #include "system/termination_signals.h"
-#include "machine/viewer_requests.h"
 
 namespace {
 
@@ -20,26 +20,32 @@ public:
     bool Open() override { return true; }
     void Close() override {}
     void FrameChanged(bool) override {}
-    void PumpInput() override { FeedKeys(); }
-    void CrossShown() override {}
+    void PresentFrame() override {}
     bool SkipsWaits() const override { return true; }
 
-    void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override {
+    // A poll's input: the rest of the current key line, else the lines up to the next input; a
+    // used-up script types Escape.
+    void TakeInput() override {
         FeedKeys();
-        if (KeyBufferUsed() == 0) {
-            RunUntilInput(false);
-            if (!haveNext_ && KeyBufferUsed() == 0) PushKey(27, false);
-        }
+        // A key posted just now acts before the lines after it run.
+        if (!KeysTaken() || InputEventWaiting()) return;
+        RunUntilInput(false);
+        if (!haveNext_ && KeysTaken()) PushKey(27, false);
+    }
+
+    void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override {
         buttons = buttons_;
         column = x_;
         row = y_;
     }
 
+    void RefillKeyboard() override { FeedKeys(); }
+
     // A read of the keyboard with nothing waiting takes the next key of the script, running the
     // lines before it; a used-up script reads as Escape.
     bool WaitForInput() override {
         FeedKeys();
-        if (KeyBufferUsed() == 0) RunUntilInput(true);
+        if (KeysTaken() && !InputEventWaiting()) RunUntilInput(true);
         if (KeyBufferUsed() == 0) PushKey(27, false);
         return true;
     }
@@ -49,9 +55,32 @@ private:
     void Fetch() { haveNext_ = script_->Next(next_); }
 
     // The keys of the current key line that have not fit into the buffer yet go in as room appears.
+    // A key the program claims goes in as an input event, in its turn: once the keys before it have
+    // been read, and before the keys after it.
     void FeedKeys() {
-        while (keysFed_ < current_.keys.size() && PushKey(current_.keys[keysFed_].value, current_.keys[keysFed_].extended))
+        while (keysFed_ < current_.keys.size() && !InputEventWaiting()) {
+            const ScriptKey& key = current_.keys[keysFed_];
+            if (KeyClaimed(key.named, 0)) {
+                if (KeyBufferUsed() > 0) return;
+                InputEvent pressed;
+                pressed.kind = InputEvent::KeyDown;
+                pressed.key = key.named;
+                PostInputEvent(pressed);
+            } else if (!PushKey(key.value, key.extended)) {
+                return;
+            }
             ++keysFed_;
+        }
+    }
+
+    // Every key of the current line has been fed and read.
+    bool KeysTaken() const { return keysFed_ == current_.keys.size() && KeyBufferUsed() == 0; }
+
+    void Post(InputEvent::Kind kind) {
+        InputEvent event;
+        event.kind = kind;
+        if (kind == InputEvent::ScriptOpen) event.path = current_.path;
+        PostInputEvent(event);
     }
 
     // Runs lines until a mouse line (unless keysOnly) or a key line has run, or the script ends.
@@ -75,17 +104,27 @@ private:
                     if (!keysOnly) return;
                     break;
                 case ScriptCommand::View: {
-                    ViewerRequest request;
-                    request.kind = ViewerRequest::SetView;
-                    request.azimuth = current_.azimuth;
-                    request.elevation = current_.elevation;
-                    request.distance = current_.distance;
-                    request.focal = current_.focal;
-                    request.focalGiven = current_.focalGiven;
-                    PostViewerRequest(request);
+                    InputEvent view;
+                    view.kind = InputEvent::ScriptView;
+                    view.azimuth = current_.azimuth;
+                    view.elevation = current_.elevation;
+                    view.distance = current_.distance;
+                    view.focal = current_.focal;
+                    view.focalGiven = current_.focalGiven;
+                    PostInputEvent(view);
                     if (!keysOnly) return;
                     break;
                 }
+                case ScriptCommand::Open:
+                case ScriptCommand::Reload:
+                case ScriptCommand::Reset:
+                case ScriptCommand::Fit:
+                    Post(current_.kind == ScriptCommand::Open     ? InputEvent::ScriptOpen
+                         : current_.kind == ScriptCommand::Reload ? InputEvent::ScriptReload
+                         : current_.kind == ScriptCommand::Reset  ? InputEvent::ScriptReset
+                                                                  : InputEvent::ScriptFit);
+                    if (!keysOnly) return;
+                    break;
                 case ScriptCommand::Key:
                     FeedKeys();
                     return;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/input_events.h"
+
 // The longest script line, its line end not counted.
 constexpr size_t MaxScriptLineLength = 65536;
 // The most a script that cannot be read twice (a pipe, standard input) may keep of its commands.
@@ -17,16 +19,17 @@ constexpr size_t MaxStoredScriptBytes = size_t{64} << 20;
 struct ScriptKey {
     uint8_t value;
     bool extended;
+    InputKey named = InputKey::None;  // the desktop's key a name stands for (F1 ... F10), if any
 };
 
 struct ScriptCommand {
-    enum Kind : uint8_t { Mouse, Key, Save, View, Release } kind = Mouse;
+    enum Kind : uint8_t { Mouse, Key, Save, View, Release, Open, Reload, Reset, Fit } kind = Mouse;
     long long line = 0;  // line number in the script, for messages
     uint16_t x = 0, y = 0, buttons = 0;
     float azimuth = 0, elevation = 0, distance = 0, focal = 0;  // a view line's numbers
     bool focalGiven = false;
     std::vector<ScriptKey> keys;
-    std::string path;
+    std::string path;  // a save or an open line's file
 };
 
 enum class ScriptLineKind { Blank, Command, Malformed };

@@ -94,9 +94,12 @@ public:
                 break;
             case ScriptCommand::Key:
                 ok = ok && store_.PutCount(c.keys.size());
-                for (const ScriptKey& k : c.keys) ok = ok && store_.Put(k.value) && store_.Put(k.extended ? 1 : 0);
+                for (const ScriptKey& k : c.keys)
+                    ok = ok && store_.Put(k.value) && store_.Put(k.extended ? 1 : 0) &&
+                         store_.Put(static_cast<uint8_t>(k.named));
                 break;
             case ScriptCommand::Save:
+            case ScriptCommand::Open:
                 ok = ok && store_.PutCount(c.path.size());
                 for (char ch : c.path) ok = ok && store_.Put(static_cast<uint8_t>(ch));
                 break;
@@ -109,6 +112,9 @@ public:
                 ok = ok && store_.Put(c.focalGiven ? 1 : 0);
                 break;
             case ScriptCommand::Release:
+            case ScriptCommand::Reload:
+            case ScriptCommand::Reset:
+            case ScriptCommand::Fit:
                 break;
         }
         return ok;
@@ -130,10 +136,12 @@ public:
                 for (ScriptKey& k : c.keys) {
                     k.value = Byte();
                     k.extended = Byte() != 0;
+                    k.named = static_cast<InputKey>(Byte());
                 }
                 break;
             }
-            case ScriptCommand::Save: {
+            case ScriptCommand::Save:
+            case ScriptCommand::Open: {
                 const size_t n = Count();
                 c.path.resize(n);
                 for (char& ch : c.path) ch = static_cast<char>(Byte());
@@ -148,6 +156,9 @@ public:
                 c.focalGiven = Byte() != 0;
                 break;
             case ScriptCommand::Release:
+            case ScriptCommand::Reload:
+            case ScriptCommand::Reset:
+            case ScriptCommand::Fit:
                 break;
         }
         return true;

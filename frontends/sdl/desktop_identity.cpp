@@ -1,35 +1,11 @@
-// The window's name as X11 tools read it, and its icon from the program's icon file.
+// The window's icon from the program's icon file (its name for X11 tools: desktop_name_*.cpp).
 #include "frontends/sdl/desktop_identity.h"
 
-#ifndef __EMSCRIPTEN__
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#endif
 #include <png.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
-
-#ifdef __EMSCRIPTEN__
-// The page's canvas: no window manager to name it for, and the page shows its own title.
-void NameWindowForTools(SDL_Window*, const std::string&) {}
-#else
-void NameWindowForTools(SDL_Window* window, const std::string& title) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
-    XChangeProperty(display, xwindow, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, static_cast<int>(title.size()));
-    XChangeProperty(display, xwindow, XA_WM_ICON_NAME, utf8, 8, PropModeReplace, bytes,
-                    static_cast<int>(title.size()));
-    XFlush(display);
-}
-#endif
 
 namespace {
 

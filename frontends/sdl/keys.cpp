@@ -1,4 +1,5 @@
-// The table from SDL key events to the PC keyboard's values: characters, and 0 + scan code.
+// The tables from SDL key events to the PC keyboard's values (characters, and 0 + scan code) and to
+// the names of the input events.
 #include "frontends/sdl/keys.h"
 
 #include <map>
@@ -42,12 +43,19 @@ constexpr CharEntry CharacterKeys[] = {
     {SDL_SCANCODE_KP_DIVIDE, '/'},
 };
 
-PcKeyPress WindowKey(PcKeyPress::Kind kind, bool repeat) {
-    PcKeyPress press;
-    // Holding the key down must not flip full screen or save picture after picture.
-    if (!repeat) press.kind = kind;
-    return press;
-}
+struct NameEntry {
+    SDL_Scancode key;
+    InputKey name;
+};
+
+constexpr NameEntry NamedKeys[] = {
+    {SDL_SCANCODE_F1, InputKey::F1},   {SDL_SCANCODE_F2, InputKey::F2},   {SDL_SCANCODE_F3, InputKey::F3},
+    {SDL_SCANCODE_F4, InputKey::F4},   {SDL_SCANCODE_F5, InputKey::F5},   {SDL_SCANCODE_F6, InputKey::F6},
+    {SDL_SCANCODE_F7, InputKey::F7},   {SDL_SCANCODE_F8, InputKey::F8},   {SDL_SCANCODE_F9, InputKey::F9},
+    {SDL_SCANCODE_F10, InputKey::F10}, {SDL_SCANCODE_F11, InputKey::F11}, {SDL_SCANCODE_F12, InputKey::F12},
+    {SDL_SCANCODE_PRINTSCREEN, InputKey::PrintScreen}, {SDL_SCANCODE_RETURN, InputKey::Enter},
+    {SDL_SCANCODE_KP_ENTER, InputKey::KeypadEnter},
+};
 
 // Decodes one UTF-8 sequence at text[i]; returns the code point (0xFFFFFFFF for a bad sequence).
 uint32_t NextCodePoint(const unsigned char* text, size_t& i) {
@@ -92,19 +100,6 @@ const std::map<uint32_t, uint8_t>& UpperHalf() {
 
 PcKeyPress TranslateKeyDown(const SDL_KeyboardEvent& event, bool textFollows) {
     const SDL_Scancode key = event.keysym.scancode;
-    const bool repeat = event.repeat != 0;
-    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
-    if (alt && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER))
-        return WindowKey(PcKeyPress::ToggleFullscreen, repeat);
-    if (key == SDL_SCANCODE_F11) return WindowKey(PcKeyPress::ToggleFullscreen, repeat);
-    // Function keys the view loop does nothing with are the window's own.
-    if (key == SDL_SCANCODE_PRINTSCREEN) return WindowKey(PcKeyPress::SaveScreenshot, repeat);
-    if (key == SDL_SCANCODE_F12) return WindowKey(PcKeyPress::SaveShownPicture, repeat);
-    if (key == SDL_SCANCODE_F1) return WindowKey(PcKeyPress::ShowHelp, repeat);
-    if (key == SDL_SCANCODE_F2) return WindowKey(PcKeyPress::FirstView, repeat);
-    if (key == SDL_SCANCODE_F3) return WindowKey(PcKeyPress::FitScene, repeat);
-    if (key == SDL_SCANCODE_F5) return WindowKey(PcKeyPress::Reload, repeat);
-
     PcKeyPress press;
     if (textFollows) return press;  // the text event carries the character
     for (const ScanEntry& entry : ExtendedKeys) {
@@ -123,6 +118,17 @@ PcKeyPress TranslateKeyDown(const SDL_KeyboardEvent& event, bool textFollows) {
         }
     }
     return press;
+}
+
+InputKey NamedKey(SDL_Scancode key) {
+    for (const NameEntry& entry : NamedKeys)
+        if (entry.key == key) return entry.name;
+    return InputKey::None;
+}
+
+uint8_t ModifierBits(Uint16 mod) {
+    return static_cast<uint8_t>(((mod & KMOD_SHIFT) ? ShiftHeld : 0) | ((mod & KMOD_CTRL) ? CtrlHeld : 0) |
+                                ((mod & KMOD_ALT) ? AltHeld : 0));
 }
 
 std::string TranslateText(const char* utf8) {

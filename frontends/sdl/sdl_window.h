@@ -14,7 +14,6 @@
 #include "frontends/sdl/overlay.h"
 #include "frontends/sdl/refresh.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
 #include "frontends/sdl/window_backend.h"
 
 constexpr const char* WindowTitle = "VELARO v4";
@@ -29,11 +28,12 @@ public:
     bool Open() override;
     void Close() override;
     void FrameChanged(bool whole) override;
+    void TakeInput() override { TakeEvents(); }
     void ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) override;
-    void PumpInput() override { TakeEvents(); }
+    void RefillKeyboard() override { TakeEvents(); }
     bool TakesInputWhileBusy() const override { return true; }
     bool WaitForInput() override;
-    void CrossShown() override;
+    void PresentFrame() override;
     bool SkipsWaits() const override { return false; }
     void SetTitle(const std::string& title) override {
         title_ = title;
@@ -50,6 +50,12 @@ public:
         if (overlay_.HelpShown()) overlay_.SetHelp(helpLines_);
         presentNeeded_ = true;
     }
+    void ShowHelpPage() override {
+        overlay_.SetHelp(helpLines_);
+        presentNeeded_ = true;
+    }
+    void ToggleFullScreen() override;
+    void SaveNumberedPicture(bool asShown) override;
 
 private:
     void TakeEvents();
@@ -62,12 +68,6 @@ private:
     bool FrameDiffersFromShown() const;
     // crossOn: the frame carries the cross (the view loop is between its passes 2 and 3).
     void Present(bool crossOn);
-    void ToggleFullscreen();
-    static void Ask(ViewerRequest::Kind kind) {
-        ViewerRequest request;
-        request.kind = kind;
-        PostViewerRequest(request);
-    }
 
     WindowOptions options_;
     WindowOverlay overlay_;               // notices and help over the picture, never in the frame
@@ -99,5 +99,6 @@ private:
     uint16_t reportedColumn_ = 0, reportedRow_ = 0;  // the mouse as the last poll reported it
     uint16_t reportedButtons_ = 0;
     bool mouseSteady_ = false;  // the last poll reported what the one before it did
+    bool gaveInput_ = false;    // keys or input events given to the loop since the last present or wait
     uint8_t uncrossed_[ScreenBytes] = {};            // the frame without the cross, when it is hidden
 };

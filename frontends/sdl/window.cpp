@@ -11,14 +11,16 @@
 #include <cstring>
 #include <string>
 
+#include "machine/input_events.h"
 #include "machine/keyboard.h"
 #include "machine/picture_layout.h"
 #include "frontends/sdl/desktop_identity.h"
 #include "frontends/sdl/sdl_window.h"
 #include "system/termination_signals.h"
 #include "machine/video.h"
-#include "machine/viewer_requests.h"
+#include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/window_backend.h"
+#include "frontends/sdl/window_platform.h"
 
 namespace {
 
@@ -30,11 +32,8 @@ constexpr int WindowUnitHeight = 240;
 // The largest scale up to the one asked for whose window fits the desktop's usable area; a note on
 // standard error when it is smaller than the one asked for.
 int FittingScale(const WindowOptions& options) {
-#ifdef __EMSCRIPTEN__
-    return options.scale;  // the page sizes the canvas to its frame, whatever the scale
-#endif
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options.scale;
+    if (!UsableDesktopArea(usable)) return options.scale;
     // The window manager puts a title bar above the window; it must stay on the desktop so that the
     // window can still be moved and closed, so that much height is kept free above the picture.
     constexpr int TitleBarAllowance = 48;
@@ -72,10 +71,7 @@ bool SdlWindow::Open() {
     // desktop should see only the final one appear.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-#ifdef __EMSCRIPTEN__
-    // The page sizes the canvas; on a high-density screen it holds one pixel per device pixel.
-    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-#endif
+    flags |= PlatformWindowFlags();
     const int scale = FittingScale(options_);
     scale_ = scale;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -133,7 +129,7 @@ void SdlWindow::Close() {
 
 void SdlWindow::FrameChanged(bool whole) {
     if (window_ == nullptr) return;
-    // A new frame is shown at the next refresh: the view loop always calls CrossShown right after.
+    // A new frame is shown at the next refresh: the view loop presents it right after.
     if (whole) return;
     // Console text: shown only when a refresh is due, never waiting for one. Taking the input here
     // keeps the window answering (close, resize) while the start-up writes its progress.
@@ -143,8 +139,11 @@ void SdlWindow::FrameChanged(bool whole) {
     if (presentNeeded_ || FrameDiffersFromShown()) Present(false);
 }
 
-void SdlWindow::CrossShown() {
+void SdlWindow::PresentFrame() {
     if (window_ == nullptr) return;
+    // Input given since the last present or wait is acted on after this poll.
+    const bool gaveInput = gaveInput_;
+    gaveInput_ = false;
     if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
     if (presentNeeded_ || FrameDiffersFromShown()) {
@@ -154,10 +153,11 @@ void SdlWindow::CrossShown() {
         Present(true);
         return;
     }
-    // Nothing new to show. When the loop has nothing left to act on either (no key, no request, the
-    // mouse as it was), everything the input so far asked for is on the screen: the window manager's
-    // last sync request is answered.
-    if (mouseSteady_ && KeyBufferUsed() == 0 && !ViewerRequestWaiting() && !CloseRequested()) frameSync_.Answer();
+    // Nothing new to show. When the loop has nothing left to act on either (no input given since the
+    // last poll, no key, the mouse as it was), everything the input so far asked for is on the
+    // screen: the window manager's last sync request is answered.
+    if (!gaveInput && mouseSteady_ && KeyBufferUsed() == 0 && !InputEventWaiting() && !CloseRequested())
+        frameSync_.Answer();
     // Sleep until the next refresh unless input arrives first. The input stays queued for the next
     // poll, so the cross is never on the frame when it is taken.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(refresh_.UntilNextRefresh(Clock::now())).count();
@@ -167,7 +167,6 @@ void SdlWindow::CrossShown() {
 void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     buttons = column = row = 0;
     if (window_ == nullptr) return;
-    TakeEvents();
     if (layoutDirty_) UpdateLayout();
     // The pointer in output pixels (they differ from window coordinates on high-density screens).
     const int x = static_cast<int>(static_cast<long>(pointerX_) * outputWidth_ / windowWidth_);
@@ -267,7 +266,14 @@ void SdlWindow::Present(bool crossOn) {
     refresh_.Presented(Clock::now());
 }
 
-void SdlWindow::ToggleFullscreen() {
+void SdlWindow::SaveNumberedPicture(bool asShown) {
+    if (window_ == nullptr) return;
+    const std::string said = SaveNumberedScreenshot(asShown ? scale_ : 0);
+    if (!said.empty()) ShowNotice(said);
+}
+
+void SdlWindow::ToggleFullScreen() {
+    if (window_ == nullptr) return;
     const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     layoutDirty_ = true;
@@ -284,11 +290,7 @@ Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a desktop (no X11 or Wayland display named) only the console's own display is left;
     // asking for it alone also keeps the desktop libraries from complaining on the terminal.
-#ifdef __EMSCRIPTEN__
-    const bool desktop = true;  // the page's canvas
-#else
-    const bool desktop = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-#endif
+    const bool desktop = DesktopNamed();
     if (!desktop && std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = desktop ? SDL_GetError()

@@ -1,4 +1,4 @@
-// The SDL2 window backend as start-up sees it (its code lives in platform/sdl/).
+// The SDL2 window backend as start-up sees it (its code lives beside this header, in frontends/sdl/).
 #pragma once
 
 #include <string>

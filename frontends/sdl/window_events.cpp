@@ -1,13 +1,13 @@
 // The SDL2 window's events: the desktop's mouse and keyboard turned into the values of the PC's mouse
-// service and keyboard buffer, the window's own keys, dropped files, and what the window itself needs
-// (close, resize, exposure).
+// service and keyboard buffer; the keys the program claims, the wheel and dropped files into the
+// input events; and what the window itself needs (close, resize, exposure).
 #include <SDL.h>
 
 #include <string>
 
+#include "machine/input_events.h"
 #include "machine/keyboard.h"
 #include "frontends/sdl/keys.h"
-#include "frontends/sdl/screenshot.h"
 #include "frontends/sdl/sdl_window.h"
 #include "system/termination_signals.h"
 
@@ -46,6 +46,7 @@ void SdlWindow::TakeEvents() {
     if (window_ == nullptr) return;
     // A key press is held back one event: when SDL reports text for it, the text event follows it
     // directly (both come from the same desktop event), and the text then stands for the key.
+    const int keysBefore = KeyBufferUsed();
     SDL_Event event;
     SDL_KeyboardEvent heldKey{};
     bool keyHeld = false;
@@ -62,6 +63,7 @@ void SdlWindow::TakeEvents() {
         HandleEvent(event);
     }
     if (keyHeld) HandleKeyDown(heldKey, false);
+    if (KeyBufferUsed() != keysBefore || InputEventWaiting()) gaveInput_ = true;
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -124,10 +126,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_DROPFILE:
             // A file dropped on the window is shown in place of the scene.
             if (event.drop.file != nullptr) {
-                ViewerRequest request;
-                request.kind = ViewerRequest::Open;
-                request.path = event.drop.file;
-                PostViewerRequest(request);
+                InputEvent dropped;
+                dropped.kind = InputEvent::FileDropped;
+                dropped.path = event.drop.file;
+                PostInputEvent(dropped);
                 SDL_free(event.drop.file);
             }
             break;
@@ -154,43 +156,29 @@ void SdlWindow::HandleKeyDown(const SDL_KeyboardEvent& key, bool textFollows) {
         dropText_ = textFollows;
         return;
     }
-    const PcKeyPress press = TranslateKeyDown(key, textFollows);
-    switch (press.kind) {
-        case PcKeyPress::Key:
-            PushKey(press.value, press.extended);
-            break;
-        case PcKeyPress::ToggleFullscreen:
-            ToggleFullscreen();
-            break;
-        case PcKeyPress::SaveScreenshot:
-        case PcKeyPress::SaveShownPicture: {
-            const std::string said = SaveNumberedScreenshot(press.kind == PcKeyPress::SaveScreenshot ? 0 : scale_);
-            if (!said.empty()) ShowNotice(said);
-            break;
-        }
-        case PcKeyPress::FirstView:
-            Ask(ViewerRequest::FirstView);
-            break;
-        case PcKeyPress::FitScene:
-            Ask(ViewerRequest::Fit);
-            break;
-        case PcKeyPress::Reload:
-            Ask(ViewerRequest::Reload);
-            break;
-        case PcKeyPress::ShowHelp:
-            overlay_.SetHelp(helpLines_);
-            presentNeeded_ = true;
-            break;
-        case PcKeyPress::None:
-            break;
+    // A key the program takes for itself is reported as it is, with its modifiers; the rest is
+    // the PC keyboard's.
+    const InputKey named = NamedKey(key.keysym.scancode);
+    const uint8_t modifiers = ModifierBits(key.keysym.mod);
+    if (KeyClaimed(named, modifiers)) {
+        InputEvent pressed;
+        pressed.kind = InputEvent::KeyDown;
+        pressed.key = named;
+        pressed.modifiers = modifiers;
+        pressed.repeat = key.repeat != 0;
+        PostInputEvent(pressed);
+        return;
     }
+    const PcKeyPress press = TranslateKeyDown(key, textFollows);
+    if (press.kind == PcKeyPress::Key) PushKey(press.value, press.extended);
 }
 
 void SdlWindow::HandleWheel(const SDL_MouseWheelEvent& wheel) {
-    // Each notch types the distance key: away from the user '+' (nearer), towards the user '-'.
-    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    for (; notches > 0; --notches) PushKey('+', false);
-    for (; notches < 0; ++notches) PushKey('-', false);
+    // Reported with notches away from the user positive, whichever way the desktop counts them.
+    InputEvent turned;
+    turned.kind = InputEvent::WheelTurned;
+    turned.notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    if (turned.notches != 0) PostInputEvent(turned);
 }
 
 void SdlWindow::PointerAt(int x, int y) {

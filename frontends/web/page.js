@@ -8,10 +8,31 @@ let frame = $('run');
 let chosenFile = null;  // { name, bytes } or null for the box scene
 let running = false;
 
+// The page's choices that only some programs take: a list #ID in a label marked data-choice="ID",
+// passed as --ID VALUE when it is not its first entry (the program's own default).
+const choiceLabels = Array.from(document.querySelectorAll('[data-choice]'));
+const pageChoices = choiceLabels.map((label) => label.dataset.choice);
+
+// The programs of this build (programs.js), in the list in their order; the first is chosen unless
+// the address names another.
+const programs = window.velaroPrograms;
+const programNamed = (name) => programs.find((program) => program.name === name);
+for (const program of programs) {
+  const option = document.createElement('option');
+  option.value = program.name;
+  option.textContent = program.title;
+  $('program').appendChild(option);
+  for (const id of program.choices.filter((id) => !pageChoices.includes(id))) {
+    say('velaro-' + program.name + ' takes the choice "' + id + '", which this page does not offer.', 'error');
+  }
+  program.choices = program.choices.filter((id) => pageChoices.includes(id));
+}
+
 // Choices may come in the address: ?program=mono&glasses=red-cyan&fit=--fit
 const query = new URLSearchParams(location.search);
-for (const id of ['program', 'glasses', 'fit']) {
-  if (query.has(id)) $(id).value = query.get(id);
+const unknownProgram = query.has('program') && !programNamed(query.get('program')) ? query.get('program') : null;
+for (const id of ['program', 'fit', ...pageChoices]) {
+  if (query.has(id) && !(id === 'program' && unknownProgram !== null)) $(id).value = query.get(id);
 }
 
 function say(text, kind) {
@@ -39,7 +60,10 @@ window.addEventListener('resize', layout);
 function argumentsOfRun() {
   const program = $('program').value;
   const args = [];
-  if (program === 'stereo' && $('glasses').value !== 'red-green') args.push('--glasses', $('glasses').value);
+  for (const id of programNamed(program).choices) {
+    const list = $(id);
+    if (list.value !== list.options[0].value) args.push('--' + id, list.value);
+  }
   if ($('fit').value) args.push($('fit').value);
   if (chosenFile) args.push(chosenFile.name);
   return { program, args };
@@ -54,7 +78,9 @@ function startRun() {
   frame = fresh;
   layout();
   const { program, args } = argumentsOfRun();
-  $('glasses-choice').style.display = program === 'stereo' ? '' : 'none';
+  for (const label of choiceLabels) {
+    label.style.display = programNamed(program).choices.includes(label.dataset.choice) ? '' : 'none';
+  }
   say('velaro-' + program + (args.length ? ' ' + args.join(' ') : '') + (chosenFile ? '' : '   (box scene)'), 'command');
   setStatus('loading…');
   running = true;
@@ -125,7 +151,7 @@ $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
 });
-for (const id of ['program', 'glasses', 'fit']) $(id).addEventListener('change', startRun);
+for (const id of ['program', 'fit', ...pageChoices]) $(id).addEventListener('change', startRun);
 stage.addEventListener('click', () => { if (!running) startRun(); });
 // F12 also when the page around the picture has the focus.
 document.addEventListener('keydown', (e) => {
@@ -144,4 +170,13 @@ document.addEventListener('drop', (e) => {
   if (e.dataTransfer.files.length) useFile(e.dataTransfer.files[0]);
 });
 
-startRun();
+// A program the address names but this page does not have is said, and nothing is started: another
+// program would show what was not asked for.
+if (unknownProgram !== null) {
+  say('There is no program velaro-' + unknownProgram + ' on this page; it has ' +
+      programs.map((program) => 'velaro-' + program.name).join(', ') + '.', 'error');
+  setStatus('choose a program');
+  layout();
+} else {
+  startRun();
+}

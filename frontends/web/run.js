@@ -30,14 +30,19 @@ function sendPicture(path) {
 }
 
 async function start(message) {
+  // Only a program of this page's list (programs.js) is started: another name is an error.
+  const program = window.velaroPrograms.find((entry) => entry.name === message.program);
+  if (!program) {
+    post('crash', { what: 'there is no program velaro-' + message.program + ' on this page' });
+    return;
+  }
   try {
-    await loadScript('velaro-' + message.program + '.js');
+    await loadScript('velaro-' + program.name + '.js');
   } catch (e) {
     post('crash', { what: String(e) });
     return;
   }
-  const factory = message.program === 'mono' ? window.createVelaroMono : window.createVelaroStereo;
-  factory({
+  window[program.factory]({
     canvas,
     arguments: message.args,
     // The end of the input: a file prompt without a file name gives the box scene.

@@ -150,6 +150,7 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
         const int length = reader.ReadLine(raw);
         count = WrapAdd(count, length);
         const LineKind kind = Classify(raw, length);
+        LastAsciiMeshDrops.keywordLines += kind != LineKind::Other;
         // Lines that can change nothing (every line but the three forms, vertex lines once the
         // vertex table is full, face lines once the face table is full) cost only the count above.
         const bool needed = (kind == LineKind::Vertex && VertexCount < TableCapacity) ||

@@ -14,7 +14,7 @@
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/ascii/text.h"
 #include "meshio/import/weld.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
 
@@ -27,7 +27,7 @@ class Progress final : public Assimp::ProgressHandler {
 public:
     explicit Progress(const std::function<void(float)>& report) : report_(report) {}
     bool Update(float done) override {
-        if (done >= 0.0f) report_(done > 1.0f ? 1.0f : done);  // a negative value means "unknown"
+        if (report_ && done >= 0.0f) report_(done > 1.0f ? 1.0f : done);  // a negative value means "unknown"
         return true;
     }
 
@@ -89,7 +89,12 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;
     if (!SoundCorners(positions, mesh->mNumVertices, indices)) findings.unsound = true;
-    badFaces += WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    const size_t triangles = indices.size() / 3;
+    const size_t bad = WeldTriangles(positions, positions == nullptr ? 0 : mesh->mNumVertices, indices, out);
+    badFaces += bad;
+    // The weld drops the triangles with two corners in one place: faces without area, counted as such.
+    findings.others.faces += triangles - bad - out.FaceTotal();
+    findings.others.facesWithoutArea += triangles - bad - out.FaceTotal();
     return out;
 }
 
@@ -163,53 +168,46 @@ void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFa
         }
 }
 
-// The up axis an FBX file says it has, else the format's.
-UpAxis FileUpAxis(const aiScene* scene, const std::string& name) {
+// The up axis the file says it has, when its format may name one and none was asked for; else the
+// one asked for or the format's.
+UpAxis FileUpAxis(const aiScene* scene, const FileToRead& file) {
     int32_t axis = -1, sign = 1;
-    std::string extension = name.size() >= 4 ? name.substr(name.size() - 4) : "";
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (extension == ".fbx" && scene->mMetaData != nullptr && scene->mMetaData->Get("UpAxis", axis) && axis >= 0 && axis <= 2) {
+    if (file.settings.up == UpAxis::File && file.fileNamesUp && scene->mMetaData != nullptr &&
+        scene->mMetaData->Get("UpAxis", axis) && axis >= 0 && axis <= 2) {
         scene->mMetaData->Get("UpAxisSign", sign);
         const UpAxis plus[3] = {UpAxis::PlusX, UpAxis::PlusY, UpAxis::PlusZ};
         const UpAxis minus[3] = {UpAxis::MinusX, UpAxis::MinusY, UpAxis::MinusZ};
         return sign < 0 ? minus[axis] : plus[axis];
     }
-    return FormatUpAxis(name);
+    return file.Up();
 }
 
 }  // namespace
 
-bool IsImportedFormat(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (extension == "." || extension == ".asc" || extension == ".msh") return false;
+bool ImporterReadsExtension(const std::string& extension) {
     if (extension.find('\0') != std::string::npos) return false;
     return Assimp::Importer().IsExtensionSupported(extension.c_str());
 }
 
 const char* const NotEnoughMemoryToImport = "not enough memory to import it";
 
-bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes, size_t& badFaces,
-                      std::string& reason, std::string& ioError, const std::function<void(float done)>& progress,
-                      UpAxis up, OtherPrimitives* others,
-                      const std::function<void(const std::string& file)>& refused) {
+bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {
+    const std::string& name = file.name;
+    std::vector<ImportedMesh>& meshes = result.meshes;
+    std::string& reason = result.reason;
     meshes.clear();
-    badFaces = 0;
-    ioError.clear();
+    result.badFaces = 0;
+    result.ioError.clear();
+    result.others = OtherPrimitives();
     try {
         Assimp::Importer importer;
-        importer.SetProgressHandler(new Progress(progress));  // the importer owns both
-        ImportFiles* files = refused ? new ImportFiles(name, refused) : new ImportFiles();
+        importer.SetProgressHandler(new Progress(calls.progress));  // the importer owns both
+        ImportFiles* files = calls.refused ? new ImportFiles(name, calls.refused) : new ImportFiles();
         importer.SetIOHandler(files);
         const aiScene* read = importer.ReadFile(name, aiProcess_Triangulate);
         if (!files->Failure().empty()) {
-            ioError = files->Failure();
-            reason = "input/output error: " + ioError;
+            result.ioError = files->Failure();
+            reason = "input/output error: " + result.ioError;
             return false;
         }
         if (read == nullptr) {
@@ -222,18 +220,20 @@ bool ReadImportedFile(const std::string& name, std::vector<ImportedMesh>& meshes
         }
         std::unique_ptr<aiScene> scene(importer.GetOrphanedScene());
         Findings findings;
-        TakeMeshes(scene.get(), meshes, badFaces, findings);
-        if (others != nullptr) *others = findings.others;
+        TakeMeshes(scene.get(), meshes, result.badFaces, findings);
         if (findings.unsound) {
             reason = UnsoundCoordinates;
             meshes.clear();
             return false;
         }
-        if (up == UpAxis::File) up = FileUpAxis(scene.get(), name);
+        const UpAxis up = FileUpAxis(scene.get(), file);
         for (ImportedMesh& mesh : meshes) {
             TurnPartsOutward(mesh);
-            TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+            StandForTheView(up, mesh);
+            findings.others.faces += mesh.FaceTotal();
+            findings.others.facesWithoutArea += FacesWithoutArea(mesh);
         }
+        result.others = findings.others;
         return true;
     } catch (const std::bad_alloc&) {
         reason = NotEnoughMemoryToImport;

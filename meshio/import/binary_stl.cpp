@@ -10,7 +10,7 @@
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/weld.h"
-#include "meshio/import/winding.h"
+#include "mesh/winding.h"
 #include "system/files.h"
 #include "system/termination_signals.h"
 
@@ -20,16 +20,6 @@ constexpr size_t HeaderBytes = 84;  // 80 bytes of header, then the 32-bit count
 constexpr size_t RecordBytes = 50;  // a normal and three corners (twelve singles), two bytes of attributes
 constexpr size_t CornersAt = 12;    // the corners follow the normal
 constexpr size_t BlockRecords = 8192;
-
-bool HasStlExtension(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = name.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension == "stl";
-}
 
 // Reads exactly n bytes unless the file ends or fails first; returns the count read.
 size_t ReadFully(InputFile* file, unsigned char* into, size_t n) {
@@ -60,19 +50,24 @@ struct FileCloser {
 
 }  // namespace
 
-BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& meshes, std::string& reason,
-                            std::string& ioError, const std::function<void(float done)>& progress,
-                            UpAxis up) {
+BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {
+    const std::string& name = file.name;
+    std::vector<ImportedMesh>& meshes = result.meshes;
+    std::string& reason = result.reason;
     meshes.clear();
-    ioError.clear();
-    if (!HasStlExtension(name)) return BinaryStlRead::NotForThisReader;
+    result.badFaces = 0;
+    result.ioError.clear();
+    result.others = OtherPrimitives();
+    const auto progress = [&calls](float done) {
+        if (calls.progress) calls.progress(done);
+    };
     // Whatever cannot be opened, or fails before the records, is left to the importer, which then
     // says what it always says about it.
-    const std::unique_ptr<InputFile, FileCloser> file(OpenInputFile(name));
-    if (file == nullptr) return BinaryStlRead::NotForThisReader;
-    const uint64_t size = InputFileSize(file.get());
+    const std::unique_ptr<InputFile, FileCloser> input(OpenInputFile(name));
+    if (input == nullptr) return BinaryStlRead::NotForThisReader;
+    const uint64_t size = InputFileSize(input.get());
     unsigned char header[HeaderBytes];
-    if (size < HeaderBytes || ReadFully(file.get(), header, HeaderBytes) != HeaderBytes)
+    if (size < HeaderBytes || ReadFully(input.get(), header, HeaderBytes) != HeaderBytes)
         return BinaryStlRead::NotForThisReader;
     uint32_t count = 0;
     std::memcpy(&count, header + 80, sizeof count);
@@ -89,12 +84,12 @@ BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& 
             // A request to close the viewer (a termination signal) ends the reading between blocks.
             if (CloseRequested()) return BinaryStlRead::Stopped;
             const size_t records = count - done < BlockRecords ? count - done : BlockRecords;
-            const size_t got = ReadFully(file.get(), block.get(), records * RecordBytes);
+            const size_t got = ReadFully(input.get(), block.get(), records * RecordBytes);
             std::string why;
-            if (InputFileFailed(file.get(), &why) || got != records * RecordBytes) {
+            if (InputFileFailed(input.get(), &why) || got != records * RecordBytes) {
                 if (why.empty()) why = "the file ended early";
-                ioError = name + ": " + why;
-                reason = "input/output error: " + ioError;
+                result.ioError = name + ": " + why;
+                reason = "input/output error: " + result.ioError;
                 return BinaryStlRead::Failed;
             }
             if (!SoundRecords(block.get() + CornersAt, records, RecordBytes)) {
@@ -109,7 +104,7 @@ BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& 
         mesh.name = "MESH";
         welder.Finish(mesh);
         TurnPartsOutward(mesh);
-        TurnUp(up == UpAxis::File ? FormatUpAxis(name) : up, mesh.positions.data(), mesh.VertexTotal());
+        StandForTheView(file.Up(), mesh);
         if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
         progress(1.0f);
         return BinaryStlRead::Read;

@@ -1,13 +1,7 @@
 // The direct reader of binary STL files, beside the importer: the same meshes, read and welded in blocks.
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "meshio/import/imported_mesh.h"
-#include "meshio/import/up_axis.h"
+#include "meshio/import/reading.h"
 
 enum class BinaryStlRead {
     NotForThisReader,  // not a binary STL the importer would read: the importer takes the file
@@ -16,12 +10,10 @@ enum class BinaryStlRead {
     Failed,            // reason (and ioError, "NAME: reason", for a read that failed) says why
 };
 
-// Reads name when it is a binary STL (an .stl name, 84 bytes of header and count, and exactly 50
-// bytes for each of a count of records that is not 0), giving what ReadImportedFile gives for it:
-// one mesh named MESH, welded, its parts turned outward and stood up by `up` (File: +Z, as STL is),
-// with the same progress (the share of the file read, then done), and the same refusal of a
-// coordinate that is not finite or lies beyond LargestCoordinate. Reads in blocks and stops between
-// blocks when the viewer is asked to close.
-BinaryStlRead ReadBinaryStl(const std::string& name, std::vector<ImportedMesh>& meshes, std::string& reason,
-                            std::string& ioError, const std::function<void(float done)>& progress,
-                            UpAxis up = UpAxis::File);
+// Reads the file when it is a binary STL (84 bytes of header and count, and exactly 50 bytes for
+// each of a count of records that is not 0), giving what ReadImportedFile gives for it: one mesh
+// named MESH, welded, its parts turned outward and stood up by file.Up(), with the same progress
+// (the share of the file read, then done), and the same refusal of a coordinate that is not finite
+// or lies beyond LargestCoordinate. Reads in blocks and stops between blocks when the viewer is
+// asked to close. The loader gives it the files of the STL format only.
+BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result);

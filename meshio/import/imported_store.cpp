@@ -8,7 +8,8 @@
 #include "mesh/store.h"
 #include "meshio/ascii/decimal.h"
 #include "meshio/ascii/load_console.h"
-#include "meshio/import/share_room.h"
+#include "mesh/nearby_clusters.h"
+#include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
 #include "machine/console.h"
 
@@ -39,21 +40,6 @@ size_t FaceRoom() { return Room(FaceCount, MarkerFaces); }
 size_t VertexRoom() { return Room(VertexCount, MarkerVertices); }
 
 namespace {
-
-// All the meshes as one, named after the first: for a scene of more parts than the room can give a
-// face each, whose shape simplification then keeps as a whole.
-void JoinAll(std::vector<ImportedMesh>& meshes) {
-    ImportedMesh joined;
-    joined.name = meshes.front().name;
-    joined.joinedFrom = meshes.size();
-    for (ImportedMesh& mesh : meshes) {
-        const uint32_t base = static_cast<uint32_t>(joined.VertexTotal());
-        joined.positions.insert(joined.positions.end(), mesh.positions.begin(), mesh.positions.end());
-        for (uint32_t index : mesh.indices) joined.indices.push_back(base + index);
-        mesh = ImportedMesh();
-    }
-    meshes.assign(1, std::move(joined));
-}
 
 // The vertices each mesh needs for its share of faces, at its own vertices per face (loose triangles
 // need three a face, a closed surface about half of one), shared out as the faces are; the room no
@@ -125,7 +111,10 @@ void SimplifyToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t v
         allVertices += mesh.VertexTotal();
     }
     if (allFaces <= faceRoom && allVertices <= vertexRoom) return;
-    if (meshes.size() > faceRoom || 3 * meshes.size() > vertexRoom) JoinAll(meshes);
+    // More parts than the room gives a box's faces each: nearby ones are merged into clusters, which
+    // get a box's faces each at least and share the other half of the room.
+    if (meshes.size() * FewFaces > faceRoom || meshes.size() * FewVertices > vertexRoom)
+        MergeNearbyParts(meshes, std::min(faceRoom / FewFaces, vertexRoom / FewVertices) / 2);
     std::vector<size_t> faces, vertices;
     for (const ImportedMesh& mesh : meshes) {
         faces.push_back(mesh.FaceTotal());
@@ -145,20 +134,24 @@ void SimplifyToRoom(std::vector<ImportedMesh>& meshes, size_t faceRoom, size_t v
 }
 
 size_t AppendImportedMeshes(const std::vector<ImportedMesh>& meshes, long double scale, uint8_t colour) {
-    size_t appended = 0;
+    size_t appended = 0, parts = 0, clusters = 0;
     for (const ImportedMesh& mesh : meshes) {
+        parts += mesh.joinedFrom;
+        clusters += mesh.joinedFrom != 0;
         if (mesh.FaceTotal() == 0 && mesh.simplifiedFrom == 0) continue;
         // A mesh that does not fit whole is left out, so that no face can name a vertex not stored.
         if (mesh.VertexTotal() > Room(VertexCount, 0) || mesh.FaceTotal() > Room(FaceCount, 0)) continue;
         BeginObject();
         WriteObjectLine(mesh.name, ObjectBase);
         Append(mesh, scale, colour);
-        if (mesh.joinedFrom != 0) ConsoleWriteLine(std::to_string(mesh.joinedFrom) + " meshes joined into one to fit");
         if (mesh.simplifiedFrom != 0)
             ConsoleWriteLine(std::to_string(mesh.simplifiedFrom) + " faces simplified to " +
                              std::to_string(mesh.FaceTotal()));
         if (mesh.FaceTotal() > 0) ++appended;
     }
+    if (clusters > 0)
+        ConsoleWriteLine(std::to_string(parts) + " parts merged into " + std::to_string(clusters) +
+                         (clusters == 1 ? " cluster" : " clusters"));
     EndObjects();
     return appended;
 }
@@ -170,11 +163,7 @@ size_t StoreImportedMeshes(std::vector<ImportedMesh>& meshes, long double scale,
 
 long double ScaleToRadius(const std::vector<ImportedMesh>& meshes, long double radius) {
     float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    for (const ImportedMesh& mesh : meshes)
-        for (size_t i = 0; i < mesh.positions.size(); ++i) {
-            lo[i % 3] = std::min(lo[i % 3], mesh.positions[i]);
-            hi[i % 3] = std::max(hi[i % 3], mesh.positions[i]);
-        }
+    for (const ImportedMesh& mesh : meshes) mesh.Widen(lo, hi);
     if (!(lo[0] <= hi[0])) return 1;
     long double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = (static_cast<long double>(lo[k]) + hi[k]) / 2;

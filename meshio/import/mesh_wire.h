@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 std::string PackMeshes(const std::vector<ImportedMesh>& meshes, size_t badFaces);
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
+#include "mesh/share_room.h"
 #include "meshio/import/weld.h"
 
 namespace {
@@ -74,6 +76,42 @@ void KeepFirst(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
     mesh.indices.resize(kept);
 }
 
+// Brings mesh to at most maxFaces triangles and maxVertices vertices, aiming at target triangles.
+void SimplifyWithin(ImportedMesh& mesh, size_t target, size_t maxFaces, size_t maxVertices) {
+    if (mesh.FaceTotal() > 2 * CoarseFactor * target) {
+        Coarse(mesh, CoarseFactor * target);
+        // The coarse pass may go below its target, even below the room: then the mesh fits as it is.
+        if (mesh.FaceTotal() <= maxFaces && mesh.VertexTotal() <= maxVertices) return;
+    }
+    for (int attempt = 0; attempt < Tries && target > 0; ++attempt) {
+        // Never ask for more triangles than the mesh holds now.
+        target = std::min(target, mesh.FaceTotal());
+        std::vector<uint32_t> out = Reduce(mesh, target);
+        const size_t used = UsedVertices(out, mesh.VertexTotal());
+        if (used <= maxVertices) {
+            mesh.indices.swap(out);
+            CompactVertices(mesh);
+            return;
+        }
+        // Too many vertices for the faces (a mesh of loose pieces): aim lower by what was missed.
+        const size_t lower = static_cast<size_t>(static_cast<long double>(target) * maxVertices / used * 0.95L);
+        target = std::min(target - 1, lower);
+    }
+    KeepFirst(mesh, maxFaces, maxVertices);
+    CompactVertices(mesh);
+}
+
+// The mesh's bounding box as a closed box of twelve triangles wound outward.
+void BoundingBox(ImportedMesh& mesh, const float lo[3], const float hi[3]) {
+    mesh.positions.clear();
+    for (int i = 0; i < 8; ++i)
+        mesh.positions.insert(mesh.positions.end(), {(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]});
+    mesh.indices.clear();
+    // Each side's corners counter-clockwise seen from outside.
+    const uint32_t sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& s : sides) mesh.indices.insert(mesh.indices.end(), {s[0], s[1], s[2], s[0], s[2], s[3]});
+}
+
 }  // namespace
 
 bool SimplifyToFit(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
@@ -84,26 +122,24 @@ bool SimplifyToFit(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
         mesh.positions.clear();
         return true;
     }
-    if (mesh.FaceTotal() > 2 * CoarseFactor * target) {
-        Coarse(mesh, CoarseFactor * target);
-        // The coarse pass may go below its target, even below the room: then the mesh fits as it is.
-        if (mesh.FaceTotal() <= maxFaces && mesh.VertexTotal() <= maxVertices) return true;
+    // What the mesh must keep at least: a box's faces, where the room holds a box; below that, its
+    // bounding box shows where it was and how large.
+    const size_t least = std::min(FewFaces, mesh.FaceTotal());
+    const bool boxFits = maxFaces >= FewFaces && maxVertices >= FewVertices;
+    float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    mesh.Widen(lo, hi);
+    // Where no box fits (a mesh of very few vertices), its first faces are what is kept at the least.
+    ImportedMesh whole;
+    if (!boxFits) whole = mesh;
+    SimplifyWithin(mesh, target, maxFaces, maxVertices);
+    if (mesh.FaceTotal() >= least) return true;
+    if (boxFits) {
+        BoundingBox(mesh, lo, hi);
+    } else {
+        mesh = std::move(whole);
+        KeepFirst(mesh, least, maxVertices);
+        CompactVertices(mesh);
     }
-    for (int attempt = 0; attempt < Tries && target > 0; ++attempt) {
-        // Never ask for more triangles than the mesh holds now.
-        target = std::min(target, mesh.FaceTotal());
-        std::vector<uint32_t> out = Reduce(mesh, target);
-        const size_t used = UsedVertices(out, mesh.VertexTotal());
-        if (used <= maxVertices) {
-            mesh.indices.swap(out);
-            CompactVertices(mesh);
-            return true;
-        }
-        // Too many vertices for the faces (a mesh of loose pieces): aim lower by what was missed.
-        const size_t lower = static_cast<size_t>(static_cast<long double>(target) * maxVertices / used * 0.95L);
-        target = std::min(target - 1, lower);
-    }
-    KeepFirst(mesh, maxFaces, maxVertices);
-    CompactVertices(mesh);
     return true;
 }
+

@@ -1,5 +1,7 @@
-// Up axes by name and by format, and their quarter-turn rotations.
+// Up axes by name, and their quarter-turn rotations.
 #include "meshio/import/up_axis.h"
+
+#include <utility>
 
 namespace {
 
@@ -47,16 +49,6 @@ bool UpAxisFromName(const std::string& name, UpAxis& up) {
     return false;
 }
 
-UpAxis FormatUpAxis(const std::string& name) {
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return UpAxis::PlusY;
-    const std::string extension = Lower(name.substr(dot + 1));
-    for (const char* zUp : {"3ds", "stl", "3mf", "amf"})
-        if (extension == zUp) return UpAxis::PlusZ;
-    return UpAxis::PlusY;
-}
-
 void TurnUp(UpAxis up, float* points, size_t count) {
     if (up == UpAxis::File || up == UpAxis::MinusZ) return;
     const Turn turn = TurnOf(up);
@@ -65,4 +57,10 @@ void TurnUp(UpAxis up, float* points, size_t count) {
         const float old[3] = {p[0], p[1], p[2]};
         for (int k = 0; k < 3; ++k) p[k] = turn.sign[k] * old[turn.from[k]];
     }
+}
+
+void StandForTheView(UpAxis up, ImportedMesh& mesh) {
+    TurnUp(up, mesh.positions.data(), mesh.VertexTotal());
+    for (size_t v = 0; v < mesh.VertexTotal(); ++v) mesh.positions[3 * v + 1] = 0.0f - mesh.positions[3 * v + 1];  // no -0
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
 }

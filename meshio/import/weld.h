@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "meshio/import/imported_mesh.h"
+#include "mesh/imported_mesh.h"
 
 // Makes mesh from vertexCount positions (x, y, z each; coordinates that are not finite become 0,
 // -0 becomes 0) and the triangles in indices, which it takes. Triangles that name a vertex past

@@ -3,7 +3,9 @@
 #  1. the reference runs (cases.txt) through the script backend, compared with pictures.sha256;
 #  2. the page itself: real mouse, key and file-drop events on its canvas, each gesture ended with
 #     F12, whose downloaded picture must be the one the same steps give scripted on this machine.
+#  3. a program the page does not have is refused, never swapped for another.
 #   browser_check.py SITE_DIR NATIVE_BUILD_DIR [--reference FILE] [--reference-only] [--screenshots DIR]
+#   browser_check.py SITE_DIR NATIVE_BUILD_DIR --new-program NAME:TWIN   (a copied program on its page)
 # SITE_DIR is the folder scripts/web.sh --build-only prints; NATIVE_BUILD_DIR holds the native
 # velaro-stereo, velaro-mono and tools/make_samples.
 import argparse
@@ -14,6 +16,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,17 +47,24 @@ class Browser:
                 "--disable-dev-shm-usage",
                 "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
                 "--force-device-scale-factor=%g" % device_scale, "about:blank"]
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(profile, "DevToolsActivePort")
-        deadline = time.monotonic() + PATIENCE
-        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                sys.exit("Chromium did not start its DevTools server")
-            time.sleep(0.05)
-        port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=PATIENCE)
+        # In a process group of its own, which close() ends whole: Chromium's helper processes too.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.ws = None
+        try:
+            port_file = os.path.join(profile, "DevToolsActivePort")
+            deadline = time.monotonic() + PATIENCE
+            while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    raise RuntimeError("Chromium did not start its DevTools server")
+                time.sleep(0.05)
+            port = open(port_file).read().split()[0]
+            targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
+            page = next(t for t in targets if t["type"] == "page")
+            self.ws = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=PATIENCE)
+        except BaseException:
+            self.close()
+            raise
         self.next_id = 0
         self.events = []
         self.call("Page.enable")
@@ -104,10 +114,25 @@ class Browser:
 
     def close(self):
         try:
-            self.ws.close()
+            if self.ws is not None:
+                self.ws.close()
         finally:
-            self.process.terminate()
-            self.process.wait()
+            end_group(self.process)
+
+
+def end_group(process):
+    """Ends a process started in a session of its own, and every process left in its group."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, sig)
+        except ProcessLookupError:
+            break
+        if sig == signal.SIGTERM:
+            try:
+                process.wait(timeout=PATIENCE)
+            except subprocess.TimeoutExpired:
+                pass
+    process.wait()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -209,6 +234,8 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     program = gesture.get("program", "stereo")
     browser.navigate(base + "/index.html?program=" + program)
     browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    if not program_started(browser, program):
+        return False
     if "drop" in gesture:
         drop_file(browser, gesture["drop"])
     if gesture.get("crash"):
@@ -251,7 +278,7 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     before = set(os.listdir(downloads))
     press_key(browser, "F12")
     picture = wait_download(browser, downloads, before)
-    expected = scripted_picture(native, program, gesture, work)
+    expected = scripted_picture(native, gesture.get("twin", program), gesture, work)
     same = hashlib.sha256(open(picture, "rb").read()).hexdigest() == hashlib.sha256(open(expected, "rb").read()).hexdigest()
     print("page: %-22s %s" % (gesture["name"], "same picture as scripted" if same else "DIFFERS from the script's picture"))
     if not same:
@@ -260,6 +287,69 @@ def run_gesture(browser, base, gesture, native, downloads, work):
         print("  browser's picture kept as %s, the script's as %s" % (kept, expected))
     os.remove(picture)
     return same
+
+
+def program_started(browser, program):
+    """True when the run in the frame is velaro-PROGRAM: the page says so, and the frame loaded that
+    program's module and no other; else says what it is."""
+    facts = browser.evaluate("""(() => {
+        const frame = document.getElementById('run');
+        const scripts = Array.from(frame.contentDocument.scripts, (s) => s.src.slice(s.src.lastIndexOf('/') + 1));
+        return { command: Array.from(document.querySelectorAll('#console .command')).pop().textContent.trim(),
+                 modules: scripts.filter((name) => /^velaro-.*[.]js$/.test(name)) };
+    })()""")
+    wanted = "velaro-%s.js" % program
+    if facts["command"].startswith("velaro-%s " % program) and facts["modules"] == [wanted]:
+        return True
+    print("page: the run of %s is not velaro-%s: the console says %r, the frame loaded %s" % (
+        program, program, facts["command"], facts["modules"]))
+    return False
+
+
+def unknown_program_check(browser, base):
+    """A program that the page does not have is an error, never another program: named in the
+    address, the page says so and starts nothing; asked of the run's frame, the run stops with it."""
+    ok = True
+    browser.navigate(base + "/index.html?program=nosuch")
+    said = "There is no program velaro-nosuch on this page"
+    browser.wait_for("document.getElementById('console').textContent.includes(%s)" % json.dumps(said),
+                     "the page to refuse velaro-nosuch")
+    if browser.evaluate("document.getElementById('run').getAttribute('src')") != "about:blank":
+        print("page: ?program=nosuch started a run")
+        ok = False
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    browser.evaluate("""(() => {
+        const frame = document.getElementById('run');
+        frame.contentWindow.postMessage({ type: 'start', program: 'nosuch', args: [], files: [] }, location.origin);
+    })()""")
+    browser.wait_for("document.getElementById('console').textContent.includes("
+                     "'The viewer stopped: there is no program velaro-nosuch on this page')",
+                     "the frame to refuse velaro-nosuch")
+    print("page: %-22s %s" % ("unknown-program", "refused" if ok else "NOT refused"))
+    return ok
+
+
+def new_program_check(browser, base, native, downloads, work, name, twin):
+    """Program NAME, a copy of TWIN's folder, is in the page's list with its own entry and runs there
+    as the native TWIN does."""
+    browser.navigate(base + "/index.html")
+    # The first program's run loaded whole, so that leaving the page cuts no download short.
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    listed = browser.evaluate("Array.from(document.getElementById('program').options, (o) => [o.value, o.textContent])")
+    names = [value for value, _ in listed]
+    if name not in names or twin not in names:
+        print("page: velaro-%s or velaro-%s is not in the page's list of programs: %s" % (name, twin, listed))
+        return False
+    title = dict(listed)[name]
+    if not title.startswith("velaro-%s (" % name):
+        print("page: the list's entry of velaro-%s is %r" % (name, title))
+        return False
+    print("page: %-22s %s" % ("list", ", ".join(names)))
+    # The steps of the mono program's gesture, shown by the new program and scripted on its twin.
+    steps = next(gesture for gesture in GESTURES if gesture["name"] == "mono-keys")
+    gesture = dict(steps, name="new-program-" + name, program=name, twin=twin)
+    return run_gesture(browser, base, gesture, native, downloads, work)
 
 
 def press_key(browser, key):
@@ -328,6 +418,9 @@ def main():
     parser.add_argument("--reference-only", action="store_true", help="leave out the page's gestures")
     parser.add_argument("--device-scale", type=float, default=1,
                         help="device pixels per CSS pixel (2 for a high-density screen)")
+    parser.add_argument("--new-program", metavar="NAME:TWIN",
+                        help="check only that program NAME, made from TWIN's folder, is on the page and runs "
+                             "there as the native TWIN does")
     options = parser.parse_args()
     options.native = os.path.abspath(options.native)
     work = tempfile.mkdtemp(prefix="velaro-browser-")
@@ -351,9 +444,15 @@ def main():
         os.makedirs(downloads)
         browser = Browser(os.path.join(work, "profile"), downloads, options.device_scale)
         try:
-            ok = reference_check(browser, base, options.reference) and ok
-            for gesture in [] if options.reference_only else GESTURES:
+            if options.new_program:
+                name, twin = options.new_program.split(":")
+                ok = new_program_check(browser, base, options.native, downloads, work, name, twin) and ok
+            else:
+                ok = reference_check(browser, base, options.reference) and ok
+            for gesture in [] if options.reference_only or options.new_program else GESTURES:
                 ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
+            if not options.reference_only and not options.new_program:
+                ok = unknown_program_check(browser, base) and ok
             if options.screenshots:
                 take_screenshots(browser, base, options.screenshots)
         finally:

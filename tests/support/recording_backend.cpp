@@ -31,14 +31,17 @@ void RecordingBackend::FrameChanged(bool whole) {
     ++frames;
     shownFrames.emplace_back(VisibleFrame(), VisibleFrame() + ScreenBytes);
 }
-void RecordingBackend::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
+void RecordingBackend::TakeInput() {
     ++polls;
     atPoll.assign(VisibleFrame(), VisibleFrame() + ScreenBytes);
+    inner_->TakeInput();
+}
+void RecordingBackend::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     inner_->ReadMouse(buttons, column, row);
 }
-void RecordingBackend::PumpInput() { inner_->PumpInput(); }
+void RecordingBackend::RefillKeyboard() { inner_->RefillKeyboard(); }
 bool RecordingBackend::WaitForInput() { return inner_->WaitForInput(); }
-void RecordingBackend::CrossShown() { withCross.assign(VisibleFrame(), VisibleFrame() + ScreenBytes); }
+void RecordingBackend::PresentFrame() { withCross.assign(VisibleFrame(), VisibleFrame() + ScreenBytes); }
 bool RecordingBackend::SkipsWaits() const { return true; }
 
 RecordingBackend* RunLoopForTest(const std::string& script, bool useBox) {

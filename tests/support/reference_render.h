@@ -1,5 +1,6 @@
-// Literal, step-by-step transcriptions of the shading, projection, depth sort and scan conversion
-// rules, kept apart from the engine's own code, for the tests to check the engine against.
+// Literal, step-by-step transcriptions of the projection, depth sort and scan conversion rules (and,
+// from shade_reference.h, the shading), kept apart from the engine's own code, for the tests to check
+// the engine against.
 #pragma once
 
 #include <cmath>
@@ -10,43 +11,7 @@
 #include "mesh/store.h"
 #include "machine/numeric.h"
 #include "tests/support/scan_reference.h"
-
-// The shade byte of every face and the marker's place, for the light (lx, ly, lz) and top shade T.
-inline void ReferenceShade(float lx, float ly, float lz, int top) {
-    const auto root = [](float x) { return x == 0.0f ? 0.00001f : static_cast<float>(sqrtl(x)); };
-    const auto nonZero = [](float x) { return x == 0.0f ? 0.0001f : x; };
-    using LD = long double;
-    const float n = root(static_cast<float>(LD(lx) * lx + LD(ly) * ly + LD(lz) * lz));
-    const float l[3] = {static_cast<float>(lx / LD(n)), static_cast<float>(ly / LD(n)), static_cast<float>(lz / LD(n))};
-    for (int f = 0; f < FaceCount; ++f) {
-        Face& face = FaceTable[f];
-        const Vertex a = VertexTable[face.a - 1], b = VertexTable[face.b - 1], c = VertexTable[face.c - 1];
-        const float e1[3] = {static_cast<float>(LD(b.x) - a.x), static_cast<float>(LD(b.y) - a.y),
-                             static_cast<float>(LD(b.z) - a.z)};
-        const float e2[3] = {static_cast<float>(LD(c.x) - a.x), static_cast<float>(LD(c.y) - a.y),
-                             static_cast<float>(LD(c.z) - a.z)};
-        const float nv[3] = {static_cast<float>(LD(e1[1]) * e2[2] - LD(e1[2]) * e2[1]),
-                             static_cast<float>(LD(e1[2]) * e2[0] - LD(e1[0]) * e2[2]),
-                             static_cast<float>(LD(e1[0]) * e2[1] - LD(e1[1]) * e2[0])};
-        const LD dot = LD(nv[0]) * l[0] + LD(nv[1]) * l[1] + LD(nv[2]) * l[2];
-        const float cosine = static_cast<float>(
-            dot / (LD(root(static_cast<float>(LD(nv[0]) * nv[0] + LD(nv[1]) * nv[1] + LD(nv[2]) * nv[2]))) *
-                   root(static_cast<float>(LD(l[0]) * l[0] + LD(l[1]) * l[1] + LD(l[2]) * l[2]))));
-        float s = static_cast<float>(cosine * LD(top) / ShadeDivisor + ShadeOffset);
-        if (s < 1 || std::isnan(s)) s = 1;
-        if (s > top) s = static_cast<float>(top);
-        face.colour = static_cast<uint8_t>(TruncToInt32(s));
-    }
-    if (LightMarkerVertexA == -1) return;
-    Vertex& va = VertexTable[LightMarkerVertexA - 1];
-    Vertex& vb = VertexTable[LightMarkerVertexB - 1];
-    const LD length = LightMarkerLength;
-    va = Vertex{nonZero(static_cast<float>(l[0] * length)), nonZero(static_cast<float>(l[1] * length)),
-                nonZero(static_cast<float>(l[2] * length))};
-    vb = Vertex{nonZero(static_cast<float>(l[0] * length / 2)), nonZero(static_cast<float>(l[1] * length / 2)),
-                nonZero(static_cast<float>(l[2] * length / 2))};
-    FaceTable[LightMarkerFace - 1].colour = LightMarkerColour;
-}
+#include "tests/support/shade_reference.h"
 
 struct ReferencePoint {
     float p;

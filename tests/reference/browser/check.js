@@ -34,11 +34,33 @@ function filesUnder(FS, dir, prefix, out) {
   return out;
 }
 
+// The module factory of a program of the page's list (programs.js), its script loaded once.
+const loaded = {};
+function factoryOf(program) {
+  const entry = velaroPrograms.find((candidate) => 'velaro-' + candidate.name === program);
+  if (!entry) return Promise.reject(new Error('there is no program ' + program + ' on this page'));
+  if (!loaded[program]) {
+    loaded[program] = new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = program + '.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('cannot load ' + script.src));
+      document.head.appendChild(script);
+    });
+  }
+  return loaded[program].then(() => window[entry.factory]);
+}
+
 // One run: resolves with { status, stdout, stderr, files } when the program has ended.
 function runOnce(program, args, data, folder) {
   return new Promise(async (resolve, reject) => {
-    const module = await compiledModule(program);
-    const factory = program === 'velaro-stereo' ? createVelaroStereo : createVelaroMono;
+    let module, factory;
+    try {
+      [module, factory] = await Promise.all([compiledModule(program), factoryOf(program)]);
+    } catch (e) {
+      reject(e);
+      return;
+    }
     // Standard output as a plain device, byte by byte, not the terminal the page's console is: the
     // programs write to a terminal otherwise than to a file.
     const stdout = [], stderr = [];
@@ -103,7 +125,7 @@ async function runAll() {
 async function timeRun(program, args, names) {
   const data = [];
   for (const name of names) data.push([name, await fetchBytes('data/' + name)]);
-  await compiledModule(program);
+  await Promise.all([compiledModule(program), factoryOf(program)]);
   const started = performance.now();
   const result = await runOnce(program, args, data, 'bench');
   if (result.status !== 0) throw new Error(program + ' ended with ' + result.status);

@@ -1,5 +1,5 @@
 // Shares of the tables' room: small parts whole, a minimum for every other, the rest in proportion.
-#include "meshio/import/share_room.h"
+#include "mesh/share_room.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,5 +1,5 @@
-// The window's own requests to the viewer: a dropped file shown in place of the scene, the file read
-// again (F5, --watch), back to the first view (F2), the scene fitted (F3).
+// What can be done to the scene beside mouse and keys: a file shown in place of it (a drop, a
+// script's open), the file read again (F5, --watch, reload), the scene fitted (F3, fit).
 #include <string>
 
 #include "app/viewer.h"
@@ -55,7 +55,9 @@ void Rebuild() {
 // A scene that shows nothing of the file: the box scene in its place, or an empty store.
 bool NothingShown() { return UseBoxScene == 1 || VertexCount == 0; }
 
-bool OpenInPlace(const std::string& given) {
+}  // namespace
+
+bool OpenScene(const std::string& given) {
     std::string why;
     const std::string name = OpenableName(given, why);
     if (name.empty()) {
@@ -78,36 +80,21 @@ bool OpenInPlace(const std::string& given) {
     return true;
 }
 
-}  // namespace
-
 void StartWatchingScene() { WatchShownFile(); }
 
-bool HandleWindowRequest(const ViewerRequest& request) {
-    switch (request.kind) {
-        case ViewerRequest::SetView:
-            return false;
-        case ViewerRequest::FirstView:
-            SetFirstView();
-            return false;
-        case ViewerRequest::Open:
-            return OpenInPlace(request.path);
-        case ViewerRequest::Fit:
-            MeshFit = FitChoice::Fit;
-            [[fallthrough]];
-        case ViewerRequest::Reload:
-            if (UseBoxScene == 1) {
-                // The box scene has no file; it is built again (F3 has nothing to fit).
-                Rebuild();
-                return true;
-            }
-            std::string why;
-            if (OpenableName(MeshFileName, why).empty()) {
-                Tell(MeshFileName + ": cannot read it again: " + why + "; still showing it as it was");
-                return false;
-            }
-            Tell(std::string(request.kind == ViewerRequest::Fit ? "fitting " : "reading again ") + MeshFileName);
-            Rebuild();
-            return true;
+bool ReadSceneAgain(bool fitted) {
+    if (fitted) SceneImport.fit = FitChoice::Fit;
+    if (UseBoxScene == 1) {
+        // The box scene has no file; it is built again (there is nothing to fit).
+        Rebuild();
+        return true;
     }
-    return false;
+    std::string why;
+    if (OpenableName(MeshFileName, why).empty()) {
+        Tell(MeshFileName + ": cannot read it again: " + why + "; still showing it as it was");
+        return false;
+    }
+    Tell(std::string(fitted ? "fitting " : "reading again ") + MeshFileName);
+    Rebuild();
+    return true;
 }

@@ -2,16 +2,6 @@
 // renaming it over the old one, which a watch on the file itself would lose.
 #include "system/file_watch.h"
 
-#ifdef __EMSCRIPTEN__
-// The browser's files are the page's copies in memory: nothing else can change them, and there is
-// no inotify to ask.
-bool WatchFile(const std::string&, std::string& reason) {
-    reason = "the browser's files cannot be watched";
-    return false;
-}
-void StopWatchingFile() {}
-bool WatchedFileChanged() { return false; }
-#else
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -83,4 +73,3 @@ bool WatchedFileChanged() {
     pending = false;
     return true;
 }
-#endif

@@ -1,4 +1,5 @@
-// The frame worker: a thread that spins briefly for the next job, then sleeps until it comes.
+// The frame worker: a thread that spins briefly for the next job, then sleeps until it comes (the
+// browser's module has none: frame_worker_web.cpp).
 #include "system/frame_worker.h"
 
 #include <pthread.h>
@@ -45,6 +46,13 @@ bool SpinUntil(Ready ready) {
 // The worker's state. Both sides publish with sequentially consistent stores and look at the other's
 // sleeping flag afterwards, so that a side about to sleep either sees the news or is woken under the
 // lock.
+//
+// job and argument are plain: the caller writes them before it posts, and only the side that claims
+// the job reads them (the worker after its claim has succeeded), before the job is done; the caller
+// writes them again only once the job is done. next is read by the worker whether or not its claim
+// succeeds (it chooses how the worker waits after the job it saw), so it is atomic: when the caller
+// has claimed the job itself and already posted the next one, the worker reads that job's next,
+// which is as good a guide.
 struct Worker {
     std::atomic<unsigned> posted{0};  // jobs started
     std::atomic<unsigned> taken{0};   // jobs claimed, by the worker or by the caller
@@ -56,7 +64,7 @@ struct Worker {
     std::condition_variable finished;  // for the caller: the job has ended
     void (*job)(void*) = nullptr;
     void* argument = nullptr;
-    NextJob next = NextJob::Soon;
+    std::atomic<NextJob> next{NextJob::Soon};
 };
 
 // Created once and never destroyed: a static worker would be destroyed at exit while its thread
@@ -82,7 +90,7 @@ void* WorkerLoop(void* state) {
         }
         if (next == NextJob::NextFrame) framesBackToBack = std::chrono::steady_clock::now() - ended < SpinTime;
         seen = w.posted.load(std::memory_order_acquire);
-        next = w.next;
+        next = w.next.load(std::memory_order_relaxed);
         // The caller takes a job itself when it is ready for it before the worker is (the worker
         // slow to wake, or without a CPU of its own for the moment).
         unsigned before = seen - 1;
@@ -99,10 +107,6 @@ void* WorkerLoop(void* state) {
 }
 
 bool TwoCpusAvailable() {
-#ifdef __EMSCRIPTEN__
-    // The page's module is built without threads (they would need the page cross-origin isolated).
-    return false;
-#endif
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return false;
@@ -144,7 +148,7 @@ void StartWorkerJob(void (*job)(void*), void* argument, NextJob next) {
     Worker& w = *worker;
     w.job = job;
     w.argument = argument;
-    w.next = next;
+    w.next.store(next, std::memory_order_relaxed);  // published by the store of posted below
     w.posted.store(w.posted.load(std::memory_order_relaxed) + 1);
     if (w.workerAsleep.load()) {
         std::lock_guard<std::mutex> hold(w.lock);

@@ -1,0 +1,147 @@
+// Winding: mirrored placements and parts wound inward, decided by the area each part turns outward.
+#include "mesh/winding.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The parts as sets of vertices joined by triangles: a union-find over the vertex numbers.
+class Parts {
+public:
+    explicit Parts(size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), uint32_t{0}); }
+    uint32_t Find(uint32_t v) {
+        while (parent_[v] != v) v = parent_[v] = parent_[parent_[v]];
+        return v;
+    }
+    void Join(uint32_t a, uint32_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::vector<uint32_t> parent_;
+};
+
+// What a part's faces say about its winding: the area facing away from the centre of its bounding
+// box less the area facing it (each face's area times the cosine between its normal and the
+// direction from the centre to it), and the area they span either way.
+struct PartFacing {
+    long double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    long double outward = 0, spanned = 0;
+};
+
+// A triangle's corners in rising order: the key under which copies of one face, in either winding,
+// are counted once.
+using FaceKey = std::array<uint32_t, 3>;
+
+}  // namespace
+
+size_t FacesWithoutArea(const ImportedMesh& mesh) {
+    size_t none = 0;
+    for (size_t t = 0; t < mesh.FaceTotal(); ++t) {
+        const float* p[3];
+        for (int k = 0; k < 3; ++k) p[k] = &mesh.positions[3 * static_cast<size_t>(mesh.indices[3 * t + k])];
+        long double u[3], w[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            u[axis] = static_cast<long double>(p[1][axis]) - p[0][axis];
+            w[axis] = static_cast<long double>(p[2][axis]) - p[0][axis];
+        }
+        // No area: the cross product of two sides is zero.
+        none += u[1] * w[2] == u[2] * w[1] && u[2] * w[0] == u[0] * w[2] && u[0] * w[1] == u[1] * w[0];
+    }
+    return none;
+}
+
+void ReverseWinding(ImportedMesh& mesh) {
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+}
+
+size_t TurnPartsOutward(ImportedMesh& mesh) {
+    const size_t vertices = mesh.VertexTotal();
+    const std::vector<uint32_t>& corners = mesh.indices;
+    const size_t triangles = corners.size() / 3;
+    if (triangles == 0) return 0;
+    Parts parts(vertices);
+    for (size_t t = 0; t < triangles; ++t) {
+        parts.Join(corners[3 * t], corners[3 * t + 1]);
+        parts.Join(corners[3 * t], corners[3 * t + 2]);
+    }
+    // Each part's number (its root) and bounding box, then how its faces face the box's centre.
+    std::vector<uint32_t> partOf(triangles);
+    std::vector<uint32_t> slot(vertices, UINT32_MAX);
+    std::vector<PartFacing> volume;
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t root = parts.Find(corners[3 * t]);
+        if (slot[root] == UINT32_MAX) {
+            slot[root] = static_cast<uint32_t>(volume.size());
+            volume.emplace_back();
+        }
+        partOf[t] = slot[root];
+        PartFacing& part = volume[partOf[t]];
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
+            for (int axis = 0; axis < 3; ++axis) {
+                part.lo[axis] = std::min<long double>(part.lo[axis], p[axis]);
+                part.hi[axis] = std::max<long double>(part.hi[axis], p[axis]);
+            }
+        }
+    }
+    // Copies of one face (a polygon of repeated corners triangulates into many) count once, in the
+    // winding most of them have; a face wound both ways as often counts for nothing.
+    std::vector<std::pair<FaceKey, uint32_t>> keys(triangles);
+    std::vector<int> winds(triangles);  // +1: the corners run in the key's order or an even turn of it
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
+        winds[t] = ((a > b) + (a > c) + (b > c)) % 2 == 0 ? 1 : -1;
+        keys[t] = {FaceKey{a, b, c}, static_cast<uint32_t>(t)};
+        std::sort(keys[t].first.begin(), keys[t].first.end());
+    }
+    std::sort(keys.begin(), keys.end());
+    for (size_t first = 0; first < triangles;) {
+        size_t last = first;
+        int turns = 0;
+        for (; last < triangles && keys[last].first == keys[first].first; ++last) turns += winds[keys[last].second];
+        const uint32_t t = keys[first].second;
+        first = last;
+        if (turns == 0) continue;
+        // The face as most of its copies wind it: t's winding, or t's reversed.
+        const int sign = (turns > 0 ? 1 : -1) * winds[t];
+        PartFacing& part = volume[partOf[t]];
+        long double q[3][3];
+        for (int k = 0; k < 3; ++k) {
+            const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
+            for (int axis = 0; axis < 3; ++axis) q[k][axis] = p[axis] - (part.lo[axis] + part.hi[axis]) / 2;
+        }
+        // Twice the area along the normal, and the direction from the centre to the face's centroid.
+        long double u[3], w[3], d[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            u[axis] = q[1][axis] - q[0][axis];
+            w[axis] = q[2][axis] - q[0][axis];
+            d[axis] = (q[0][axis] + q[1][axis] + q[2][axis]) / 3;
+        }
+        const long double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const long double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const long double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        // A face without area shows no side, and one through the centre faces neither way.
+        if (!(area > 0) || !(distance > 0) || !std::isfinite(area) || !std::isfinite(distance)) continue;
+        const long double facing = sign * (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / distance;
+        part.outward += facing;
+        part.spanned += std::fabs(facing);
+    }
+    std::vector<bool> reverse(volume.size());
+    size_t reversed = 0;
+    for (size_t p = 0; p < volume.size(); ++p) {
+        reverse[p] = volume[p].spanned > 0 && volume[p].outward < -0.5L * volume[p].spanned;
+        reversed += reverse[p];
+    }
+    if (reversed == 0) return 0;
+    for (size_t t = 0; t < triangles; ++t)
+        if (reverse[partOf[t]]) std::swap(mesh.indices[3 * t + 1], mesh.indices[3 * t + 2]);
+    return reversed;
+}
