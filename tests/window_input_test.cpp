@@ -37,11 +37,14 @@ const Gesture Gestures[] = {
      {{"@90,20", "mousedown", "1"}, {"mousedown", "3"}, {"mouseup", "3"}, {"mouseup", "1"}},
      "mouse 90 20 1\nmouse 90 20 3\nmouse 90 20 1\nmouse 90 20 0\n"},
     // At most 15 keys a step: the 16-byte keyboard buffer holds them all, however slowly the loop
-    // reads them (one key a turn), so none is dropped.
+    // reads them (one key a turn), so none is dropped. F1, a key of the window's own, comes alone:
+    // the window shows the help once the view loop has taken the key, and a key that came with it
+    // in one poll would reach the keyboard buffer instead of taking the help away.
     {"KeysArriveAsTheLoopReadsThem",
      {{"key", "Left", "Left", "Up", "Delete", "End", "minus", "minus", "slash", "1", "8", "3", "Right", "Home", "Next"},
-      {"key", "Down", "plus", "asterisk", "period", "period", "comma", "Prior", "Insert", "F1", "a", "Tab",
-       "BackSpace", "Return"}},
+      {"key", "Down", "plus", "asterisk", "period", "period", "comma", "Prior", "Insert"},
+      {"key", "F1"},
+      {"key", "a", "Tab", "BackSpace", "Return"}},
      "key left\nkey left\nkey up\nkey del\nkey end\nkey -\nkey -\nkey /\nkey 1\nkey 8\nkey 3\nkey right\n"
      "key home\nkey pgdn\nkey down\nkey +\nkey *\nkey .\nkey .\nkey ,\nkey pgup\nkey ins\nkey scan:59\nkey a\n"
      "key code:9\nkey code:8\nkey enter\n"},
