@@ -10,6 +10,8 @@ set(VELARO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(VELARO_PAGE_DATE "2026-12-22")  # the date the manual pages were last changed
 
 install(TARGETS ${VELARO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The importer's program, where the programs look for it: lib/velaro/ beside their bin/.
+install(TARGETS velaro-import RUNTIME DESTINATION lib/velaro)
 
 include(cmake/Manual.cmake)
 

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // both on a slow or busy machine (the outcome, and so the fuzzer's path, stays the same), and well
     // inside libFuzzer's -timeout of 20 seconds (scripts/fuzz.sh).
     limits.seconds = 5;
-    limits.confine = ConfineToReading;
+    limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
     std::vector<ImportedMesh> meshes;
     size_t bad = 0;
     bool came = false;
@@ -117,20 +117,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ReaderCalls calls;
                 // A broken invariant in the importer's process is sent over, to abort here.
                 calls.progress = [&send](float done) {
-                    if (!(done >= 0.0f && done <= 1.0f)) send('B', "progress between 0 and 1");
+                    if (!(done >= 0.0f && done <= 1.0f)) send(ImportMessage::Error, "broken: progress between 0 and 1");
                 };
-                calls.refused = [&send](const std::string& name) { send('R', name); };
+                calls.refused = [&send](const std::string& name) { send(ImportMessage::Refused, name); };
                 if (ReadImportedFile(FileToReadFor(path, ImportSettings()), calls, read))
-                    send('M', PackMeshes(read.meshes, read.badFaces));
+                    send(ImportMessage::Meshes, PackMeshes(read.meshes, read.badFaces));
                 else if (!read.meshes.empty() || read.reason.empty())
-                    send('B', "a failed import says why and gives nothing");
+                    send(ImportMessage::Error, "broken: a failed import says why and gives nothing");
             } catch (const std::bad_alloc&) {
             }
         },
-        [&](char kind, const std::string& bytes) {
-            if (kind == 'M') came = UnpackMeshes(bytes, meshes, bad);
-            if (kind == 'R') Check(!bytes.empty(), "a refused file is named");
-            if (kind == 'B') Check(false, bytes.c_str());
+        [&](ImportMessage kind, const std::string& bytes) {
+            if (kind == ImportMessage::Meshes) came = UnpackMeshes(bytes, meshes, bad);
+            if (kind == ImportMessage::Refused) Check(!bytes.empty(), "a refused file is named");
+            // A broken invariant in the importer's process comes over as an error, to abort here.
+            if (kind == ImportMessage::Error) Check(false, bytes.c_str());
         },
         limits, why);
     std::remove(path.c_str());

@@ -31,7 +31,7 @@ namespace {
 
 // The length of the well-formed UTF-8 sequence at s[i] (shortest form, no surrogates, at most
 // U+10FFFF), or 0; its code point in `code`.
-size_t SequenceAt(const std::string& s, size_t i, uint32_t& code) {
+size_t SequenceAt(std::string_view s, size_t i, uint32_t& code) {
     const unsigned char lead = static_cast<unsigned char>(s[i]);
     size_t length;
     uint32_t minimum;
@@ -82,13 +82,23 @@ std::string TerminalSafeUtf8(const std::string& text) {
 }
 
 bool HasControlCharacter(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 32 || c == 127) return true;
-        if (c == 0xC2 && i + 1 < text.size()) {
-            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) return true;
+        if (c < 0x80) {
+            ++i;
+            continue;
         }
+        uint32_t code = 0;
+        const size_t length = SequenceAt(text, i, code);
+        if (length > 0) {
+            if (code <= 0x9F) return true;  // C1 written as UTF-8
+            i += length;
+            continue;
+        }
+        // A byte outside UTF-8: a raw C1 byte (0x85, 0x9B) acts as a control on an 8-bit terminal.
+        if (c <= 0x9F) return true;
+        ++i;
     }
     return false;
 }

@@ -15,5 +15,6 @@ std::string Cp437AsUtf8(const std::string& cp437);
 std::string TerminalSafeUtf8(const std::string& text);
 
 // True when text holds a control character: C0, DEL, or C1 written as UTF-8 (U+0080 to U+009F,
-// such as U+0085, the next-line character).
+// such as U+0085, the next-line character) or as a raw byte outside UTF-8 (0x80 to 0x9F, such as
+// 0x9B, the 8-bit CSI). Other bytes outside UTF-8 (a Latin-1 name's 0xE9) are not controls.
 bool HasControlCharacter(std::string_view text);

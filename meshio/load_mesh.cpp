@@ -2,6 +2,8 @@
 // about a file that held no mesh.
 #include "meshio/load_mesh.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -14,25 +16,28 @@
 #include "meshio/file_kind.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
 #include "meshio/reader_choice.h"
-#include "sandbox/confinement.h"
+#include "sandbox/import_message.h"
+#include "sandbox/importer_process.h"
 #include "system/files.h"
+#include "system/model_file.h"
 #include "sandbox/isolated.h"
 #include "system/machine_memory.h"
 #include "system/termination_signals.h"
 
 unsigned DefaultImportSeconds(unsigned long long fileBytes) {
     const unsigned long long megabytes = fileBytes / 1000000 + (fileBytes % 1000000 != 0 ? 1 : 0);
-    const unsigned long long seconds = 30 + 3 * megabytes;
-    return seconds > 100000000 ? 100000000u : static_cast<unsigned>(seconds);
+    const unsigned long long seconds = megabytes > ImportSecondsCeiling ? ImportSecondsCeiling : 30 + 3 * megabytes;
+    return seconds > ImportSecondsCeiling ? ImportSecondsCeiling : static_cast<unsigned>(seconds);
 }
 
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory) {
     constexpr unsigned long long Floor = 512ull << 20;
-    unsigned long long budget = fileBytes > (~0ull >> 5) ? ~0ull >> 1 : 16 * fileBytes;
+    unsigned long long budget = fileBytes > ImportMemoryCeiling / 16 ? ImportMemoryCeiling : 16 * fileBytes;
     if (machineMemory > 0 && budget > machineMemory / 4 * 3) budget = machineMemory / 4 * 3;
     return budget < Floor ? Floor : budget;
 }
@@ -57,76 +62,102 @@ private:
 
 constexpr unsigned long long MiB = 1ull << 20;
 
-// The import, the welding and the simplification run in a process of their own, confined and
-// limited: a library that crashes, hangs or runs away on a hostile file then costs only that
-// process, and the viewer says so.
+// The ASCII reader's stop, asked between its blocks: the importer's time limit (the seconds asked,
+// or those the file's stored bytes give), on the clock, and the caller's stop check a few times a
+// second, so that Escape and the close button end the viewer while a huge file is read. `seconds`
+// is set to the limit once it has been reached.
+AsciiReadStop AsciiReadingStop(const ImportSettings& settings, ImportStopCheck stopWanted, unsigned& seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point asked = started;
+    seconds = 0;
+    const unsigned secondsAsked = settings.seconds;
+    return [started, asked, secondsAsked, stopWanted, &seconds](std::uint64_t stored) mutable {
+        const unsigned limit = secondsAsked > 0 ? secondsAsked : DefaultImportSeconds(stored);
+        const Clock::time_point now = Clock::now();
+        if (now - started >= std::chrono::seconds(limit)) {
+            seconds = limit;
+            return true;
+        }
+        if (stopWanted == nullptr || now - asked < std::chrono::milliseconds(50)) return false;
+        asked = now;
+        return stopWanted();
+    };
+}
+
+// The import, the welding and the simplification run in a program of their own, confined by the
+// kernel and limited: a library that crashes, hangs or runs away on a hostile file then costs only
+// that process, and the viewer says so. The model is opened here once and handed over with its
+// folder; the limits follow the bytes it really occupies.
 bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck stopWanted,
                     std::vector<ImportedMesh>& meshes, size_t& outside, OtherPrimitives& others, MeshLoad& load) {
-    const size_t faceRoom = FaceRoom(), vertexRoom = VertexRoom();
-    uint64_t bytes = 0;
-    if (!RegularFileBytes(file.name, bytes)) bytes = 0;
-    const unsigned long long budget = ImportAddressSpace(bytes, file.settings.machineMemory);
+    std::string& reason = load.reason;
+    ModelFile model;
+    if (!OpenModelFile(file.name, model)) {
+        // It was there a moment ago (MeshFileFound): what the system says now is an input/output error.
+        load.outcome = MeshLoad::InputOutputError;
+        reason = file.name + ": " + (model.error != 0 ? std::strerror(model.error) : "not a regular file");
+        return false;
+    }
+    ImportRequest request;
+    request.file = file;
+    request.direct = reader == FormatReader::DirectStl;
+    request.faceRoom = FaceRoom();
+    request.vertexRoom = VertexRoom();
+    const unsigned long long budget = ImportAddressSpace(model.stored, file.settings.machineMemory);
     IsolationLimits limits;
     limits.addressSpace = MappedAddressSpace() + budget;
-    limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(bytes);
-    limits.confine = ConfineToReading;
+    limits.seconds = file.settings.seconds > 0 ? file.settings.seconds : DefaultImportSeconds(model.stored);
     // A close request always stops the import; the caller's check is asked on a clock too.
     limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
     limits.watch = stopWanted != nullptr;
+    if (model.folderFd >= 0) {
+        limits.program.path = ImporterProgram();
+        limits.program.args = RequestArguments(request);
+        limits.program.descriptors = {model.fd, model.folderFd};
+        if (limits.program.path.empty()) {
+            CloseModelFile(model);
+            load.outcome = MeshLoad::NoProcess;
+            reason = "the importer's program (lib/velaro/velaro-import) is not beside the viewer";
+            return false;
+        }
+    }
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
     bool packed = false, failed = false;
-    std::string& reason = load.reason;
     const IsolatedEnd end = RunIsolated(
-        [&](const SendToParent& send) {
-            try {
-                ReaderCalls calls;
-                calls.progress = [&send](float done) {
-                    send('P', std::string(reinterpret_cast<const char*>(&done), sizeof done));
-                };
-                calls.refused = [&send](const std::string& refused) { send('R', refused); };
-                ImportResult read;
-                // A binary STL is read directly, in blocks; every other file goes through the importer.
-                const BinaryStlRead direct = reader == FormatReader::DirectStl ? ReadBinaryStl(file, calls, read)
-                                                                               : BinaryStlRead::NotForThisReader;
-                if (direct == BinaryStlRead::Stopped) {
-                    send('M', PackMeshes(read.meshes, 0));
-                    return;
-                }
-                const bool imported = direct == BinaryStlRead::Read ||
-                                      (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(file, calls, read));
-                send('O', std::string(reinterpret_cast<const char*>(&read.others), sizeof read.others));
-                if (!imported) {
-                    if (!read.ioError.empty())
-                        send('X', read.ioError);
-                    else
-                        send(read.reason == NotEnoughMemoryToImport ? 'L' : 'E', read.reason);
-                    return;
-                }
-                SimplifyToRoom(read.meshes, faceRoom, vertexRoom);
-                send('M', PackMeshes(read.meshes, read.badFaces));
-            } catch (const std::bad_alloc&) {
-                send('L', "");
-            }
-        },
-        [&](char kind, const std::string& message) {
-            if (kind == 'P' && message.size() == sizeof(float)) {
-                float done = 0;
-                std::memcpy(&done, message.data(), sizeof done);
-                if (done >= 0.0f && done <= 1.0f) progress.Show(done);
-            } else if (kind == 'E' || kind == 'X' || kind == 'L') {
-                failed = true;
-                load.outcome = kind == 'X' ? MeshLoad::InputOutputError : MeshLoad::Failed;
-                reason = kind == 'L' ? tooLarge : message;
-            } else if (kind == 'R') {
-                if (load.refused.size() < 100) load.refused.push_back(message);
-            } else if (kind == 'O' && message.size() == sizeof others) {
-                std::memcpy(&others, message.data(), sizeof others);
-            } else if (kind == 'M') {
-                packed = UnpackMeshes(message, meshes, outside);
+        [&request](const SendToParent& send) { ImportForViewer(request, send); },
+        [&](ImportMessage kind, const std::string& message) {
+            float done = 0;
+            uint64_t counts[CountsInMessage] = {};
+            switch (kind) {
+                case ImportMessage::Progress:
+                    if (ProgressFromBytes(message, done)) progress.Show(done);
+                    break;
+                case ImportMessage::Error:
+                case ImportMessage::InputOutput:
+                case ImportMessage::OutOfMemory:
+                    failed = true;
+                    load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                    reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
+                    break;
+                case ImportMessage::Refused:
+                    if (load.refused.size() < 100) load.refused.push_back(message);
+                    break;
+                case ImportMessage::Others:
+                    if (CountsFromBytes(message, counts)) {
+                        others.points = static_cast<size_t>(counts[0]);
+                        others.lines = static_cast<size_t>(counts[1]);
+                        others.faces = static_cast<size_t>(counts[2]);
+                        others.facesWithoutArea = static_cast<size_t>(counts[3]);
+                    }
+                    break;
+                case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
+                case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
             }
         },
         limits, reason);
+    CloseModelFile(model);
     switch (end) {
         case IsolatedEnd::Finished: break;
         case IsolatedEnd::Stopped: load.outcome = MeshLoad::Stopped; return false;
@@ -246,7 +277,14 @@ MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, u
         load = LoadImported(FileToReadFor(name, settings), reader, fitted, colour, stopWanted);
     } else {
         const int vertices = VertexCount, faces = FaceCount;
-        LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour);
+        unsigned seconds = 0;
+        if (!LoadAsciiMesh(name, 0.1f, 0.1f, 0.1f, colour, AsciiReadingStop(settings, stopWanted, seconds)) &&
+            seconds > 0 && !CloseRequested()) {
+            load.outcome = MeshLoad::Failed;
+            load.reason = "the reader gave up after " + std::to_string(seconds) + " s";
+            load.fitted = fitted;
+            return load;
+        }
         TurnStoredVertices(vertices + 1, settings.up);
         if (VertexCount == vertices && FaceCount == faces) load.outcome = MeshLoad::NothingRead;
         const std::string plainly = load.outcome == MeshLoad::NothingRead && !CloseRequested() ? NotAMeshKind(name) : "";

@@ -56,19 +56,26 @@ bool MeshFileFound(const std::string& name);
 // nothing from that is plainly no mesh (a picture, a text without a line of the format) is
 // NotAMesh. The file must have passed MeshFileFound.
 //
-// The importer runs in a process of its own, confined to reading files, which it may read only
-// from the model's folder and below, under an address-space limit (ImportAddressSpace, of
-// settings.machineMemory) and a limit of seconds, of processor time and on the clock
-// (settings.seconds, else DefaultImportSeconds); a close request stops it at once, and so does
-// `stopWanted` when given: it is asked several times a second while the importer works (the
-// viewer's window takes its input there, and Escape stops the import).
+// The importer runs as a program of its own (lib/velaro/velaro-import), handed the model opened
+// here once and its folder, confined to reading files from the model's folder and below, under an
+// address-space limit (ImportAddressSpace, of settings.machineMemory) and a limit of seconds, of
+// processor time and on the clock (settings.seconds, else DefaultImportSeconds), both from the
+// bytes the file really occupies (a sparse file's blocks, not its apparent size); the ASCII reader
+// keeps to the same limit on the clock. A close request stops either at once, and so does
+// `stopWanted` when given: it is asked several times a second while the importer works or between
+// the ASCII reader's blocks (the viewer's window takes its input there, and Escape stops the import).
 using ImportStopCheck = bool (*)();
 MeshLoad LoadMeshFile(const std::string& name, const ImportSettings& settings, uint8_t colour,
                       ImportStopCheck stopWanted = nullptr);
 
-// 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file.
+// The ceilings of the importer's default limits, whatever the file: an hour, 8 GiB.
+constexpr unsigned ImportSecondsCeiling = 3600;
+constexpr unsigned long long ImportMemoryCeiling = 8ull << 30;
+// 30 seconds and 3 more for each started megabyte (10^6 bytes) of the file, at most
+// ImportSecondsCeiling.
 unsigned DefaultImportSeconds(unsigned long long fileBytes);
 // The address space the importer may use beside what the viewer has mapped already: 16 bytes for
-// each byte of the file, at least 512 MiB, at most three quarters of the machine's memory (never
-// below those 512 MiB; no bound of the machine's when its memory is 0, not known).
+// each byte of the file, at least 512 MiB, at most ImportMemoryCeiling and three quarters of the
+// machine's memory (never below those 512 MiB; no bound of the machine's when its memory is 0,
+// not known).
 unsigned long long ImportAddressSpace(unsigned long long fileBytes, unsigned long long machineMemory);

@@ -5,9 +5,23 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-// The child's side: sends one message (a kind byte and any bytes) to the parent.
-using SendToParent = std::function<void(char kind, const std::string& bytes)>;
+#include "sandbox/import_message.h"
+
+// The child's side: sends one message to the parent.
+using SendToParent = std::function<void(ImportMessage kind, const std::string& bytes)>;
+// The parent's side: one message as it comes.
+using MessageHandler = std::function<void(ImportMessage kind, const std::string& bytes)>;
+
+// A program the child runs instead of work: it starts fresh (nothing of the parent's memory or
+// mappings reaches it), with the parent's environment, its pipe as descriptor 3 and `descriptors`
+// as 4, 5 ... in order; every other descriptor but standard input, output and error is closed.
+struct IsolatedProgram {
+    std::string path;               // empty: no program, work runs in the forked child
+    std::vector<std::string> args;  // after the program's name
+    std::vector<int> descriptors;
+};
 
 struct IsolationLimits {
     unsigned long long addressSpace = 0;  // bytes the child may map in all; 0: no limit of ours
@@ -19,6 +33,7 @@ struct IsolationLimits {
     // after every signal caught: true stops the child at once.
     std::function<bool()> stopWanted;
     bool watch = false;  // ask stopWanted on a clock too (input from a window), not only on signals
+    IsolatedProgram program;
 };
 
 enum class IsolatedEnd {
@@ -29,12 +44,10 @@ enum class IsolatedEnd {
     CouldNotStart,  // no child process could be made; reason says why. Work did not run anywhere.
 };
 
-// Runs work in a child process: the child dies with the parent (it checks that the parent is
-// still there), gets limits and confine, and its messages (kind, 32-bit length, bytes; at most
-// MaxIsolatedMessage bytes each) reach onMessage in order. The parent waits on the pipe and on the
-// close request together, so that a termination signal is handled at once.
-IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work,
-                        const std::function<void(char kind, const std::string& bytes)>& onMessage,
+// Runs work (or limits.program) in a child process: the child dies with the parent (it checks that
+// the parent is still there), gets limits (and no core file) and confine, and its messages reach
+// onMessage in order. A message longer than its kind allows ends the child: Failed, "it sent a
+// message too long". The parent waits on the pipe and on the close request together, so that a
+// termination signal is handled at once.
+IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work, const MessageHandler& onMessage,
                         const IsolationLimits& limits, std::string& reason);
-
-constexpr size_t MaxIsolatedMessage = size_t{1} << 28;

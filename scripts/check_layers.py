@@ -49,12 +49,6 @@ SKIP_DIRS = {".git", "out"}
 # The browser build's mark, and the folder that may test it freely (the page's own code).
 PLATFORM_MARK = re.compile(r"\b__EMSCRIPTEN__\b")
 PLATFORM_HOME = "frontends/web"
-# Files whose browser blocks are still being moved into files of their own; they do not count
-# against the one other file. Emptied once those moves are in.
-PLATFORM_PENDING = {
-    "sandbox/isolated.cpp",
-    "sandbox/confinement.cpp",
-}
 # Code not of this project, which keeps its own ways.
 FOREIGN = {"third_party"}
 
@@ -229,7 +223,7 @@ def check(root):
                 for number in extern_declarations(lines):
                     problems.append("%s:%d: extern declaration: extern: declare it in a header, not in a "
                                     ".cpp file" % (path, number))
-            if top in FOREIGN or path.startswith(PLATFORM_HOME + "/") or path in PLATFORM_PENDING:
+            if top in FOREIGN or path.startswith(PLATFORM_HOME + "/"):
                 continue
             first = next((number for number, line in enumerate(lines, 1) if PLATFORM_MARK.search(line)), None)
             if first is not None:

@@ -77,6 +77,7 @@ TEST(CommandLine, UsageErrorsEndWithTwoAndOneLineSayingWhatWasExpected) {
         {"--import-limit=0"}, {"--import-limit", "x"}, {"--import-limit"}, {"--import-limit=86401"},
         // A control character in an output path would save under another name than the one given.
         {"--output", "a\nb.png"}, {"--output=a\tb.png"}, {"--output=a\x7F.png"}, {"--output=a\xC2\x85.png"},
+        {"--output=a\x85.png"}, {"--output=a\x9B" "2J.png"}, {"--output=\xC3\xA9\x9B.png"},
         {"--fit", "--no-fit"},
     };
     for (const Program& p : Programs) {

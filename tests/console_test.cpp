@@ -185,4 +185,21 @@ TEST(ConsoleMessages, KeepUtf8AndReplaceControlCharacters) {
     EXPECT_EQ(Cp437AsUtf8("\xCD\xCD \x81"), "\xE2\x95\x90\xE2\x95\x90 \xC3\xBC");
 }
 
+TEST(ConsoleMessages, ControlCharactersInANameAreFoundInEveryForm) {
+    struct Case {
+        std::string name;
+        bool control;
+    };
+    const Case cases[] = {
+        {"plain.png", false},          {"\xC3\xBC" "ber.png", false},  // UTF-8 letters
+        {"caf\xE9.png", false},         {"\xFF\xA0.png", false},        // Latin-1 bytes outside UTF-8
+        {"a\tb.png", true},             {"a\x7F.png", true},             // C0, DEL
+        {"a\xC2\x85.png", true},        {"a\xC2\x9B" "2J.png", true},   // C1 as UTF-8
+        {"a\x85.png", true},            {"a\x9B" "2J.png", true},       // C1 as raw bytes
+        {"\xC3\xA9\x80.png", true},     {"\xE2\x82\x9F", false},       // a raw 0x80; U+209F is no control
+        {"\xE2\x82", true},             {"\xC2", false},                // a cut sequence: its raw 0x82 is C1
+    };
+    for (const Case& c : cases) EXPECT_EQ(HasControlCharacter(c.name), c.control) << c.name;
+}
+
 }  // namespace

@@ -359,7 +359,8 @@ TEST(FormatsInProcess, NoProcessForTheImporterEndsWithOne) {
             setrlimit(RLIMIT_NOFILE, &limit);
             while (dup(0) >= 0) {
             }
-            close(31);  // the file can be looked at, but no pipe made
+            // The model and its folder can be opened, but no pipe made.
+            for (int fd : {29, 30, 31}) close(fd);
             BuildChosenScene();
         },
         ::testing::ExitedWithCode(1),

@@ -205,6 +205,9 @@ TEST(ImportLimits, RunawayFilesEndWithTheLimitTheyReached) {
          "cannot import it: the importer gave up after 1 s", false},
         {"an SMD whose node list never ends", DataDir + "endless-nodes.smd", {"--import-limit", "2"},
          "cannot import it: the importer gave up after 2 s", false},
+        // The ASCII reader keeps to the same limit: a terabyte of zeros would take it minutes.
+        {"a sparse terabyte read as an ASCII mesh", SparseFile(dir + "/huge.asc", 1LL << 40), {"--import-limit", "1"},
+         "cannot import it: the reader gave up after 1 s", false},
     };
     for (const Case& c : cases) {
         if (c.memory && AddressSanitizer) continue;  // no address-space limit under the sanitizer
@@ -357,7 +360,11 @@ TEST(ImportLimits, AFileOfDeeplyNestedFramesCostsOnlyTheImporter) {
     const std::string path = WriteFileForTest(dir + "/nested.x", x);
     const RunResult run = RunProgram(Mono, {"--script", WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n"), path}, "");
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(run.err.find("velaro-mono: " + path + ": cannot import it: "), 0u) << run.err;
+    // A sanitizer build hears the importer's report of the overflow first.
+    EXPECT_EQ(run.err.find("velaro-mono: " + path + ": cannot import it: ") == 0,
+              !AddressSanitizer || run.err.find("AddressSanitizer") == std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("velaro-mono: " + path + ": cannot import it: "), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("Cannot read the file\n"), std::string::npos);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"nested.x", "p.png", "s.txt"}));
 }

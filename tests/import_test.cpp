@@ -24,9 +24,11 @@
 #include "meshio/import/assimp_io.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/file_kind.h"
+#include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/load_mesh.h"
 #include "meshio/reader_choice.h"
+#include "system/model_file.h"
 #include "meshio/import/mesh_wire.h"
 #include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
@@ -248,16 +250,58 @@ TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
     EXPECT_EQ(files.Failure(), "");
 }
 
+// What the importer's program is told: the request comes back as it was sent, and arguments that
+// are not one are refused rather than read as some other request.
+TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
+    ImportRequest sent;
+    sent.file = FileToReadFor("/some where/mo del.3ds", ImportSettings{FitChoice::Fit, UpAxis::MinusX});
+    sent.direct = true;
+    sent.faceRoom = 65531;
+    sent.vertexRoom = 3198;
+    const std::vector<std::string> args = RequestArguments(sent);
+    ImportRequest got;
+    ASSERT_TRUE(RequestFromArguments(args, got));
+    EXPECT_EQ(got.file.name, sent.file.name);
+    EXPECT_EQ(got.file.settings.up, UpAxis::MinusX);
+    EXPECT_EQ(got.file.formatUp, sent.file.formatUp);
+    EXPECT_EQ(got.file.fileNamesUp, sent.file.fileNamesUp);
+    EXPECT_EQ(got.file.Up(), sent.file.Up());
+    EXPECT_TRUE(got.direct);
+    EXPECT_EQ(got.faceRoom, 65531u);
+    EXPECT_EQ(got.vertexRoom, 3198u);
+    for (size_t wrong = 0; wrong < args.size(); ++wrong) {
+        for (const std::string& value : {std::string(""), std::string("x"), std::string("9"), std::string("-1")}) {
+            std::vector<std::string> bad = args;
+            bad[wrong] = value;
+            // A room of 9 and a name "x" or "9" or "-1" are requests too; every other change is not.
+            const bool stillOne = (wrong == 4 || wrong == 5) ? value == "9" : wrong == 6 && !value.empty();
+            ImportRequest read;
+            EXPECT_EQ(RequestFromArguments(bad, read), stillOne) << "argument " << wrong << " as '" << value << "'";
+        }
+    }
+    ImportRequest read;
+    EXPECT_FALSE(RequestFromArguments({args.begin(), args.end() - 1}, read)) << "one argument short";
+}
+
 TEST(ImportLimits, TheLimitsFollowTheFilesSize) {
     constexpr unsigned long long MiB = 1ull << 20, GiB = 1ull << 30;
     EXPECT_EQ(DefaultImportSeconds(0), 30u);
     EXPECT_EQ(DefaultImportSeconds(1), 33u);
     EXPECT_EQ(DefaultImportSeconds(50000084), 30u + 3 * 51);
+    EXPECT_EQ(DefaultImportSeconds(1189000000), 3597u) << "just below the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(1190000000), 3600u) << "the ceiling";
+    EXPECT_EQ(DefaultImportSeconds(~0ull), 3600u) << "the ceiling, without overflow";
     EXPECT_EQ(ImportAddressSpace(44, 16 * GiB), 512 * MiB) << "the floor";
     EXPECT_EQ(ImportAddressSpace(50000084, 16 * GiB), 16 * 50000084ull) << "sixteen bytes a byte";
-    EXPECT_EQ(ImportAddressSpace(4 * GiB, 16 * GiB), 12 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 16 * GiB), 8 * GiB) << "sixteen bytes a byte, up to the ceiling";
+    EXPECT_EQ(ImportAddressSpace(GiB / 4, 8 * GiB), 4 * GiB);
+    EXPECT_EQ(ImportAddressSpace(GiB / 2, 8 * GiB), 6 * GiB) << "three quarters of the machine";
+    EXPECT_EQ(ImportAddressSpace(4 * GiB, 64 * GiB), 8 * GiB) << "the ceiling on a large machine";
     EXPECT_EQ(ImportAddressSpace(4 * GiB, 256 * MiB), 512 * MiB) << "never below the floor";
-    EXPECT_EQ(ImportAddressSpace(~0ull, 0), ~0ull >> 1) << "no overflow";
+    EXPECT_EQ(ImportAddressSpace(~0ull, 0), 8 * GiB) << "no overflow";
+    // What a file occupies: its blocks, never more than its size (the last block's slack).
+    EXPECT_EQ(StoredBytes(1ull << 40, 4096), 4096u) << "a sparse terabyte";
+    EXPECT_EQ(StoredBytes(100, 4096), 100u);
 }
 
 TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
@@ -270,9 +314,11 @@ TEST(ImportLimits, WithoutAProcessOfItsOwnNothingIsImported) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
     std::vector<int> taken;
     for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
-    // One descriptor free: the file can be looked at, but no pipe made.
-    close(taken.back());
-    taken.pop_back();
+    // Three descriptors free: the model and its folder can be opened, but no pipe made.
+    for (int i = 0; i < 3; ++i) {
+        close(taken.back());
+        taken.pop_back();
+    }
     const MeshLoad load = LoadMeshFile(path, ImportSettings{FitChoice::Fit}, 0);
     for (int fd : taken) close(fd);
     setrlimit(RLIMIT_NOFILE, &before);

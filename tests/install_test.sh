@@ -58,6 +58,13 @@ for p in "${programs[@]}"; do
     fail "$p --script saved no picture"
   fi
 
+  # The installed program finds the importer's program below its own folder and imports with it.
+  printf 'save %s\n' "$tmp/run/imported.png" >"$tmp/run/import.script"
+  run "$p" --script "$tmp/run/import.script" "$source/samples/torus.obj" >/dev/null 2>"$tmp/import.err" ||
+    fail "$p from the prefix did not import torus.obj: $(cat "$tmp/import.err")"
+  [ -f "$tmp/run/imported.png" ] || fail "$p from the prefix saved no picture of torus.obj"
+  rm -f "$tmp/run/imported.png"
+
   # The manual page renders without a single warning, both as groff and as man(1) see it.
   page="$prefix/share/man/man1/$p.1.gz"
   zcat "$page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>"$tmp/groff.err" || fail "groff failed on $p.1"

@@ -60,7 +60,7 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
 expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md
           /usr/share/doc/velaro/changelog.gz /usr/share/doc/velaro/copyright
           /usr/share/applications/mimeapps.list /usr/share/velaro/samples/torus.asc
-          /usr/share/velaro/samples/icosphere.asc)
+          /usr/share/velaro/samples/icosphere.asc /usr/lib/velaro/velaro-import)
 for p in "${programs[@]}"; do
   expected+=("/usr/bin/$p" "/usr/share/man/man1/$p.1.gz" "/usr/share/applications/$p.desktop"
              "/usr/share/icons/hicolor/16x16/apps/$p.png" "/usr/share/icons/hicolor/256x256/apps/$p.png")
@@ -73,6 +73,7 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
 [ -s "$tmp/owners" ] && fail "files not owned by root: $(cat "$tmp/owners")"
 
 dpkg-deb -x "$deb" "$tmp/root"
+file "$tmp/root/usr/lib/velaro/velaro-import" | grep -q ', stripped' || fail "the packaged importer is not stripped"
 for p in "${programs[@]}"; do
   out="$("$tmp/root/usr/bin/$p" --version)" || fail "the packaged $p --version failed"
   [ "$out" = "$("$build/$p" --version)" ] || fail "the packaged $p says '$out'"

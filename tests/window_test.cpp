@@ -290,8 +290,10 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
         ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }));
         std::vector<pid_t> importer;
         ASSERT_TRUE(WaitFor([&] { return !(importer = ChildrenOf(viewer_.Pid())).empty(); }));
+        std::string unexpected;
         // Once confined, the importer holds no X connection nor any other descriptor of the viewer:
-        // only /dev/null, its pipe and the model it reads.
+        // only /dev/null (or the log, where a sanitizer build keeps standard error for its
+        // reports), its pipe, the model it reads and the model's folder.
         EXPECT_TRUE(WaitFor([&] {
             const std::string fds = "/proc/" + std::to_string(importer[0]) + "/fd";
             std::error_code error;
@@ -299,24 +301,36 @@ TEST_P(WindowTest, EscapeAndTheCloseButtonStopAnImportAtOnce) {
             if (error) return false;
             for (; it != end; it.increment(error)) {
                 const std::string to = std::filesystem::read_symlink(it->path(), error).string();
-                if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow) return false;
+                if (to != "/dev/null" && to.rfind("pipe:", 0) != 0 && to != slow &&
+                    to != std::filesystem::path(slow).parent_path().string() && to != dir_ + "/viewer.err") {
+                    unexpected = it->path().string() + " -> " + to;
+                    return false;
+                }
             }
             return !error;
-        })) << "the importer keeps descriptors of the viewer";
+        })) << "the importer keeps descriptors of the viewer: " << unexpected;
         // The window shows the import's console lines meanwhile.
         EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }));
         Capture(escape ? "importing-escape" : "importing-close");
-        if (escape) {
-            // The key goes to the window once it has the keyboard.
-            Xdo({"windowfocus", "--sync", Id()});
-            Xdo({"key", "Escape"});
-            ExpectEndsWithZero();
-        } else {
-            ASSERT_TRUE(x.SendClose(window_));
-            ExpectEndsWithZero();
-        }
+        EndWithEscapeOrClose(escape);
         EXPECT_EQ(viewer_.Err().find("cannot import"), std::string::npos) << viewer_.Err();
         EXPECT_FALSE(std::ifstream("/proc/" + std::to_string(importer[0]) + "/stat").good()) << "the importer is gone";
+        dir_ = TempDirForTest();
+    }
+}
+
+TEST_P(WindowTest, EscapeAndTheCloseButtonStopTheAsciiReaderOfAHugeFileAtOnce) {
+    for (bool escape : {true, false}) {
+        // A terabyte of zeros after one line: read through, it would take the reader minutes.
+        const std::string huge = WriteFileForTest(dir_ + "/huge.asc", "Named object: \"A\"\n");
+        std::filesystem::resize_file(huge, 1ull << 40);
+        AllowDesktopLibraryLeaks();
+        ASSERT_TRUE(viewer_.Start({TheProgram().exe, "--scale", "2", huge}, InFolder(dir_, "viewer", display_.Name())));
+        XConnection x(display_.Name());
+        ASSERT_TRUE(WaitFor([&] { return (window_ = x.WindowOfProcess(viewer_.Pid())) != 0; }));
+        EXPECT_TRUE(WaitFor([&] { return viewer_.Out().find("Loading : ") != std::string::npos; }));
+        EndWithEscapeOrClose(escape);
+        EXPECT_EQ(viewer_.Err(), "");
         dir_ = TempDirForTest();
     }
 }

@@ -129,21 +129,23 @@ void ReadNamedLine(const uint8_t* raw, int length) {
 
 }  // namespace
 
-void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float scaleZ, uint8_t colour) {
+bool LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float scaleZ, uint8_t colour,
+                   const AsciiReadStop& stop) {
     WriteLoadingLines(name);
     BeginObject();
     LastAsciiMeshDrops = AsciiMeshDrops();
 
-    // The size pass: open, measure, close; any failure ends the viewer.
-    uint32_t size = 0;
-    if (!RegularFileSize(name, size)) FatalError(IoError);
-    const float factor = PercentFactor(size);
-
-    // Deliberate: a file that cannot be opened again for the text pass is the same input/output
-    // error; reading nothing would show a mesh that silently lacks the file's contents.
+    // The file is opened once: its size, then its text; any failure ends the viewer.
     InputFile* file = OpenInputFile(name);
     if (file == nullptr) FatalError(IoError);
+    const uint32_t size = static_cast<uint32_t>(InputFileSize(file));  // 32-bit, as recorded
+    const float factor = PercentFactor(size);
     LineReader reader(file);
+    bool stopped = false;
+    if (stop) {
+        const std::uint64_t stored = InputFileStoredBytes(file);
+        reader.SetStop([&stop, &stopped, stored] { return stopped = stopped || stop(stored); });
+    }
     uint8_t raw[MaxLineLength];
     int32_t count = 0;
     do {
@@ -175,6 +177,11 @@ void LoadAsciiMesh(const std::string& name, float scaleX, float scaleY, float sc
     const bool failed = InputFileFailed(file);
     CloseInputFile(file);
     if (failed) FatalError(IoError);
+    if (stopped) {
+        ConsoleFlush();
+        return false;
+    }
     WriteReady();
     ConsoleFlush();  // the log holds the whole progress when the reader returns
+    return true;
 }

@@ -57,7 +57,7 @@ bool LineReader::Fill() {
     end_ = 0;
     // A request to close the viewer (a termination signal) ends the data here: the reader stops
     // within a block instead of reading the rest of a file of any size.
-    if (!CloseRequested()) end_ = ReadInputFile(file_, buffer_.get(), LineReaderBlockSize);
+    if (!CloseRequested() && !(stop_ && stop_())) end_ = ReadInputFile(file_, buffer_.get(), LineReaderBlockSize);
     if (end_ == 0) fileDone_ = true;
     return end_ > 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct InputFile;
@@ -24,6 +25,9 @@ public:
     // True when no byte of data is left (the end of the file or a Ctrl-Z is next).
     bool AtEnd();
 
+    // Asked before each block is read: true ends the data there, as a close request does.
+    void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+
 private:
     bool Fill();  // true when at least one byte is buffered
 
@@ -33,4 +37,5 @@ private:
     size_t end_ = 0;
     bool fileDone_ = false;
     bool stopped_ = false;  // a Ctrl-Z was met
+    std::function<bool()> stop_;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "system/files.h"
+#include "system/read_beneath.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ private:
 
 ImportFiles::ImportFiles(const std::string& model, std::function<void(const std::string& name)> refused)
     : refused_(std::move(refused)) {
+    if (ReadingBeneath()) {
+        model_ = folder_ = "";
+        return;
+    }
     const size_t slash = model.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : model.substr(0, slash);
     model_ = ResolvedPath(model);
@@ -70,23 +75,36 @@ ImportFiles::ImportFiles(const std::string& model, std::function<void(const std:
 }
 
 bool ImportFiles::Allowed(const char* name) const {
-    if (folder_.empty()) return true;
+    // In the importer's process the files themselves open only beneath the model's folder, judged
+    // by the kernel as they are opened (OpenProblem::Outside); here the name is judged first.
+    if (folder_.empty() || ReadingBeneath()) return true;
     const std::string where = ResolvedPath(name);
     // A name that leads nowhere is not read anyway; the open says why.
     if (where.empty() || where == model_ || where.compare(0, folder_.size(), folder_) == 0) return true;
+    Refuse(name);
+    return false;
+}
+
+void ImportFiles::Refuse(const std::string& name) const {
     for (const std::string& seen : refusedNames_)
-        if (seen == name) return false;
+        if (seen == name) return;
     refusedNames_.push_back(name);
     if (refused_) refused_(name);
-    return false;
+}
+
+// Why name did not open: an outside name is refused, an error other than a missing file kept.
+void ImportFiles::NotOpened(const char* name) const {
+    std::string reason;
+    const OpenProblem problem = FindOpenProblem(name, reason);
+    if (problem == OpenProblem::Outside) Refuse(name);
+    if (problem == OpenProblem::Other) Fail(name, reason);
 }
 
 bool ImportFiles::Exists(const char* name) const {
     if (name == nullptr) return false;
     if (!Allowed(name)) return false;
     if (RegularFileReadable(name)) return true;
-    std::string reason;
-    if (FindOpenProblem(name, reason) == OpenProblem::Other) Fail(name, reason);
+    NotOpened(name);
     return false;
 }
 
@@ -97,8 +115,7 @@ Assimp::IOStream* ImportFiles::Open(const char* name, const char* mode) {
     if (!Allowed(name)) return nullptr;
     InputFile* file = OpenInputFile(name);
     if (file == nullptr) {
-        std::string reason;
-        if (FindOpenProblem(name, reason) == OpenProblem::Other) Fail(name, reason);
+        NotOpened(name);
         return nullptr;
     }
     return new ImportStream(*this, name, file);

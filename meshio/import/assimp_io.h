@@ -13,7 +13,8 @@ public:
     // Every file may be read.
     ImportFiles() = default;
     // Only the model and the files in its folder or below may be read (a name is judged by where
-    // it leads, links followed); refused gets every other name asked for, once each.
+    // it leads, links followed; in the importer's process, by the kernel as it opens); refused gets
+    // every other name asked for, once each.
     ImportFiles(const std::string& model, std::function<void(const std::string& name)> refused);
 
     bool Exists(const char* name) const override;
@@ -30,6 +31,8 @@ public:
 
 private:
     bool Allowed(const char* name) const;
+    void Refuse(const std::string& name) const;
+    void NotOpened(const char* name) const;
 
     std::string model_, folder_;  // where the model and its folder lead; empty: no rule
     std::function<void(const std::string& name)> refused_;

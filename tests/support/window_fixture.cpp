@@ -182,6 +182,17 @@ void WindowFixture::ExpectEndsWith(int expected) {
     EXPECT_EQ(code, expected) << "stderr: " << viewer_.Err();
 }
 
+void WindowFixture::EndWithEscapeOrClose(bool escape) {
+    if (escape) {
+        Xdo({"windowfocus", "--sync", Id()});
+        Xdo({"key", "Escape"});
+    } else {
+        XConnection x(display_.Name());
+        ASSERT_TRUE(x.SendClose(window_));
+    }
+    ExpectEndsWithZero();
+}
+
 bool DropOnWindow(const std::string& display, unsigned long window, const std::string& path) {
     const RunResult r = RunTool({"/usr/bin/python3", std::string(VELARO_SOURCE_DIR) + "/tests/support/xdnd_drop.py",
                                  std::to_string(window), path},

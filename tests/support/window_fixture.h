@@ -84,6 +84,9 @@ protected:
 
     void ExpectEndsWithZero() { ExpectEndsWith(0); }
     void ExpectEndsWith(int expected);
+    // Ends the viewer by Escape (once the window has the keyboard) or by the close button, busy as it
+    // may be, expecting exit code 0.
+    void EndWithEscapeOrClose(bool escape);
 
     // The mesh file the viewer is started on (none: the box scene), the scene its title names, and
     // the exit code its script runs end with.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,44 +17,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "sandbox/message_pipe.h"
+#include "sandbox/sanitizers.h"
 #include "system/termination_signals.h"
 
 namespace {
 
-// The address sanitizer maps terabytes of shadow memory: under it no address-space limit can hold.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitized = true;
-#else
-constexpr bool AddressSanitized = false;
-#endif
-#else
-constexpr bool AddressSanitized = false;
-#endif
-
-constexpr char ConfineFailed = '\x01';  // the child's own message: its confinement could not be set
-constexpr int WatchMs = 50;             // how often stopWanted is asked while watching
-
-bool WriteAll(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        const ssize_t done = ::write(fd, data, n);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        data += done;
-        n -= static_cast<size_t>(done);
-    }
-    return true;
-}
-
-bool Send(int fd, char kind, const std::string& bytes) {
-    char head[5] = {kind, 0, 0, 0, 0};
-    const uint32_t n = static_cast<uint32_t>(bytes.size());
-    std::memcpy(head + 1, &n, 4);
-    return bytes.size() <= MaxIsolatedMessage && WriteAll(fd, head, 5) && WriteAll(fd, bytes.data(), bytes.size());
-}
+constexpr int WatchMs = 50;     // how often stopWanted is asked while watching
+constexpr int CannotRun = 127;  // a program's child that could not start the program ends with it
 
 std::string SignalName(int signal) {
     const char* name = strsignal(signal);
@@ -73,21 +46,68 @@ void Limit(int resource, rlim_t wanted, rlim_t hardWanted) {
     ::setrlimit(resource, &next);
 }
 
+// The program's command line and descriptors, made before the fork: the child of a process with
+// threads may only make async-signal-safe calls until it runs the program.
+struct ProgramStart {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    std::vector<int> descriptors;
+
+    explicit ProgramStart(const IsolatedProgram& program) : descriptors(program.descriptors) {
+        if (program.path.empty()) return;
+        words.push_back(program.path);
+        words.insert(words.end(), program.args.begin(), program.args.end());
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+    }
+    bool Wanted() const { return !words.empty(); }
+};
+
+// In the child: the pipe becomes descriptor 3 and the descriptors 4, 5 ..., every other one above
+// standard error is closed, and the program runs with the parent's environment.
+[[noreturn]] void RunProgram(int pipeFd, const ProgramStart& start) {
+    constexpr int Above = 100;  // moved out of the way first, so that no move overwrites another
+    int moved[64];
+    const size_t count = 1 + start.descriptors.size();
+    if (count > sizeof moved / sizeof moved[0]) ::_exit(CannotRun);
+    for (size_t i = 0; i < count; ++i) {
+        moved[i] = ::fcntl(i == 0 ? pipeFd : start.descriptors[i - 1], F_DUPFD, Above);
+        if (moved[i] < 0) ::_exit(CannotRun);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (::dup2(moved[i], static_cast<int>(3 + i)) < 0) ::_exit(CannotRun);
+    const unsigned first = static_cast<unsigned>(3 + count);
+#ifdef SYS_close_range
+    if (::syscall(SYS_close_range, first, ~0u, 0) != 0)
+#endif
+        for (int fd = static_cast<int>(first); fd < 65536; ++fd) ::close(fd);
+    // The program starts with no signal blocked, whatever the viewer's thread that forked blocked.
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execv(start.argv[0], start.argv.data());
+    ::_exit(CannotRun);
+}
+
 [[noreturn]] void RunChild(int pipeFd, pid_t parent, const std::function<void(const SendToParent& send)>& work,
-                           const IsolationLimits& limits) {
+                           const IsolationLimits& limits, const ProgramStart& start) {
     // The child dies with the parent; a parent already gone before this took effect ends it now.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(1);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::signal(sig, sig == SIGPIPE ? SIG_IGN : SIG_DFL);
     if (limits.addressSpace > 0 && !AddressSanitized) Limit(RLIMIT_AS, limits.addressSpace, limits.addressSpace);
     if (limits.seconds > 0) Limit(RLIMIT_CPU, limits.seconds, limits.seconds + 1);
+    // A crash leaves no core file: it would hold a copy of what the child read.
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    if (start.Wanted()) RunProgram(pipeFd, start);
     std::string reason;
     if (limits.confine && !limits.confine(pipeFd, reason)) {
-        Send(pipeFd, ConfineFailed, reason);
+        SendMessage(pipeFd, ImportMessage::ConfineFailed, reason);
         ::_exit(1);
     }
     bool sent = true;
-    work([&](char kind, const std::string& bytes) { sent = sent && Send(pipeFd, kind, bytes); });
+    work([&](ImportMessage kind, const std::string& bytes) { sent = sent && SendMessage(pipeFd, kind, bytes); });
     // No exit handlers: they belong to the parent (its window, its files).
     ::_exit(sent ? 0 : 1);
 }
@@ -96,8 +116,7 @@ void Limit(int resource, rlim_t wanted, rlim_t hardWanted) {
 // closes the pipe, is stopped or runs out of time.
 class Watch {
 public:
-    Watch(int pipeFd, int wakeFd, const IsolationLimits& limits,
-          const std::function<void(char kind, const std::string& bytes)>& onMessage)
+    Watch(int pipeFd, int wakeFd, const IsolationLimits& limits, const MessageHandler& onMessage)
         : pipe_(pipeFd), wake_(wakeFd), limits_(limits), onMessage_(onMessage),
           deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds)) {}
 
@@ -146,38 +165,29 @@ private:
             return -1;
         }
         if (got == 0) return 0;
-        buffer_.append(block, static_cast<size_t>(got));
-        size_t at = 0;
-        while (buffer_.size() - at >= 5) {
-            uint32_t n = 0;
-            std::memcpy(&n, buffer_.data() + at + 1, 4);
-            if (n > MaxIsolatedMessage) {
-                reason = "it sent a message of " + std::to_string(n) + " bytes";
-                return -1;
-            }
-            if (buffer_.size() - at - 5 < n) {
-                buffer_.reserve(at + 5 + n);
-                break;
-            }
-            const char kind = buffer_[at];
-            const std::string bytes = buffer_.substr(at + 5, n);
-            at += 5 + n;
-            if (kind == ConfineFailed) {
+        messages_.Add(block, static_cast<size_t>(got));
+        ImportMessage kind;
+        std::string bytes;
+        while (messages_.Next(kind, bytes)) {
+            if (kind == ImportMessage::ConfineFailed) {
                 confineFailed_ = true;
                 reason = "it could not be confined: " + bytes;
             } else {
                 onMessage_(kind, bytes);
             }
         }
-        buffer_.erase(0, at);
+        if (!messages_.Fault().empty()) {
+            reason = messages_.Fault();
+            return -1;
+        }
         return 1;
     }
 
     int pipe_, wake_;
     const IsolationLimits& limits_;
-    const std::function<void(char kind, const std::string& bytes)>& onMessage_;
+    const MessageHandler& onMessage_;
     std::chrono::steady_clock::time_point deadline_;
-    std::string buffer_;
+    MessageReader messages_;
     bool confineFailed_ = false;
 };
 
@@ -207,18 +217,8 @@ std::string CannotStart(const char* what) { return std::string(what) + ": " + st
 
 }  // namespace
 
-IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work,
-                        const std::function<void(char kind, const std::string& bytes)>& onMessage,
+IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& work, const MessageHandler& onMessage,
                         const IsolationLimits& limits, std::string& reason) {
-#ifdef __EMSCRIPTEN__
-    // The browser has no processes: the page gives every run a frame of its own, so a crash in the
-    // work ends that frame alone and the page starts a fresh one. The work runs here, on the page's
-    // own copies of its files, and its messages are handled as they come.
-    (void)limits;
-    work([&onMessage](char kind, const std::string& bytes) { onMessage(kind, bytes); });
-    reason.clear();
-    return IsolatedEnd::Finished;
-#endif
     int fds[2], wake[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         reason = CannotStart("no pipe to a process of its own");
@@ -230,6 +230,7 @@ IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& wor
         ::close(fds[1]);
         return IsolatedEnd::CouldNotStart;
     }
+    const ProgramStart start(limits.program);
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t parent = ::getpid();
@@ -243,7 +244,7 @@ IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& wor
         ::close(fds[0]);
         ::close(wake[0]);
         ::close(wake[1]);
-        RunChild(fds[1], parent, work, limits);
+        RunChild(fds[1], parent, work, limits, start);
     }
     ::close(fds[1]);
     SetCloseRequestWake(wake[1]);
@@ -268,6 +269,10 @@ IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& wor
             return IsolatedEnd::OutOfTime;
         if (CloseRequested()) return IsolatedEnd::Stopped;
         reason = "it crashed (" + SignalName(sig) + ")";
+        return IsolatedEnd::Failed;
+    }
+    if (start.Wanted() && WIFEXITED(status) && WEXITSTATUS(status) == CannotRun) {
+        reason = "the program " + limits.program.path + " could not be started";
         return IsolatedEnd::Failed;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

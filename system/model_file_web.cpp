@@ -1,0 +1,23 @@
+// The model in the browser: the page's own copy, read by name in the page's frame (no folder to hand on).
+#include "system/model_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool OpenModelFile(const std::string& name, ModelFile& model) {
+    CloseModelFile(model);
+    model.fd = ::open(name.c_str(), O_RDONLY);
+    struct stat st;
+    if (model.fd < 0 || ::fstat(model.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        CloseModelFile(model);
+        return false;
+    }
+    model.bytes = model.stored = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+void CloseModelFile(ModelFile& model) {
+    if (model.fd >= 0) ::close(model.fd);
+    model.fd = model.folderFd = -1;
+}
