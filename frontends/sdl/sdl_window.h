@@ -10,6 +10,7 @@
 
 #include "machine/picture_layout.h"
 #include "frontends/sdl/desktop_identity.h"
+#include "frontends/sdl/frame_sync.h"
 #include "frontends/sdl/overlay.h"
 #include "frontends/sdl/refresh.h"
 #include "machine/video.h"
@@ -70,6 +71,7 @@ private:
 
     WindowOptions options_;
     WindowOverlay overlay_;               // notices and help over the picture, never in the frame
+    FrameSync frameSync_;                 // tells the window manager when everything given is drawn
     std::vector<std::string> helpLines_;  // the help page F1 shows
     bool dropText_ = false;               // the text of the key that took the help away is dropped
     int scale_ = 3;  // the scale the window opened at (after fitting the desktop)
@@ -95,5 +97,8 @@ private:
     uint16_t buttonsHeld_ = 0, buttonsPressed_ = 0;
     int cursorShown_ = -1;  // 1 shown, 0 hidden, -1 not known yet
     uint16_t reportedColumn_ = 0, reportedRow_ = 0;  // the mouse as the last poll reported it
+    uint16_t reportedButtons_ = 0;
+    bool mouseSteady_ = false;  // the last poll reported what the one before it did
+    bool gaveInput_ = false;    // keys or input events given to the loop since the last present or wait
     uint8_t uncrossed_[ScreenBytes] = {};            // the frame without the cross, when it is hidden
 };

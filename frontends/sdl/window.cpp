@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/input_events.h"
 #include "machine/keyboard.h"
 #include "machine/picture_layout.h"
 #include "frontends/sdl/desktop_identity.h"
@@ -100,6 +101,7 @@ bool SdlWindow::Open() {
     // Once the renderer has its final window: the name tools read, and the program's icon.
     NameWindowForTools(window_, title_);
     SetWindowIconFromFile(window_, options_.programName);
+    frameSync_.Attach(window_);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
@@ -113,6 +115,7 @@ bool SdlWindow::Open() {
 }
 
 void SdlWindow::Close() {
+    frameSync_.Detach();
     if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -138,6 +141,9 @@ void SdlWindow::FrameChanged(bool whole) {
 
 void SdlWindow::PresentFrame() {
     if (window_ == nullptr) return;
+    // Input given since the last present or wait is acted on after this poll.
+    const bool gaveInput = gaveInput_;
+    gaveInput_ = false;
     if (overlay_.Expire(Clock::now())) presentNeeded_ = true;
     // The frame with the cross on it reaches the display at a refresh: wait for one, then present.
     if (presentNeeded_ || FrameDiffersFromShown()) {
@@ -147,8 +153,13 @@ void SdlWindow::PresentFrame() {
         Present(true);
         return;
     }
-    // Nothing new to show: sleep until the next refresh unless input arrives first. The input
-    // stays queued for the next poll, so the cross is never on the frame when it is taken.
+    // Nothing new to show. When the loop has nothing left to act on either (no input given since the
+    // last poll, no key, the mouse as it was), everything the input so far asked for is on the
+    // screen: the window manager's last sync request is answered.
+    if (!gaveInput && mouseSteady_ && KeyBufferUsed() == 0 && !InputEventWaiting() && !CloseRequested())
+        frameSync_.Answer();
+    // Sleep until the next refresh unless input arrives first. The input stays queued for the next
+    // poll, so the cross is never on the frame when it is taken.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(refresh_.UntilNextRefresh(Clock::now())).count();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(ms, 1)));
 }
@@ -162,10 +173,13 @@ void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
     const int y = static_cast<int>(static_cast<long>(pointerY_) * outputHeight_ / windowHeight_);
     column = static_cast<uint16_t>(CellUnder(x, picture_.x, picture_.w, ScreenWidth));
     row = static_cast<uint16_t>(CellUnder(y, picture_.y, picture_.h, ScreenHeight));
-    reportedColumn_ = column;
-    reportedRow_ = row;
     buttons = static_cast<uint16_t>(buttonsHeld_ | buttonsPressed_);
     buttonsPressed_ = 0;
+    // A reading like the one before: the loop has already acted on it (a button's turn is drawn).
+    mouseSteady_ = column == reportedColumn_ && row == reportedRow_ && buttons == reportedButtons_;
+    reportedColumn_ = column;
+    reportedRow_ = row;
+    reportedButtons_ = buttons;
 }
 
 bool SdlWindow::WaitForInput() {

@@ -46,6 +46,7 @@ void SdlWindow::TakeEvents() {
     if (window_ == nullptr) return;
     // A key press is held back one event: when SDL reports text for it, the text event follows it
     // directly (both come from the same desktop event), and the text then stands for the key.
+    const int keysBefore = KeyBufferUsed();
     SDL_Event event;
     SDL_KeyboardEvent heldKey{};
     bool keyHeld = false;
@@ -62,6 +63,7 @@ void SdlWindow::TakeEvents() {
         HandleEvent(event);
     }
     if (keyHeld) HandleKeyDown(heldKey, false);
+    if (KeyBufferUsed() != keysBefore || InputEventWaiting()) gaveInput_ = true;
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -133,6 +135,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_DROPTEXT:
             if (event.drop.file != nullptr) SDL_free(event.drop.file);
+            break;
+        case SDL_SYSWMEVENT:
+            frameSync_.Take(event.syswm.msg);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:

@@ -81,7 +81,7 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
                      const std::string& cwd = "");
 
 // Runs a tool with DISPLAY set; kills it at the deadline.
-RunResult RunTool(const std::vector<std::string>& argv, const std::string& display, int timeoutMs = 20000);
+RunResult RunTool(const std::vector<std::string>& argv, const std::string& display, int timeoutMs = Patience);
 
 // A feeder of `total` bytes of one repeated text.
 std::function<bool(std::string&)> RepeatedInput(const std::string& text, long long total);

@@ -1,4 +1,4 @@
-// A connection to an X display for the window tests, libX11 loaded at run time.
+// A connection to an X display for the window tests, libX11 and libXext loaded at run time.
 #include "tests/support/x_connection.h"
 
 #include <dlfcn.h>
@@ -9,6 +9,7 @@
 // Types and constants only: libX11 itself is loaded at run time.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/sync.h>
 
 namespace {
 
@@ -26,6 +27,11 @@ struct Xlib {
     XErrorHandler (*SetErrorHandler)(XErrorHandler);
     Bool (*TranslateCoordinates)(Display*, Window, Window, int, int, int*, int*, Window*);
     Status (*QueryTree)(Display*, Window, Window*, Window*, Window**, unsigned int*);
+    Status (*GetWMProtocols)(Display*, Window, Atom**, int*);
+    // libXext: the Synchronization extension's counters.
+    Status (*SyncQueryExtension)(Display*, int*, int*);
+    Status (*SyncInitialize)(Display*, int*, int*);
+    Status (*SyncQueryCounter)(Display*, XSyncCounter, XSyncValue*);
 };
 
 extern "C" int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -34,10 +40,11 @@ const Xlib* X() {
     static Xlib x;
     static const bool loaded = [] {
         void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) return false;
+        void* ext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr || ext == nullptr) return false;
         bool all = true;
-        auto load = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+        auto load = [&](auto& fn, const char* name, void* from = nullptr) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(from != nullptr ? from : lib, name));
             all = all && fn != nullptr;
         };
         load(x.OpenDisplay, "XOpenDisplay");
@@ -52,6 +59,10 @@ const Xlib* X() {
         load(x.SetErrorHandler, "XSetErrorHandler");
         load(x.TranslateCoordinates, "XTranslateCoordinates");
         load(x.QueryTree, "XQueryTree");
+        load(x.GetWMProtocols, "XGetWMProtocols");
+        load(x.SyncQueryExtension, "XSyncQueryExtension", ext);
+        load(x.SyncInitialize, "XSyncInitialize", ext);
+        load(x.SyncQueryCounter, "XSyncQueryCounter", ext);
         if (all) x.SetErrorHandler(IgnoreXError);  // a window that just closed is no reason to stop
         return all;
     }();
@@ -117,7 +128,9 @@ bool XConnection::Capture(WindowId window, Shot& shot) {
     return true;
 }
 
-bool XConnection::SendClose(WindowId window) {
+bool XConnection::SendClose(WindowId window) { return SendProtocolMessage(window, "WM_DELETE_WINDOW", 0, 0); }
+
+bool XConnection::SendProtocolMessage(WindowId window, const char* protocol, long second, long third) {
     if (!Ok()) return false;
     XEvent event;
     std::memset(&event, 0, sizeof event);
@@ -125,8 +138,10 @@ bool XConnection::SendClose(WindowId window) {
     event.xclient.window = window;
     event.xclient.message_type = X()->InternAtom(Connection(display_), "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(X()->InternAtom(Connection(display_), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] = static_cast<long>(X()->InternAtom(Connection(display_), protocol, False));
     event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[2] = second;
+    event.xclient.data.l[3] = third;
     X()->SendEvent(Connection(display_), window, False, NoEventMask, &event);
     X()->Sync(Connection(display_), False);
     return true;
@@ -198,6 +213,40 @@ bool XConnection::Icon(WindowId window, int& width, int& height, std::vector<uin
     height = static_cast<int>(items[1]);
     if (width <= 0 || height <= 0 || items.size() < 2 + static_cast<size_t>(width) * height) return false;
     pixels.assign(items.begin() + 2, items.begin() + 2 + static_cast<long>(width) * height);
+    return true;
+}
+
+bool XConnection::HasProtocol(WindowId window, const char* name) {
+    if (!Ok()) return false;
+    const Atom wanted = X()->InternAtom(Connection(display_), name, False);
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (X()->GetWMProtocols(Connection(display_), window, &protocols, &count) == 0 || protocols == nullptr) return false;
+    bool found = false;
+    for (int i = 0; i < count; ++i) found = found || protocols[i] == wanted;
+    X()->Free(protocols);
+    return found;
+}
+
+bool XConnection::RequestSync(WindowId window, int64_t number) {
+    const uint64_t bits = static_cast<uint64_t>(number);
+    return SendProtocolMessage(window, "_NET_WM_SYNC_REQUEST", static_cast<long>(bits & 0xFFFFFFFFu),  // low half
+                               static_cast<long>(bits >> 32));                                      // high half
+}
+
+bool XConnection::SyncCounter(WindowId window, int64_t& value) {
+    if (!Ok()) return false;
+    if (!syncReady_) {
+        int a = 0, b = 0;
+        syncReady_ = X()->SyncQueryExtension(Connection(display_), &a, &b) != 0 &&
+                     X()->SyncInitialize(Connection(display_), &a, &b) != 0;
+        if (!syncReady_) return false;
+    }
+    const std::vector<long> counter = Items(window, "_NET_WM_SYNC_REQUEST_COUNTER", 1);
+    if (counter.empty()) return false;
+    XSyncValue v;
+    if (X()->SyncQueryCounter(Connection(display_), static_cast<XSyncCounter>(counter[0]), &v) == 0) return false;
+    value = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(v.hi)) << 32 | v.lo);
     return true;
 }
 

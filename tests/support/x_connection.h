@@ -1,12 +1,13 @@
 // A connection to an X display for the window tests: window size and place, screenshots, the close
-// button. libX11 is loaded when first needed, so the test programs link no X library.
+// button, sync requests. libX11 and libXext are loaded when first needed, so the test programs link
+// no X library.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// True when libX11 could be loaded (the window tests skip themselves otherwise).
+// True when libX11 and libXext could be loaded (the window tests skip themselves otherwise).
 bool XLibraryLoaded();
 
 // A screenshot in 8-bit RGB, 0xRRGGBB per pixel.
@@ -50,13 +51,25 @@ public:
     // false when the window has none of that type.
     bool Utf8Text(WindowId window, const char* name, std::string& text);
 
+    // True when the window takes part in the protocol `name` (an atom of its WM_PROTOCOLS).
+    bool HasProtocol(WindowId window, const char* name);
+    // Sends the window the sync request a window manager sends (_NET_WM_SYNC_REQUEST, with this
+    // number); the window sets its counter to the number once it has drawn what came before.
+    bool RequestSync(WindowId window, int64_t number);
+    // The value of the window's sync counter (_NET_WM_SYNC_REQUEST_COUNTER); false when it has none.
+    bool SyncCounter(WindowId window, int64_t& value);
+
     // The first icon of _NET_WM_ICON (width, height, then ARGB pixels); false when there is none.
     bool Icon(WindowId window, int& width, int& height, std::vector<uint32_t>& pixels);
 
 private:
+    // A WM_PROTOCOLS client message of the protocol `name` to the window, as window managers send
+    // them: the protocol, the time, then two items of its own.
+    bool SendProtocolMessage(WindowId window, const char* protocol, long second, long third);
     // A property of 32-bit items (cardinals, atoms, windows), at most `most` of them; empty when the
     // window has none.
     std::vector<long> Items(WindowId window, const char* name, long most = 64);
 
     void* display_ = nullptr;  // the Display of libX11
+    bool syncReady_ = false;   // the Synchronization extension is initialised on this connection
 };

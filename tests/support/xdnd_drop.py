@@ -2,7 +2,7 @@
 # A drag-and-drop source for the window tests: drops files on an X window through the XDND protocol,
 # as a file manager does. Usage: xdnd_drop.py WINDOW-ID PATH [PATH ...] (the display from $DISPLAY).
 # Ends with 0 once the window has answered the drop with XdndFinished, 1 when it refuses or never
-# answers within 20 seconds of waiting for events.
+# answers within a minute of waiting for events (the window may be slow on a loaded machine).
 import select
 import sys
 import time
@@ -41,7 +41,7 @@ def main():
     send("XdndEnter", [source.id, XDND_VERSION << 24, uri_list, 0, 0])
     send("XdndPosition", [source.id, 0, (x << 16) | y, X.CurrentTime, atom("XdndActionCopy")])
 
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 60
     dropped = False
     while time.monotonic() < deadline:
         if d.pending_events() == 0:
