@@ -111,8 +111,8 @@ std::set<std::string> Matches(const std::string& text, const std::string& patter
 }
 
 // The files the build made from the table: the MIME database file defines exactly the types that
-// are the table's own, with the globs of their claimed extensions; every desktop entry opens, and
-// mimeapps.list gives to one program, exactly the types the table has.
+// are the table's own, with the globs of their claimed extensions; every desktop entry and the
+// thumbnailer open exactly the types the table has.
 TEST(FormatTable, TheInstalledFilesListExactlyTheTablesTypes) {
     std::set<std::string> types, ownTypes, globs;
     for (size_t f = 0; f < FileFormatCount; ++f) {
@@ -139,11 +139,12 @@ TEST(FormatTable, TheInstalledFilesListExactlyTheTablesTypes) {
         EXPECT_EQ(Matches(*lines.begin(), "([^;]+);"), types) << program;
         EXPECT_EQ(entry.find('@'), std::string::npos) << entry;
     }
-    // The thumbnailer takes every type the entries open; no file chooses a default application.
+    // The thumbnailer takes every type the entries open. (That the package chooses no default
+    // application, holding no mimeapps.list, is the package test's: a build folder made by an older
+    // tree may still hold one that nothing installs.)
     const std::string thumbnailer = ReadFileForTest(desktop + "velaro.thumbnailer");
     EXPECT_EQ(Matches(thumbnailer, "\nMimeType=([^\n]*)\n"), (std::set<std::string>{MimeTypeList()})) << thumbnailer;
     EXPECT_EQ(thumbnailer.find('@'), std::string::npos) << thumbnailer;
-    EXPECT_FALSE(FileExistsForTest(desktop + "mimeapps.list"));
 }
 
 }  // namespace

@@ -162,7 +162,12 @@ fi
 # types by the files' content through the installed MIME data, and runs the Exec line in a sandbox
 # of its own (bubblewrap with a system-call filter) that shows it only /usr: the installed programs are
 # installed tree is put at /usr/local in a mount namespace of this test's own.
-if /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0"); from gi.repository import GnomeDesktop' 2>/dev/null &&
+if [ -n "${VELARO_SANITIZED:-}" ]; then
+  # Inside the factory's own sandbox (bubblewrap and its system-call filter) a sanitizer build's
+  # program ends with exit 1 before it draws: the sanitizers' runtime does not start there. The
+  # other builds of the test command run this part.
+  echo "a sanitizer build: GNOME's thumbnail factory is not tested here"
+elif /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0"); from gi.repository import GnomeDesktop' 2>/dev/null &&
     command -v bwrap >/dev/null 2>&1 && [ -d /usr/local/bin ] && bwrap --dev-bind / / true 2>/dev/null; then
   update-mime-database "$prefix/share/mime" 2>/dev/null || fail "update-mime-database failed"
   mkdir -p "$tmp/home"
