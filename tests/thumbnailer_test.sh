@@ -114,7 +114,8 @@ run_exec() {
 }
 
 mkdir -p "$tmp/out"
-bare=(env -i PATH="$prefix/bin:/usr/bin:/bin")
+# (Under qemu-user with the variable that says so: the emulator takes no system-call filter.)
+bare=(env -i PATH="$prefix/bin:/usr/bin:/bin" ${VELARO_EMULATED:+VELARO_EMULATED="$VELARO_EMULATED"})
 for input in "$tmp"/in/*; do
   name="$(basename "$input")"
   out="$tmp/out/$name.png"
@@ -145,7 +146,8 @@ if command -v bwrap >/dev/null 2>&1 && bwrap --ro-bind / / true 2>/dev/null; the
     out="$tmp/sandboxed/$name.png"
     sandbox=(bwrap --ro-bind / / --dev /dev --proc /proc --tmpfs /tmp --ro-bind "$prefix" "$prefix"
              --ro-bind "$tmp/in" "$tmp/in" --bind "$tmp/sandboxed" "$tmp/sandboxed" --unshare-all
-             --die-with-parent --clearenv --setenv PATH "$prefix/bin:/usr/bin:/bin")
+             --die-with-parent --clearenv --setenv PATH "$prefix/bin:/usr/bin:/bin"
+             ${VELARO_EMULATED:+--setenv VELARO_EMULATED "$VELARO_EMULATED"})
     if run_exec 256 "$input" "$out" "${sandbox[@]}" >"$tmp/log" 2>&1; then
       why="$(check_png "$out" 256 2>&1)" || fail "$name in bubblewrap: $why"
     else
@@ -162,7 +164,11 @@ fi
 # types by the files' content through the installed MIME data, and runs the Exec line in a sandbox
 # of its own (bubblewrap with a system-call filter) that shows it only /usr: the installed programs are
 # installed tree is put at /usr/local in a mount namespace of this test's own.
-if [ -n "${VELARO_SANITIZED:-}" ]; then
+if [ -n "${VELARO_EMULATED:-}" ]; then
+  # The factory runs the Exec line with an environment of its own, without the variable that tells
+  # the programs they run under qemu-user, where no system-call filter loads.
+  echo "under qemu-user: GNOME's thumbnail factory is not tested here"
+elif [ -n "${VELARO_SANITIZED:-}" ]; then
   # Inside the factory's own sandbox (bubblewrap and its system-call filter) a sanitizer build's
   # program ends with exit 1 before it draws: the sanitizers' runtime does not start there. The
   # other builds of the test command run this part.
