@@ -96,7 +96,7 @@ if max(lit) < 64:
 PY
 }
 
-# The Exec line with the size, the input and the output put in (the specification's %s, %i, %o),
+# The Exec line with the size, the input and the output put in (the thumbnailer file's %s, %i, %o),
 # split at blanks as the thumbnail factories split it.
 run_exec() {
   local size="$1" input="$2" output="$3" word

@@ -16,7 +16,7 @@ void WindowFixture::StartViewer(std::vector<std::string> options) {
     std::vector<std::string> argv = prefix_;
     argv.push_back(TheProgram().exe);
     // These tests derive the picture's place at 4:3 (AreaIn); square pixels, the default, are
-    // window_aspect_test's.
+    // window_pixel_shape_test's.
     argv.push_back("--crt-aspect");
     argv.insert(argv.end(), options.begin(), options.end());
     if (!meshFile_.empty()) argv.push_back(meshFile_);
