@@ -6,6 +6,9 @@
 //   make_samples --check DIR  exits 1 unless the files in DIR are exactly what it would write
 //   make_samples --torus-stl AROUND TUBE FILE
 //                             writes a finer torus of 2 x AROUND x TUBE triangles as a binary STL
+//   make_samples --torus FORMAT AROUND TUBE FILE
+//                             the same torus in FORMAT: stl, ascii-stl, obj, ply, ascii-ply,
+//                             big-endian-ply, gltf or glb
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -98,9 +101,37 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu triangles\n", argv[4], torus.faces.size());
         return 0;
     }
+    if (argc == 6 && std::string(argv[1]) == "--torus") {
+        const std::string format = argv[2];
+        const int around = std::atoi(argv[3]), tube = std::atoi(argv[4]);
+        if (around < 3 || tube < 3 || around > 100000 || tube > 100000) {
+            std::fprintf(stderr, "make_samples: AROUND and TUBE must lie between 3 and 100000\n");
+            return 2;
+        }
+        const AscMesh torus = FineTorus(around, tube);
+        std::string bytes;
+        if (format == "stl") bytes = BinaryStl("FineTorus", InZUpAxes(torus));
+        else if (format == "ascii-stl") bytes = AsciiStl("FineTorus", InZUpAxes(torus));
+        else if (format == "obj") bytes = ObjText("FineTorus", InYUpAxes(torus));
+        else if (format == "ply") bytes = BinaryPly("FineTorus", InYUpAxes(torus));
+        else if (format == "ascii-ply") bytes = AsciiPly("FineTorus", InYUpAxes(torus));
+        else if (format == "big-endian-ply") bytes = BigEndianPly("FineTorus", InYUpAxes(torus));
+        else if (format == "gltf") bytes = GltfText("FineTorus", InYUpAxes(torus));
+        else if (format == "glb") bytes = Glb("FineTorus", InYUpAxes(torus));
+        else {
+            std::fprintf(stderr, "make_samples: FORMAT is one of stl ascii-stl obj ply ascii-ply big-endian-ply gltf glb\n");
+            return 2;
+        }
+        if (!WriteFile(argv[5], bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", argv[5]);
+            return 1;
+        }
+        std::printf("%s: %zu triangles\n", argv[5], torus.faces.size());
+        return 0;
+    }
     const bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check) {
-        std::fprintf(stderr, "usage: make_samples DIR | make_samples --check DIR | make_samples --torus-stl AROUND TUBE FILE\n");
+        std::fprintf(stderr, "usage: make_samples DIR | make_samples --check DIR | make_samples --torus-stl AROUND TUBE FILE | make_samples --torus FORMAT AROUND TUBE FILE\n");
         return 2;
     }
     const std::string dir = argv[argc - 1];

@@ -120,6 +120,44 @@ inline std::string BinaryPly(const std::string& name, const AscMesh& mesh) {
     return out;
 }
 
+// A PLY of the same numbers in text (floats written exactly, as the other text formats write them).
+inline std::string AsciiPly(const std::string& name, const AscMesh& mesh) {
+    using mesh_formats::Decimal;
+    std::string out = "ply\nformat ascii 1.0\ncomment " + name + "\nelement vertex " + std::to_string(mesh.vertices.size()) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                      std::to_string(mesh.faces.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
+    for (const AscPoint& v : mesh.vertices) out += Decimal(v.x) + " " + Decimal(v.y) + " " + Decimal(v.z) + "\n";
+    for (const AscTriangle& f : mesh.faces)
+        out += "3 " + std::to_string(f.a) + " " + std::to_string(f.b) + " " + std::to_string(f.c) + "\n";
+    return out;
+}
+
+// The binary PLY in big-endian order, its corners as unsigned shorts when they fit (other scalar
+// types than the little-endian one's).
+inline std::string BigEndianPly(const std::string& name, const AscMesh& mesh) {
+    const bool shortIndices = mesh.vertices.size() <= 65536;
+    std::string out = "ply\nformat binary_big_endian 1.0\ncomment " + name + "\nelement vertex " +
+                      std::to_string(mesh.vertices.size()) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                      std::to_string(mesh.faces.size()) + "\nproperty list uchar " +
+                      (shortIndices ? "ushort" : "uint") + " vertex_indices\nend_header\n";
+    const auto put = [&out](uint32_t v, int bytes) {
+        for (int b = bytes - 1; b >= 0; --b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+    };
+    for (const AscPoint& v : mesh.vertices)
+        for (double c : {v.x, v.y, v.z}) {
+            const float f = static_cast<float>(c);
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            put(bits, 4);
+        }
+    for (const AscTriangle& f : mesh.faces) {
+        out += static_cast<char>(3);
+        for (int corner : {f.a, f.b, f.c}) put(static_cast<uint32_t>(corner), shortIndices ? 2 : 4);
+    }
+    return out;
+}
+
 // The chunks: main (4D4D) > version (0002), editor (3D3D) > object (4000, its name) > triangle mesh
 // (4100) > vertex list (4110) and face list (4120, three corners and a flags word per face).
 inline std::string Binary3ds(const std::string& name, const AscMesh& mesh) {
@@ -195,4 +233,38 @@ inline std::string GltfText(const std::string& name, const AscMesh& mesh, AscPoi
            "},"
            "{\"bufferView\":1,\"componentType\":5125,\"count\":" + std::to_string(3 * mesh.faces.size()) +
            ",\"type\":\"SCALAR\"}]}\n";
+}
+
+// The glTF file's binary form (GLB): its JSON (the buffer without a URI) and the buffer as chunks.
+inline std::string Glb(const std::string& name, const AscMesh& mesh) {
+    using namespace mesh_formats;
+    std::string json = GltfText(name, mesh);
+    // The buffer leaves the JSON for the binary chunk: decoded from its data URI.
+    const std::string uriStart = ",\"uri\":\"data:application/octet-stream;base64,";
+    const size_t at = json.find(uriStart);
+    const size_t end = json.find('"', at + uriStart.size());
+    const std::string encoded = json.substr(at + uriStart.size(), end - at - uriStart.size());
+    json.erase(at, end + 1 - at);
+    std::string bin;
+    const auto digit = [](char c) -> uint32_t {
+        return c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : 63;
+    };
+    for (size_t i = 0; i + 3 < encoded.size(); i += 4) {
+        const uint32_t v = digit(encoded[i]) << 18 | digit(encoded[i + 1]) << 12 |
+                           (encoded[i + 2] == '=' ? 0 : digit(encoded[i + 2]) << 6) | (encoded[i + 3] == '=' ? 0 : digit(encoded[i + 3]));
+        bin += static_cast<char>(v >> 16);
+        if (encoded[i + 2] != '=') bin += static_cast<char>((v >> 8) & 0xFF);
+        if (encoded[i + 3] != '=') bin += static_cast<char>(v & 0xFF);
+    }
+    while (json.size() % 4 != 0) json += ' ';
+    while (bin.size() % 4 != 0) bin += '\0';
+    std::string out = "glTF";
+    Put32(out, 2);
+    Put32(out, static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    Put32(out, static_cast<uint32_t>(json.size()));
+    out += "JSON";
+    out += json;
+    Put32(out, static_cast<uint32_t>(bin.size()));
+    out += std::string("BIN\0", 4);
+    return out + bin;
 }

@@ -1,0 +1,33 @@
+// Writes what the importer's work sends the viewer for one file (every message but progress, as
+// kind, length and bytes) with a room as large as asked: two builds' dumps of the same file compare
+// their imports byte for byte, tables included when the room is larger than the file's mesh.
+// Usage: import_dump FILE OUT [FACE_ROOM]   (the default room leaves every mesh whole)
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "meshio/import/import_work.h"
+#include "meshio/reader_choice.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: import_dump FILE OUT [FACE_ROOM]\n");
+        return 2;
+    }
+    ImportRequest request;
+    request.file = FileToReadFor(argv[1], ImportSettings());
+    request.direct = true;
+    request.faceRoom = argc == 4 ? std::strtoull(argv[3], nullptr, 10) : SIZE_MAX / 4;
+    request.vertexRoom = request.faceRoom;
+    std::FILE* out = std::fopen(argv[2], "wb");
+    if (out == nullptr) return 1;
+    ImportForViewer(request, [out](ImportMessage kind, const std::string& bytes) {
+        if (kind == ImportMessage::Progress) return;
+        const uint64_t size = bytes.size();
+        std::fputc(static_cast<char>(kind), out);
+        std::fwrite(&size, sizeof size, 1, out);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+    });
+    return std::fclose(out) == 0 ? 0 : 1;
+}
