@@ -31,9 +31,12 @@ private:
 // What a part's faces say about its winding: the area facing away from the centre of its bounding
 // box less the area facing it (each face's area times the cosine between its normal and the
 // direction from the centre to it), and the area they span either way.
+// Doubles hold the differences of two singles exactly (unless their exponents lie far apart) and
+// their products to the last bits of a single's: far more than the decision needs, at the speed of
+// the processor's vector units rather than of the x87 unit that a long double needs.
 struct PartFacing {
-    long double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-    long double outward = 0, spanned = 0;
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    double outward = 0, spanned = 0;
 };
 
 // A triangle's corners in rising order: the key under which copies of one face, in either winding,
@@ -87,8 +90,8 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
         for (int k = 0; k < 3; ++k) {
             const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
             for (int axis = 0; axis < 3; ++axis) {
-                part.lo[axis] = std::min<long double>(part.lo[axis], p[axis]);
-                part.hi[axis] = std::max<long double>(part.hi[axis], p[axis]);
+                part.lo[axis] = std::min<double>(part.lo[axis], p[axis]);
+                part.hi[axis] = std::max<double>(part.hi[axis], p[axis]);
             }
         }
     }
@@ -125,31 +128,31 @@ size_t TurnPartsOutward(ImportedMesh& mesh) {
         // The face as most of its copies wind it: t's winding, or t's reversed.
         const int sign = (turns > 0 ? 1 : -1) * winds[t];
         PartFacing& part = volume[partOf[t]];
-        long double q[3][3];
+        double q[3][3];
         for (int k = 0; k < 3; ++k) {
             const float* p = &mesh.positions[3 * static_cast<size_t>(corners[3 * t + k])];
             for (int axis = 0; axis < 3; ++axis) q[k][axis] = p[axis] - (part.lo[axis] + part.hi[axis]) / 2;
         }
         // Twice the area along the normal, and the direction from the centre to the face's centroid.
-        long double u[3], w[3], d[3];
+        double u[3], w[3], d[3];
         for (int axis = 0; axis < 3; ++axis) {
             u[axis] = q[1][axis] - q[0][axis];
             w[axis] = q[2][axis] - q[0][axis];
             d[axis] = (q[0][axis] + q[1][axis] + q[2][axis]) / 3;
         }
-        const long double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-        const long double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        const long double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         // A face without area shows no side, and one through the centre faces neither way.
         if (!(area > 0) || !(distance > 0) || !std::isfinite(area) || !std::isfinite(distance)) continue;
-        const long double facing = sign * (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / distance;
+        const double facing = sign * (n[0] * d[0] + n[1] * d[1] + n[2] * d[2]) / distance;
         part.outward += facing;
         part.spanned += std::fabs(facing);
     }
     std::vector<bool> reverse(volume.size());
     size_t reversed = 0;
     for (size_t p = 0; p < volume.size(); ++p) {
-        reverse[p] = volume[p].spanned > 0 && volume[p].outward < -0.5L * volume[p].spanned;
+        reverse[p] = volume[p].spanned > 0 && volume[p].outward < -0.5 * volume[p].spanned;
         reversed += reverse[p];
     }
     if (reversed == 0) return 0;

@@ -625,6 +625,7 @@ TEST(Winding, APartIsTurnedOnlyWhenMoreThanHalfOfItsVolumeIsInward) {
         {0, true},   // all inward
         {1, true},   // 10/12 inward
         {2, true},   // 8/12
+        {3, false},  // 6/12: exactly half, which is not more than half
         {4, false},  // 4/12
         {5, false},  // 2/12
     };
