@@ -14,7 +14,7 @@
 #include "meshio/import/binary_stl.h"
 #include "mesh/imported_mesh.h"
 #include "meshio/import/simplify.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 #include "tools/mesh_formats.h"
 #include "tools/sample_shapes.h"
 
@@ -105,7 +105,7 @@ void ReadMillionTriangleStlDirectly(benchmark::State& state) {
     }
     for (auto _ : state) {
         ImportResult read;
-        if (ReadBinaryStl(FileToReadFor(path, ImportSettings()), ReaderCalls(), read) != BinaryStlRead::Read)
+        if (ReadBinaryStl(FileToReadFor(path, ImportSettings()), ReaderCalls(), read) != DirectRead::Read)
             state.SkipWithError(read.reason.c_str());
         benchmark::DoNotOptimize(read.meshes.data());
     }

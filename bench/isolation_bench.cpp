@@ -77,7 +77,7 @@ void Import(benchmark::State& state, bool confined) {
 void ViewersImport(benchmark::State& state, bool program) {
     ImportRequest request;
     request.file = FileToReadFor(StlFile(), ImportSettings());
-    request.direct = true;
+    request.direct = DirectReader::Stl;
     request.faceRoom = MaxItems - MarkerFaces;
     request.vertexRoom = MaxItems - MarkerVertices;
     for (auto _ : state) {

@@ -20,7 +20,7 @@
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/sound_coordinates.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 #include "machine/console.h"
 #include "frontends/script/headless_session.h"
 

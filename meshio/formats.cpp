@@ -35,7 +35,7 @@ std::string EscapedForXml(const char* text) {
 const FileFormat FileFormats[] = {
     {"3D Studio ASCII", {".asc", ".msh"}, "model/x-3ds-ascii", &AsciiMeshType, UpAxis::File, false, FormatReader::Ascii, false},
     {"3D Studio", {".3ds"}, "image/x-3ds", nullptr, UpAxis::PlusZ, false, FormatReader::Importer, true},
-    {"Wavefront OBJ", {".obj"}, "model/obj", nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
+    {"Wavefront OBJ", {".obj"}, "model/obj", nullptr, UpAxis::PlusY, false, FormatReader::DirectObj, true},
     {"STL", {".stl"}, "model/stl", nullptr, UpAxis::PlusZ, false, FormatReader::DirectStl, true},
     {"PLY", {".ply"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
     {"OFF", {".off"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},

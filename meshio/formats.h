@@ -9,7 +9,9 @@
 // Which reader a format's files go to.
 enum class FormatReader {
     Ascii,      // the 3D Studio ASCII reader
-    DirectStl,  // a binary STL is read directly, in blocks; any other file of the format by the importer
+    DirectStl,  // STL, binary and ASCII, read directly in blocks; the files that reader leaves by the importer
+    DirectObj,  // OBJ read directly, the same way
+    DirectPly,  // PLY read directly, the same way
     Importer,   // the assimp importer
 };
 

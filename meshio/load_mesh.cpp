@@ -102,7 +102,7 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     }
     ImportRequest request;
     request.file = file;
-    request.direct = reader == FormatReader::DirectStl;
+    request.direct = DirectReaderOf(reader);
     request.faceRoom = FaceRoom();
     request.vertexRoom = VertexRoom();
     const unsigned long long budget = ImportAddressSpace(model.stored, file.settings.machineMemory);

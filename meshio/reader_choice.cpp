@@ -12,6 +12,17 @@ FormatReader ReaderOfName(const std::string& name) {
     return format != nullptr ? format->reader : FormatReader::Importer;
 }
 
+DirectReader DirectReaderOf(FormatReader reader) {
+    switch (reader) {
+        case FormatReader::DirectStl: return DirectReader::Stl;
+        case FormatReader::DirectObj: return DirectReader::Obj;
+        case FormatReader::DirectPly: return DirectReader::Ply;
+        case FormatReader::Ascii:
+        case FormatReader::Importer: break;
+    }
+    return DirectReader::None;
+}
+
 bool IsImportedFormat(const std::string& name) { return ReaderOfName(name) != FormatReader::Ascii; }
 
 FileToRead FileToReadFor(const std::string& name, const ImportSettings& settings) {

@@ -4,12 +4,16 @@
 #include <string>
 
 #include "meshio/formats.h"
+#include "meshio/import/direct_read.h"
 #include "meshio/import/reading.h"
 
 // The reader for the name: the ASCII reader for its own extensions (.asc, .msh), for a name without
 // an extension and for any extension the importer does not read; else the format's reader (the
 // importer for an extension the table does not list).
 FormatReader ReaderOfName(const std::string& name);
+
+// The direct reader the importer's process tries first for files of a format read by `reader`.
+DirectReader DirectReaderOf(FormatReader reader);
 
 // True when the name goes to the importer (directly or through the binary STL reader).
 bool IsImportedFormat(const std::string& name);

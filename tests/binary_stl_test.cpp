@@ -67,13 +67,13 @@ struct Read {
     std::vector<float> progress;
 };
 
-Read Direct(const std::string& path, BinaryStlRead want = BinaryStlRead::Read) {
+Read Direct(const std::string& path, DirectRead want = DirectRead::Read) {
     Read r;
     ImportResult result;
-    const BinaryStlRead got = ReadBinaryStl(FileToReadFor(path, ImportSettings()),
+    const DirectRead got = ReadBinaryStl(FileToReadFor(path, ImportSettings()),
                                             ReaderCalls{[&r](float d) { r.progress.push_back(d); }, nullptr}, result);
     EXPECT_EQ(static_cast<int>(want), static_cast<int>(got)) << path;
-    r.ok = got == BinaryStlRead::Read;
+    r.ok = got == DirectRead::Read;
     r.meshes = std::move(result.meshes);
     r.reason = result.reason;
     return r;
@@ -154,7 +154,7 @@ TEST(BinaryStl, RefusesWhatTheImporterRefuses) {
             corners[9 * record + 4] = bad;
             const std::string path =
                 WriteFileForTest(dir + "/bad" + std::to_string(n++) + ".stl", StlOf("", corners));
-            const Read direct = Direct(path, BinaryStlRead::Failed);
+            const Read direct = Direct(path, DirectRead::Failed);
             const Read importer = ThroughImporter(path);
             EXPECT_FALSE(importer.ok);
             EXPECT_EQ(importer.reason, direct.reason) << bad << " in record " << record;
@@ -171,7 +171,7 @@ TEST(BinaryStl, StandsTheMeshUpAsTheImporterDoes) {
         settings.up = up;
         const FileToRead file = FileToReadFor(path, settings);
         ImportResult directRead, importerRead;
-        ASSERT_EQ(static_cast<int>(BinaryStlRead::Read), static_cast<int>(ReadBinaryStl(file, ReaderCalls(), directRead)));
+        ASSERT_EQ(static_cast<int>(DirectRead::Read), static_cast<int>(ReadBinaryStl(file, ReaderCalls(), directRead)));
         ASSERT_TRUE(ReadImportedFile(file, ReaderCalls(), importerRead)) << importerRead.reason;
         const std::vector<ImportedMesh>& direct = directRead.meshes;
         const std::vector<ImportedMesh>& importer = importerRead.meshes;
@@ -195,17 +195,17 @@ TEST(BinaryStl, LeavesEverythingElseToTheImporter) {
     };
     for (const auto& c : cases) {
         const std::string path = WriteFileForTest(dir + "/" + c[0], c[1]);
-        Direct(path, BinaryStlRead::NotForThisReader);
+        Direct(path, DirectRead::NotForThisReader);
     }
-    Direct(dir + "/missing.stl", BinaryStlRead::NotForThisReader);
-    Direct(dir, BinaryStlRead::NotForThisReader);
+    Direct(dir + "/missing.stl", DirectRead::NotForThisReader);
+    Direct(dir, DirectRead::NotForThisReader);
 }
 
 // A request to close the viewer stops the reading before the next block.
 TEST(BinaryStl, AStopRequestEndsTheReading) {
     const std::string path = WriteFileForTest(TempDirForTest() + "/fine.stl", StlOf("", CornersOf(FineTorus(200, 60))));
     RequestClose();
-    const Read stopped = Direct(path, BinaryStlRead::Stopped);
+    const Read stopped = Direct(path, DirectRead::Stopped);
     ResetKeyboard();
     EXPECT_TRUE(stopped.meshes.empty());
     EXPECT_EQ(1u, Direct(path).meshes.size());

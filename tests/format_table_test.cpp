@@ -46,8 +46,8 @@ TEST(FormatTable, OtherNamesGoToTheImporterOnlyWhenItReadsThem) {
         {"dir.stl/model", FormatReader::Ascii},  {"dir.obj/model.asc", FormatReader::Ascii},
         {"model.bak", FormatReader::Ascii},      {"model.stl.bak", FormatReader::Ascii},
         {"model.smd", FormatReader::Importer},   {"dir.asc/model.Stl", FormatReader::DirectStl},
-        {"model.asc.obj", FormatReader::Importer}, {"MODEL.ASC", FormatReader::Ascii},
-        {"model.msh", FormatReader::Ascii},      {"model.obj", FormatReader::Importer},
+        {"model.asc.obj", FormatReader::DirectObj}, {"MODEL.ASC", FormatReader::Ascii},
+        {"model.msh", FormatReader::Ascii},      {"model.obj", FormatReader::DirectObj},
         {"model.STL", FormatReader::DirectStl},
     };
     for (const auto& c : cases)

@@ -32,7 +32,7 @@
 #include "meshio/import/mesh_wire.h"
 #include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 #include "meshio/import/up_axis.h"
 #include "mesh/winding.h"
 #include "tests/support/engine_reset.h"
@@ -255,7 +255,7 @@ TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
 TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
     ImportRequest sent;
     sent.file = FileToReadFor("/some where/mo del.3ds", ImportSettings{FitChoice::Fit, UpAxis::MinusX});
-    sent.direct = true;
+    sent.direct = DirectReader::Ply;
     sent.faceRoom = 65531;
     sent.vertexRoom = 3198;
     const std::vector<std::string> args = RequestArguments(sent);
@@ -266,7 +266,7 @@ TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
     EXPECT_EQ(got.file.formatUp, sent.file.formatUp);
     EXPECT_EQ(got.file.fileNamesUp, sent.file.fileNamesUp);
     EXPECT_EQ(got.file.Up(), sent.file.Up());
-    EXPECT_TRUE(got.direct);
+    EXPECT_EQ(static_cast<int>(got.direct), static_cast<int>(DirectReader::Ply));
     EXPECT_EQ(got.faceRoom, 65531u);
     EXPECT_EQ(got.vertexRoom, 3198u);
     for (size_t wrong = 0; wrong < args.size(); ++wrong) {

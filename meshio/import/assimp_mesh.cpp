@@ -13,7 +13,7 @@
 #include "meshio/import/assimp_io.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/ascii/text.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 #include "mesh/winding.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
@@ -48,11 +48,7 @@ std::string ObjectName(std::string name, const aiNode* node) {
         const std::string nodeName = node->mName.C_Str();
         if (!nodeName.empty() && nodeName[0] != '<') name = nodeName;
     }
-    if (name.empty()) name = "MESH";
-    if (name.size() > NameLength) name.resize(NameLength);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32) c = '_';
-    return UpperFold(name);
+    return ShownMeshName(name);
 }
 
 // The placement the walk starts from. The importer turns 3D Studio scenes from their z-up axes to
@@ -183,6 +179,14 @@ UpAxis FileUpAxis(const aiScene* scene, const FileToRead& file) {
 }
 
 }  // namespace
+
+std::string ShownMeshName(std::string name) {
+    if (name.empty()) name = "MESH";
+    if (name.size() > NameLength) name.resize(NameLength);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32) c = '_';
+    return UpperFold(name);
+}
 
 bool ImporterReadsExtension(const std::string& extension) {
     if (extension.find('\0') != std::string::npos) return false;

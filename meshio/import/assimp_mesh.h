@@ -11,6 +11,10 @@
 // True when the importer reads files of this extension (lower case, with its dot: ".obj").
 bool ImporterReadsExtension(const std::string& extension);
 
+// A mesh's name as the viewer shows it: "MESH" for none, at most 25 characters, control characters
+// as '_', in capitals.
+std::string ShownMeshName(std::string name);
+
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a
 // mirroring placement puts are reversed, and each part wound inward is turned outward; then the

@@ -8,8 +8,9 @@
 #include <new>
 
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/input_closer.h"
 #include "meshio/import/sound_coordinates.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 #include "mesh/winding.h"
 #include "system/files.h"
 #include "system/termination_signals.h"
@@ -44,13 +45,9 @@ bool SoundRecords(const unsigned char* first, size_t count, size_t stride) {
     return true;
 }
 
-struct FileCloser {
-    void operator()(InputFile* file) const { CloseInputFile(file); }
-};
-
 }  // namespace
 
-BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {
+DirectRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {
     const std::string& name = file.name;
     std::vector<ImportedMesh>& meshes = result.meshes;
     std::string& reason = result.reason;
@@ -63,18 +60,18 @@ BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Im
     };
     // Whatever cannot be opened, or fails before the records, is left to the importer, which then
     // says what it always says about it.
-    const std::unique_ptr<InputFile, FileCloser> input(OpenInputFile(name));
-    if (input == nullptr) return BinaryStlRead::NotForThisReader;
+    const std::unique_ptr<InputFile, InputCloser> input(OpenInputFile(name));
+    if (input == nullptr) return DirectRead::NotForThisReader;
     const uint64_t size = InputFileSize(input.get());
     unsigned char header[HeaderBytes];
     if (size < HeaderBytes || ReadFully(input.get(), header, HeaderBytes) != HeaderBytes)
-        return BinaryStlRead::NotForThisReader;
+        return DirectRead::NotForThisReader;
     uint32_t count = 0;
     std::memcpy(&count, header + 80, sizeof count);
     // The importer takes a file as binary when its size, as 32 bits, is the records' size; only a
     // file that is exactly that size (and not 4 GB or more) with records in it is read here.
     if (count == 0 || size >= (uint64_t{1} << 32) || size != HeaderBytes + uint64_t{RecordBytes} * count)
-        return BinaryStlRead::NotForThisReader;
+        return DirectRead::NotForThisReader;
 
     try {
         progress(0.0f);
@@ -82,7 +79,7 @@ BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Im
         std::unique_ptr<unsigned char[]> block(new unsigned char[BlockRecords * RecordBytes]);
         for (uint32_t done = 0; done < count;) {
             // A request to close the viewer (a termination signal) ends the reading between blocks.
-            if (CloseRequested()) return BinaryStlRead::Stopped;
+            if (CloseRequested()) return DirectRead::Stopped;
             const size_t records = count - done < BlockRecords ? count - done : BlockRecords;
             const size_t got = ReadFully(input.get(), block.get(), records * RecordBytes);
             std::string why;
@@ -90,11 +87,11 @@ BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Im
                 if (why.empty()) why = "the file ended early";
                 result.ioError = name + ": " + why;
                 reason = "input/output error: " + result.ioError;
-                return BinaryStlRead::Failed;
+                return DirectRead::Failed;
             }
             if (!SoundRecords(block.get() + CornersAt, records, RecordBytes)) {
                 reason = UnsoundCoordinates;
-                return BinaryStlRead::Failed;
+                return DirectRead::Failed;
             }
             welder.AddTriangles(block.get() + CornersAt, records, RecordBytes);
             done += static_cast<uint32_t>(records);
@@ -107,10 +104,10 @@ BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Im
         StandForTheView(file.Up(), mesh);
         if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
         progress(1.0f);
-        return BinaryStlRead::Read;
+        return DirectRead::Read;
     } catch (const std::bad_alloc&) {
         reason = NotEnoughMemoryToImport;
     }
     meshes.clear();
-    return BinaryStlRead::Failed;
+    return DirectRead::Failed;
 }

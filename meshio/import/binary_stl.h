@@ -1,14 +1,7 @@
 // The direct reader of binary STL files, beside the importer: the same meshes, read and welded in blocks.
 #pragma once
 
-#include "meshio/import/reading.h"
-
-enum class BinaryStlRead {
-    NotForThisReader,  // not a binary STL the importer would read: the importer takes the file
-    Read,              // meshes holds the file's one mesh
-    Stopped,           // a request to close the viewer came while reading: meshes is empty
-    Failed,            // reason (and ioError, "NAME: reason", for a read that failed) says why
-};
+#include "meshio/import/direct_read.h"
 
 // Reads the file when it is a binary STL (84 bytes of header and count, and exactly 50 bytes for
 // each of a count of records that is not 0), giving what ReadImportedFile gives for it: one mesh
@@ -16,4 +9,4 @@ enum class BinaryStlRead {
 // (the share of the file read, then done), and the same refusal of a coordinate that is not finite
 // or lies beyond LargestCoordinate. Reads in blocks and stops between blocks when the viewer is
 // asked to close. The loader gives it the files of the STL format only.
-BinaryStlRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result);
+DirectRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, ImportResult& result);

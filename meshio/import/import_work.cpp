@@ -5,7 +5,7 @@
 #include <new>
 
 #include "meshio/import/assimp_mesh.h"
-#include "meshio/import/binary_stl.h"
+#include "meshio/import/direct_readers.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 
@@ -38,7 +38,7 @@ std::vector<std::string> RequestArguments(const ImportRequest& request) {
     return {AxisText(file.settings.up),
             AxisText(file.formatUp),
             file.fileNamesUp ? "1" : "0",
-            request.direct ? "1" : "0",
+            std::to_string(static_cast<int>(request.direct)),
             std::to_string(request.faceRoom),
             std::to_string(request.vertexRoom),
             file.name};
@@ -47,11 +47,12 @@ std::vector<std::string> RequestArguments(const ImportRequest& request) {
 bool RequestFromArguments(const std::vector<std::string>& args, ImportRequest& request) {
     FileToRead& file = request.file;
     if (args.size() != 7 || !Axis(args[0], file.settings.up) || !Axis(args[1], file.formatUp) ||
-        (args[2] != "0" && args[2] != "1") || (args[3] != "0" && args[3] != "1") ||
+        (args[2] != "0" && args[2] != "1") || args[3].size() != 1 || args[3][0] < '0' ||
+        args[3][0] > '0' + static_cast<int>(DirectReader::Ply) ||
         !Count(args[4], request.faceRoom) || !Count(args[5], request.vertexRoom) || args[6].empty())
         return false;
     file.fileNamesUp = args[2] == "1";
-    request.direct = args[3] == "1";
+    request.direct = static_cast<DirectReader>(args[3][0] - '0');
     file.name = args[6];
     return true;
 }
@@ -62,15 +63,15 @@ void ImportForViewer(const ImportRequest& request, const SendToParent& send) {
         calls.progress = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
         calls.refused = [&send](const std::string& file) { send(ImportMessage::Refused, file.substr(0, MaxOtherMessage)); };
         ImportResult read;
-        // A binary STL is read directly, in blocks; every other file goes through the importer.
-        const BinaryStlRead direct =
-            request.direct ? ReadBinaryStl(request.file, calls, read) : BinaryStlRead::NotForThisReader;
-        if (direct == BinaryStlRead::Stopped) {
+        // The formats with a reader of their own are read directly, in blocks; every other file, and
+        // every file those readers leave, goes through the importer.
+        const DirectRead direct = ReadDirectly(request.direct, request.file, calls, read);
+        if (direct == DirectRead::Stopped) {
             send(ImportMessage::Meshes, PackMeshes(read.meshes, 0));
             return;
         }
-        const bool imported = direct == BinaryStlRead::Read ||
-                              (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(request.file, calls, read));
+        const bool imported = direct == DirectRead::Read ||
+                              (direct == DirectRead::NotForThisReader && ReadImportedFile(request.file, calls, read));
         const OtherPrimitives& o = read.others;
         send(ImportMessage::Others, CountsBytes({o.points, o.lines, o.faces, o.facesWithoutArea}));
         if (!imported) {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "meshio/import/direct_read.h"
 #include "meshio/import/reading.h"
 #include "sandbox/isolated.h"
 
 struct ImportRequest {
     FileToRead file;      // the model as the viewer names it, its format's up axis and the one asked for
-    bool direct = false;  // a binary STL goes to the direct reader first
+    DirectReader direct = DirectReader::None;  // the format's own reader, tried before the importer
     size_t faceRoom = 0, vertexRoom = 0;  // the room the store has left
 };
 

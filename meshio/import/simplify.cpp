@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mesh/share_room.h"
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 
 namespace {
 

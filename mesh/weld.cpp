@@ -1,5 +1,5 @@
 // Welding and compaction of imported meshes.
-#include "meshio/import/weld.h"
+#include "mesh/weld.h"
 
 #include <algorithm>
 #include <cmath>
