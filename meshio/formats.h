@@ -11,7 +11,6 @@ enum class FormatReader {
     Ascii,      // the 3D Studio ASCII reader
     DirectStl,  // STL, binary and ASCII, read directly in blocks; the files that reader leaves by the importer
     DirectObj,  // OBJ read directly, the same way
-    DirectPly,  // PLY read directly, the same way
     Importer,   // the assimp importer
 };
 

@@ -255,7 +255,7 @@ TEST(ImportFiles, OnlyTheModelsFolderAndBelowAreRead) {
 TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
     ImportRequest sent;
     sent.file = FileToReadFor("/some where/mo del.3ds", ImportSettings{FitChoice::Fit, UpAxis::MinusX});
-    sent.direct = DirectReader::Ply;
+    sent.direct = DirectReader::Obj;
     sent.faceRoom = 65531;
     sent.vertexRoom = 3198;
     const std::vector<std::string> args = RequestArguments(sent);
@@ -266,7 +266,7 @@ TEST(ImportRequests, ComeBackAsTheyWereSentAndMalformedOnesAreRefused) {
     EXPECT_EQ(got.file.formatUp, sent.file.formatUp);
     EXPECT_EQ(got.file.fileNamesUp, sent.file.fileNamesUp);
     EXPECT_EQ(got.file.Up(), sent.file.Up());
-    EXPECT_EQ(static_cast<int>(got.direct), static_cast<int>(DirectReader::Ply));
+    EXPECT_EQ(static_cast<int>(got.direct), static_cast<int>(DirectReader::Obj));
     EXPECT_EQ(got.faceRoom, 65531u);
     EXPECT_EQ(got.vertexRoom, 3198u);
     for (size_t wrong = 0; wrong < args.size(); ++wrong) {

@@ -1,4 +1,4 @@
-// The direct readers beside the importer (binary and ASCII STL, OBJ, PLY): which ones there are,
+// The direct readers beside the importer (binary and ASCII STL, OBJ): which ones there are,
 // what each gives back, and the steps after reading that they share with the importer's path.
 #pragma once
 
@@ -16,7 +16,6 @@ enum class DirectReader {
     None,  // the importer reads every file of the format
     Stl,   // binary STL, then ASCII STL
     Obj,
-    Ply,
 };
 
 enum class DirectRead {

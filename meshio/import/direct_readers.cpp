@@ -12,7 +12,6 @@ DirectRead ReadDirectly(DirectReader reader, const FileToRead& file, const Reade
             return binary != DirectRead::NotForThisReader ? binary : ReadAsciiStl(file, calls, result);
         }
         case DirectReader::Obj: return ReadObj(file, calls, result);
-        case DirectReader::Ply:
         case DirectReader::None: break;
     }
     return DirectRead::NotForThisReader;

@@ -8,6 +8,7 @@
 //   from its text (anything not read whole);
 // - a face of fewer than three or more than four corners, a corner not of the forms v, v/t, v/t/n,
 //   v//n, an index of 0 or out of range (the importer's messages then say so);
+// - a comment after the numbers of a vertex or the corners of a face;
 // - a file without faces (the importer makes a point cloud of it), one shorter than 16 bytes, one
 //   with a byte-order mark, a NUL byte, a form feed, a continued line (\) or a line of 64 KB or more.
 #include "meshio/import/obj_reader.h"
@@ -111,12 +112,13 @@ private:
     static void SkipBlanks(const char*& c) {
         while (Blank(*c)) ++c;
     }
-    // Numbers read whole, as the importer reads them, up to the end of the line or a comment.
+    // Numbers read whole, as the importer reads them, up to the end of the line (a comment after
+    // them the importer's version of the format does not take alike in every statement).
     static int Numbers(const char* c, const char* end, float* out, int most) {
         int n = 0;
         for (;;) {
             SkipBlanks(c);
-            if (c >= end || *c == '#') return n;
+            if (c >= end) return n;
             const bool numeric = (*c >= '0' && *c <= '9') || *c == '-' || *c == '+' ||
                                  ((*c == 'n' || *c == 'N' || *c == 'i' || *c == 'I'));
             if (!numeric || n == most) throw LeaveToImporter();
@@ -196,7 +198,7 @@ private:
         const uint64_t vertices = positions_.size() / 3;
         for (;;) {
             SkipBlanks(c);
-            if (c >= end || *c == '#') break;
+            if (c >= end) break;
             if (n == 4) throw LeaveToImporter();
             const uint64_t v = Resolve(Index(c), vertices);
             if (*c == '/') {
