@@ -65,6 +65,7 @@ struct Read {
     std::vector<ImportedMesh> meshes;
     std::string reason;
     std::vector<float> progress;
+    OtherPrimitives others;
 };
 
 Read Direct(const std::string& path, DirectRead want = DirectRead::Read) {
@@ -74,6 +75,7 @@ Read Direct(const std::string& path, DirectRead want = DirectRead::Read) {
                                             ReaderCalls{[&r](float d) { r.progress.push_back(d); }, nullptr}, result);
     EXPECT_EQ(static_cast<int>(want), static_cast<int>(got)) << path;
     r.ok = got == DirectRead::Read;
+    r.others = result.others;
     r.meshes = std::move(result.meshes);
     r.reason = result.reason;
     return r;
@@ -85,6 +87,7 @@ Read ThroughImporter(const std::string& path) {
     r.ok = ReadImportedFile(FileToReadFor(path, ImportSettings()),
                             ReaderCalls{[&r](float d) { r.progress.push_back(d); }, nullptr}, result);
     EXPECT_EQ(0u, result.badFaces);
+    r.others = result.others;
     r.meshes = std::move(result.meshes);
     r.reason = result.reason;
     return r;
@@ -124,6 +127,9 @@ TEST(BinaryStl, GivesWhatTheImporterGives) {
         const Read importer = ThroughImporter(path);
         ASSERT_TRUE(importer.ok) << c.name << ": " << importer.reason;
         ASSERT_EQ(importer.meshes.size(), direct.meshes.size()) << c.name;
+        // The faces counted as the importer counts them, those without area (collapsed) among them.
+        EXPECT_EQ(importer.others.faces, direct.others.faces) << c.name;
+        EXPECT_EQ(importer.others.facesWithoutArea, direct.others.facesWithoutArea) << c.name;
         for (size_t m = 0; m < direct.meshes.size(); ++m) {
             EXPECT_EQ(importer.meshes[m].name, direct.meshes[m].name) << c.name;
             EXPECT_TRUE(SameBits(importer.meshes[m].positions, direct.meshes[m].positions)) << c.name;

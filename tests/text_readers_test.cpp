@@ -164,6 +164,7 @@ TEST(TextReaders, LeaveToTheImporterWhatTheyDoNotReadAsItDoes) {
         {"only-vertices.obj", CubeVertices},
         {"tiny.obj", "v 0 0 0\n"},
         {"bom.obj", "\xEF\xBB\xBF" + cube},
+        {"leading-zero.obj", Replaced(cube, "f 1 4 3 2", "f 1 04 3 2")},
         {"comment-after-face.obj", Replaced(cube, "f 1 4 3 2", "f 1 4 3 2 # bottom")},
     };
     for (const auto& c : cases) Direct(WriteFileForTest(dir + "/" + c.name, c.text), DirectRead::NotForThisReader);

@@ -11,7 +11,6 @@
 #include "meshio/import/input_closer.h"
 #include "meshio/import/sound_coordinates.h"
 #include "mesh/weld.h"
-#include "mesh/winding.h"
 #include "system/files.h"
 #include "system/termination_signals.h"
 
@@ -97,12 +96,11 @@ DirectRead ReadBinaryStl(const FileToRead& file, const ReaderCalls& calls, Impor
             done += static_cast<uint32_t>(records);
             progress(0.5f * static_cast<float>(done) / static_cast<float>(count));
         }
-        ImportedMesh mesh;
-        mesh.name = "MESH";
-        welder.Finish(mesh);
-        TurnPartsOutward(mesh);
-        StandForTheView(file.Up(), mesh);
-        if (!mesh.indices.empty()) meshes.push_back(std::move(mesh));
+        std::vector<ReadMesh> read(1);
+        read[0].mesh.name = "MESH";
+        read[0].triangles = count;
+        welder.Finish(read[0].mesh);
+        FinishReadMeshes(read, file.Up(), result);
         progress(1.0f);
         return DirectRead::Read;
     } catch (const std::bad_alloc&) {

@@ -7,7 +7,8 @@
 //   two or three, normals of other than three, a number the importer's parser reads differently
 //   from its text (anything not read whole);
 // - a face of fewer than three or more than four corners, a corner not of the forms v, v/t, v/t/n,
-//   v//n, an index of 0 or out of range (the importer's messages then say so);
+//   v//n, an index of 0 or out of range (the importer's messages then say so), or written with a
+//   leading zero;
 // - a comment after the numbers of a vertex or the corners of a face;
 // - a file without faces (the importer makes a point cloud of it), one shorter than 16 bytes, one
 //   with a byte-order mark, a NUL byte, a form feed, a continued line (\) or a line of 64 KB or more.
@@ -177,6 +178,9 @@ private:
     static int64_t Index(const char*& c) {
         const bool negative = *c == '-';
         if (negative) ++c;
+        // A leading zero: the importer's parser steps over as many characters as the value has
+        // digits, and reads the rest of the number as another index.
+        if (c[0] == '0' && c[1] >= '0' && c[1] <= '9') throw LeaveToImporter();
         int64_t value = 0;
         int digits = 0;
         while (*c >= '0' && *c <= '9') {
