@@ -5,7 +5,9 @@
 # another build of the viewer, when BEFORE names its build folder). Reports the median wall time of
 # RUNS runs (default 5) and the peak memory (maximum resident set size) of each program, and the
 # viewer's share of f3d's.
-# Usage: [BEFORE=OTHER_BUILD] bench/import_vs_f3d.sh [RUNS] [MILLIONS...]   (default: 1 5)
+# FORMAT names the torus's format (make_samples --torus: stl, ascii-stl, obj, ply, ascii-ply,
+# big-endian-ply, gltf, glb; default stl).
+# Usage: [BEFORE=OTHER_BUILD] [FORMAT=F] bench/import_vs_f3d.sh [RUNS] [MILLIONS...]   (default: 1 5)
 #        (build first: cmake --build build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,6 +17,12 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 5)
 build="$root/build"
 before="${BEFORE:-}"
+format="${FORMAT:-stl}"
+case "$format" in
+  stl) extension=stl ;; ascii-stl) extension=stl ;; obj) extension=obj ;; gltf) extension=gltf ;; glb) extension=glb ;;
+  ply|ascii-ply|big-endian-ply) extension=ply ;;
+  *) echo "import_vs_f3d.sh: FORMAT is one of stl ascii-stl obj ply ascii-ply big-endian-ply gltf glb" >&2; exit 2 ;;
+esac
 for tool in /usr/bin/time xvfb-run f3d; do
   command -v "$tool" >/dev/null 2>&1 || { echo "import_vs_f3d.sh: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
 done
@@ -36,9 +44,9 @@ summary() {  # name file
 for millions in "${sizes[@]}"; do
   # around x tube x 2 triangles: 1000 x 500 for one million, 2500 x 1000 for five.
   around=$((1000 * millions / (millions > 1 ? 2 : 1))); tube=$((500 * (millions > 1 ? 2 : 1)))
-  stl="$work/torus.stl"
-  "$build/tools/make_samples" --torus-stl "$around" "$tube" "$stl" >/dev/null
-  echo "file: $(stat -c %s "$stl") bytes, $((around * tube * 2)) triangles"
+  stl="$work/torus.$extension"
+  "$build/tools/make_samples" --torus "$format" "$around" "$tube" "$stl" >/dev/null
+  echo "file: $format, $(stat -c %s "$stl") bytes, $((around * tube * 2)) triangles"
   all="$work/all-$millions.txt"
   : >"$all"
   # The programs in turn, RUNS times; f3d renders offscreen into a virtual X server started once.

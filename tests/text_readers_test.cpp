@@ -108,6 +108,11 @@ TEST(TextReaders, GiveWhatTheImporterGives) {
         {"collapsed.stl", std::string("solid c\nfacet normal 0 0 0\nouter loop\nvertex 0 0 0\nvertex 0 0 0\nvertex 1 0 0\n"
                                       "endloop\nendfacet\n") + TetFacets + "endsolid\n", false},
         {"empty.stl", "solid empty\nendsolid empty\n", false},
+        {"facets-without-corners.stl", Replaced(tet, "endsolid", "facet\nfacet other\nendsolid"), false},
+        {"corners-across-facets.stl",
+         "solid x\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\n"
+         "facet\nouter loop\nvertex 0 1 0\nendloop\nendfacet\n"
+         "facet normal 0 0 1\nouter loop\nvertex 3 0 0\nvertex 2 0 0\nvertex 0 0 1\nvertex 4 4 4\nendloop\nendfacet\nendsolid\n", false},
         {"numbers.stl", Replaced(Replaced(tet, "vertex 1 0 0", "vertex 1e0 -0 +0."), "vertex 0 0 1", "vertex 0,0 .0 1E+00"), false},
         {"nan.stl", Replaced(tet, "vertex 1 0 0", "vertex nan 0 0"), true},
         {"infinite.stl", Replaced(tet, "vertex 1 0 0", "vertex -inf 0 0"), true},
@@ -141,8 +146,10 @@ TEST(TextReaders, LeaveToTheImporterWhatTheyDoNotReadAsItDoes) {
     } cases[] = {
         {"capitals.stl", Replaced(tet, "solid tet", "SOLID TET")},
         {"truncated.stl", tet.substr(0, tet.size() - 60)},
-        {"two-corners.stl", "solid q\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\nendsolid\n"},
         {"no-normal.stl", Replaced(tet, "facet normal 0 0 -1", "facet")},
+        {"corners-past-normals.stl", tet + "solid more\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                                     "endloop\nendfacet\nendsolid\n"},
+        {"two-corners.stl", "solid q\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nendloop\nendfacet\nendsolid\n"},
         {"bad-number.stl", Replaced(tet, "vertex 1 0 0", "vertex x 0 0")},
         {"nul.stl", Replaced(tet, "endloop", std::string("end\0oop", 7))},
         {"name-too-long.stl", "solid " + std::string(1100, 'n') + "\n" + TetFacets},

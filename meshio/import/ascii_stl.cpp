@@ -136,16 +136,15 @@ private:
             solid.facetCorners = 0;
             sz += 6;
             SkipSpaces(&sz);
-            if (std::strncmp(sz, "normal", 6) != 0) {
-                ++solid.normals;  // one normal where the importer keeps three for a facet
-                return true;
-            }
+            // The importer keeps a normal for each corner of a facet whose normal it reads, and none
+            // for a facet without one (which leaves the counts apart, and the file to the importer).
+            if (std::strncmp(sz, "normal", 6) != 0) return true;
+            solid.normals += 3;
             if (sz[6] == '\0') throw LeaveToImporter();
             sz += 7;
             SkipSpaces(&sz);
             float normal[3];
             Vector(sz, normal);
-            solid.normals += 3;
         } else if (!std::strncmp(sz, "vertex", 6) && IsSpaceOrNewLine(sz[6])) {
             if (solid.facetCorners >= 3) {
                 ++sz;  // a fourth corner: the importer skips its first letter only
