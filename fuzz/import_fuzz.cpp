@@ -19,7 +19,7 @@
 #include "mesh/store.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 #include "mesh/weld.h"
 #include "machine/console.h"
 #include "frontends/script/headless_session.h"

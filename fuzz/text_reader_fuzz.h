@@ -1,4 +1,4 @@
-// The body of the direct text readers' libFuzzer targets: the input, written to a file of the
+// The body of the direct readers' libFuzzer targets (text, and PLY's binary forms too): the input, written to a file of the
 // target's extension, goes to its direct reader; whatever that reader takes (read or refused) is
 // read again through the importer's path, and any difference (meshes, names, numbering, counts, the
 // reason) aborts, as does a sanitizer's finding in the reader.
@@ -42,8 +42,9 @@ inline void Compare(const ImportResult& direct, bool read, const ImportResult& i
     }
 }
 
-// Reads the input as a file named model`extension`.
-inline int Run(const uint8_t* data, size_t size, const char* extension) {
+// Reads the input as a file named model`extension`. Without compareDropped, a file whose triangles
+// name vertices it lacks is not read again (the importer's binary PLY reader fails on those).
+inline int Run(const uint8_t* data, size_t size, const char* extension, bool compareDropped = true) {
     static std::string folder;
     static const std::string path = [extension] {
         char made[] = "/tmp/velaro-text-fuzz-XXXXXX";
@@ -68,7 +69,7 @@ inline int Run(const uint8_t* data, size_t size, const char* extension) {
         if (!direct.meshes.empty() || !direct.reason.empty()) Differ("a file left to the importer kept a result");
         return 0;
     }
-    if (!direct.ioError.empty()) return 0;
+    if (!direct.ioError.empty() || (!compareDropped && direct.badFaces > 0)) return 0;
     ImportResult imported;
     const bool importedOk = ReadImportedFile(toRead, ReaderCalls(), imported);
     Compare(direct, outcome == DirectRead::Read, imported, importedOk);

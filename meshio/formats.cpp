@@ -37,7 +37,7 @@ const FileFormat FileFormats[] = {
     {"3D Studio", {".3ds"}, "image/x-3ds", nullptr, UpAxis::PlusZ, false, FormatReader::Importer, true},
     {"Wavefront OBJ", {".obj"}, "model/obj", nullptr, UpAxis::PlusY, false, FormatReader::DirectObj, true},
     {"STL", {".stl"}, "model/stl", nullptr, UpAxis::PlusZ, false, FormatReader::DirectStl, true},
-    {"PLY", {".ply"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
+    {"PLY", {".ply"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::DirectPly, true},
     {"OFF", {".off"}, nullptr, nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
     {"glTF", {".gltf"}, "model/gltf+json", nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},
     {"binary glTF", {".glb"}, "model/gltf-binary", nullptr, UpAxis::PlusY, false, FormatReader::Importer, true},

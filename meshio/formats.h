@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <string>
 
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 
 // Which reader a format's files go to.
 enum class FormatReader {
     Ascii,      // the 3D Studio ASCII reader
     DirectStl,  // STL, binary and ASCII, read directly in blocks; the files that reader leaves by the importer
     DirectObj,  // OBJ read directly, the same way
+    DirectPly,  // PLY read directly, the same way
     Importer,   // the assimp importer
 };
 

@@ -20,7 +20,7 @@
 #include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 #include "meshio/reader_choice.h"
 #include "sandbox/import_message.h"
 #include "sandbox/importer_process.h"

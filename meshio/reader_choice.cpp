@@ -16,6 +16,7 @@ DirectReader DirectReaderOf(FormatReader reader) {
     switch (reader) {
         case FormatReader::DirectStl: return DirectReader::Stl;
         case FormatReader::DirectObj: return DirectReader::Obj;
+        case FormatReader::DirectPly: return DirectReader::Ply;
         case FormatReader::Ascii:
         case FormatReader::Importer: break;
     }

@@ -33,7 +33,7 @@
 #include "mesh/share_room.h"
 #include "meshio/import/simplify.h"
 #include "mesh/weld.h"
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 #include "mesh/winding.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/mesh_file_support.h"

@@ -1,4 +1,4 @@
-// The direct readers of ASCII STL and OBJ: for every case they take, what the importer's path gives
+// The direct readers of ASCII STL, OBJ and PLY: for every case they take, what the importer's path gives
 // (meshes, names, numbering, counts, refusals); the cases they leave to the importer; a stop between
 // blocks; lines across the window's blocks.
 #include <gtest/gtest.h>
@@ -85,11 +85,63 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+std::string AllReplaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A PLY of the unit cube's eight corners and six quads: the header's vertex properties and face
+// list as given, the body in ASCII or in binary of the byte order asked, each value written by
+// `put` from its property's type.
+std::string CubePly(const std::string& format, const std::string& vertexProperties, const std::string& faceList,
+                    const std::string& body, const std::string& after = "") {
+    return "ply\nformat " + format + " 1.0\ncomment a cube\nelement vertex 8\n" + vertexProperties +
+           "element face 6\n" + faceList + after + "end_header\n" + body;
+}
+const int CubeCorners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+const int CubeSides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+
+std::string AsciiCubeBody(const std::string& extraFace = "") {
+    std::string body;
+    for (const auto& v : CubeCorners)
+        body += std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]) + "\n";
+    for (const auto& s : CubeSides)
+        body += "4 " + std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) + " " +
+                std::to_string(s[3]) + "\n";
+    return body + extraFace;
+}
+
+// The cube in binary: singles for the corners, a byte count and corners of `indexBytes` bytes.
+std::string BinaryCubeBody(bool bigEndian, int indexBytes) {
+    std::string body;
+    const auto put = [&body, bigEndian](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - b : b);
+            body += static_cast<char>((v >> shift) & 0xFF);
+        }
+    };
+    for (const auto& v : CubeCorners)
+        for (int k = 0; k < 3; ++k) {
+            const float f = static_cast<float>(v[k]) * 0.75f - 0.25f;
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            put(bits, 4);
+        }
+    for (const auto& s : CubeSides) {
+        put(4, 1);
+        for (int k = 0; k < 4; ++k) put(static_cast<uint32_t>(s[k]), indexBytes);
+    }
+    return body;
+}
+
 // Every form the readers take, each read as the importer reads it.
 TEST(TextReaders, GiveWhatTheImporterGives) {
     const std::string dir = TempDirForTest();
     const std::string tet = std::string("solid tet\n") + TetFacets + "endsolid tet\n";
     const std::string cube = std::string(CubeVertices) + CubeQuads;
+    const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
+    const std::string indices = "property list uchar int vertex_indices\n";
     const struct {
         const char* name;
         std::string text;
@@ -100,7 +152,7 @@ TEST(TextReaders, GiveWhatTheImporterGives) {
         {"unnamed.stl", std::string("solid\n") + TetFacets + "endsolid\n", false},
         {"two-solids.stl", tet + "solid second\n" + InwardFacets + "endsolid second\n", false},
         {"no-end.stl", std::string("solid tet\n") + TetFacets, false},
-        {"crlf.stl", Replaced(Replaced(tet, "\n", "\r\n"), "\n ", "\r\n\t"), false},
+        {"crlf.stl", AllReplaced(AllReplaced(tet, "\n", "\r\n"), "\n ", "\n\t"), false},
         {"long-name.stl", "solid " + std::string(40, 'n') + "\n" + TetFacets + "endsolid\n", false},
         {"four-corners.stl",
          std::string("solid q\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\n"
@@ -125,12 +177,28 @@ TEST(TextReaders, GiveWhatTheImporterGives) {
                       "f 1/1/1 2/2/1 3/1/1\nf 1//1 3//1 4//1\nf 1/1 4/2 2/1\nf 2/1/1 4/1/1 3/1/1\n", false},
         {"normals-only.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvn 0 0 1\nf 1/1 2/1 3/1\nf 1 4 2\nf 1 3 4\nf 2 4 3\n", false},
         {"concave-quad.obj", "v 0 0 0\nv 2 0 0\nv 0.5 0.5 0\nv 0 2 0\nv 0.3 0.3 2\nf 1 2 3 4\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n", false},
-        {"crlf.obj", Replaced(cube, "\n", "\r\n"), false},
+        {"crlf.obj", AllReplaced(cube, "\n", "\r\n"), false},
         {"tabs.obj", "v\t0 0 0\nv 1\t0 0\nv 0 1 0\nv 0 0 1\nf\t1 2 3\nf 1 4 2\nf 1 3 4\nf 2 4 3\ns off\nvp 0.5\n", false},
         {"forward.obj", "f 1 2 3\nf 1 4 2\nf 1 3 4\nf 2 4 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n", false},
         {"unused-nan.obj", cube + "v nan 0 0\n", false},
         {"nan.obj", Replaced(cube, "v 1 1 1", "v nan 1 1"), true},
         {"huge.obj", Replaced(cube, "v 1 1 1", "v 1e30 1 1"), true},
+        {"cube.ply", CubePly("ascii", xyz, indices, AsciiCubeBody()), false},
+        {"crlf.ply", AllReplaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "\n", "\r\n"), false},
+        {"types.ply", CubePly("ascii", "property double x\nproperty short y\nproperty uchar z\n",
+                              "property list uint8 uint vertex_index\n", AsciiCubeBody()), false},
+        {"other-properties.ply",
+         CubePly("ascii", "property float nx\nproperty float z\nproperty float y\nproperty float x\nproperty uchar red\n",
+                 "property uchar flags\nproperty list uchar int vertex_indices\nproperty float quality\n",
+                 "0.5 0 0 0 7\n0.5 0 0 1 7\n0.5 0 1 1 7\n0.5 0 1 0 7\n0.5 1 0 0 7\n0.5 1 0 1 7\n0.5 1 1 1 7\n0.5 1 1 0 7\n"
+                 "1 4 0 3 2 1 0.5\n1 4 4 5 6 7 0.5\n1 4 0 1 5 4 0.5\n1 4 1 2 6 5 0.5\n1 4 2 3 7 6 0.5\n1 4 3 0 4 7 0.5\n"
+                 "0 1\n", "element edge 1\nproperty int vertex1\nproperty int vertex2\n"), false},
+        {"points-and-lines.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody("1 3\n2 0 1\n")), "face 6", "face 8"), false},
+        {"index-out-of-range.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody("3 0 1 99\n3 0 1 -1\n")), "face 6", "face 8"), false},
+        {"nan.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "1 1 1\n", "nan 1 1\n"), true},
+        {"little.ply", CubePly("binary_little_endian", xyz, indices, BinaryCubeBody(false, 4)), false},
+        {"big.ply", CubePly("binary_big_endian", xyz, "property list uchar ushort vertex_indices\n", BinaryCubeBody(true, 2)), false},
+        {"byte-indices.ply", CubePly("binary_little_endian", xyz, "property list uint8 uint8 vertex_indices\n", BinaryCubeBody(false, 1)), false},
     };
     for (const auto& c : cases) ExpectSameAsImporter(WriteFileForTest(dir + "/" + c.name, c.text), c.refused);
 }
@@ -140,6 +208,8 @@ TEST(TextReaders, LeaveToTheImporterWhatTheyDoNotReadAsItDoes) {
     const std::string dir = TempDirForTest();
     const std::string tet = std::string("solid tet\n") + TetFacets + "endsolid tet\n";
     const std::string cube = std::string(CubeVertices) + CubeQuads;
+    const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
+    const std::string indices = "property list uchar int vertex_indices\n";
     const struct {
         const char* name;
         std::string text;
@@ -171,6 +241,20 @@ TEST(TextReaders, LeaveToTheImporterWhatTheyDoNotReadAsItDoes) {
         {"only-vertices.obj", CubeVertices},
         {"tiny.obj", "v 0 0 0\n"},
         {"bom.obj", "\xEF\xBB\xBF" + cube},
+        {"truncated.ply", CubePly("binary_little_endian", xyz, indices, BinaryCubeBody(false, 4).substr(0, 150))},
+        {"huge-count.ply", Replaced(CubePly("binary_little_endian", xyz, indices, BinaryCubeBody(false, 4)), "face 6", "face 4000000000")},
+        {"no-faces.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "face 6", "face 0")},
+        {"tristrips.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "element face", "element tristrips")},
+        {"pentagon.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "4 0 3 2 1", "5 0 3 2 1 4")},
+        {"vertex-list.ply", CubePly("ascii", xyz + "property list uchar float junk\n", indices, AsciiCubeBody())},
+        {"no-z.ply", CubePly("ascii", "property float x\nproperty float y\n", indices, AsciiCubeBody())},
+        {"float-indices.ply", CubePly("ascii", xyz, "property list uchar float vertex_indices\n", AsciiCubeBody())},
+        {"two-lines.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "4 0 3 2 1", "4 0 3\n2 1")},
+        {"bent-quad.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "4 2 3 7 6", "4 1 3 7 6")},
+        {"bent-quad.obj", Replaced(cube, "f 3 4 8 7", "f 2 4 8 7")},
+        {"quad-out-of-range.ply", Replaced(CubePly("ascii", xyz, indices, AsciiCubeBody()), "4 0 3 2 1", "4 0 3 2 99")},
+        {"binary-space-first.ply", Replaced(CubePly("binary_little_endian", xyz, indices, BinaryCubeBody(false, 4)),
+                                            "end_header\n", "end_header\n ")},
         {"leading-zero.obj", Replaced(cube, "f 1 4 3 2", "f 1 04 3 2")},
         {"comment-after-face.obj", Replaced(cube, "f 1 4 3 2", "f 1 4 3 2 # bottom")},
     };

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 #include "system/text_window.h"
 #include "mesh/weld.h"
 #include "system/termination_signals.h"

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "meshio/import/assimp_io.h"
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 #include "meshio/ascii/text.h"
 #include "mesh/weld.h"
 #include "mesh/winding.h"

@@ -5,8 +5,8 @@
 
 #include "mesh/imported_mesh.h"
 #include "meshio/import/reading.h"
-#include "meshio/import/sound_coordinates.h"
-#include "meshio/import/up_axis.h"
+#include "mesh/sound_coordinates.h"
+#include "mesh/up_axis.h"
 
 // True when the importer reads files of this extension (lower case, with its dot: ".obj").
 bool ImporterReadsExtension(const std::string& extension);

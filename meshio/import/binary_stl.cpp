@@ -9,7 +9,7 @@
 
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/input_closer.h"
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 #include "mesh/weld.h"
 #include "system/files.h"
 #include "system/termination_signals.h"

@@ -6,9 +6,9 @@
 
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/input_closer.h"
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 #include "system/text_window.h"
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 #include "mesh/winding.h"
 
 void FinishReadMeshes(std::vector<ReadMesh>& read, UpAxis up, ImportResult& result) {
@@ -32,7 +32,7 @@ void FinishReadMeshes(std::vector<ReadMesh>& read, UpAxis up, ImportResult& resu
 }
 
 DirectRead ReadTextFile(const FileToRead& file, const ReaderCalls& calls, uint64_t smallest, uint64_t largest,
-                        const TextParse& parse, ImportResult& result) {
+                        const TextParse& parse, ImportResult& result, bool binary) {
     result = ImportResult();
     const std::unique_ptr<InputFile, InputCloser> input(OpenInputFile(file.name));
     if (input == nullptr) return DirectRead::NotForThisReader;
@@ -66,7 +66,7 @@ DirectRead ReadTextFile(const FileToRead& file, const ReaderCalls& calls, uint64
         result.reason = "input/output error: " + result.ioError;
         return DirectRead::Failed;
     }
-    if (window.HeldNul()) outcome = DirectRead::NotForThisReader;
+    if (window.HeldNul() && !binary) outcome = DirectRead::NotForThisReader;
     if (outcome == DirectRead::NotForThisReader || outcome == DirectRead::Stopped) result = ImportResult();
     return outcome;
 }

@@ -1,4 +1,4 @@
-// The direct readers beside the importer (binary and ASCII STL, OBJ): which ones there are,
+// The direct readers beside the importer (binary and ASCII STL, OBJ, PLY): which ones there are,
 // what each gives back, and the steps after reading that they share with the importer's path.
 #pragma once
 
@@ -16,6 +16,7 @@ enum class DirectReader {
     None,  // the importer reads every file of the format
     Stl,   // binary STL, then ASCII STL
     Obj,
+    Ply,
 };
 
 enum class DirectRead {
@@ -54,7 +55,8 @@ using TextParse = std::function<DirectRead(TextWindow& window, std::vector<ReadM
 // Opens the file and runs the parse over it when its size lies in [smallest, largest], giving
 // what the importer's path gives: meshes finished by FinishReadMeshes, the refusal of unsound
 // coordinates, an input/output error ("NAME: reason") for a read that failed, NotEnoughMemoryToImport
-// when the memory ran out, and NotForThisReader for a file that does not open, holds a NUL byte or
-// that the parse leaves. result keeps meshes only when Read, a reason only when Failed.
+// when the memory ran out, and NotForThisReader for a file that does not open, that the parse
+// leaves or (unless binary, when the parse looks at NUL bytes itself) that holds a NUL byte. result
+// keeps meshes only when Read, a reason only when Failed.
 DirectRead ReadTextFile(const FileToRead& file, const ReaderCalls& calls, uint64_t smallest, uint64_t largest,
-                        const TextParse& parse, ImportResult& result);
+                        const TextParse& parse, ImportResult& result, bool binary = false);

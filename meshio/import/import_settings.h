@@ -1,7 +1,7 @@
 // The choices that shape every import, made once from the command line and passed to the loader.
 #pragma once
 
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 
 // Whether the scene is scaled to fill the first view (--fit, --no-fit); by default files read
 // through the importer are, 3D Studio ASCII files are not.

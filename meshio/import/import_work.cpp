@@ -48,7 +48,7 @@ bool RequestFromArguments(const std::vector<std::string>& args, ImportRequest& r
     FileToRead& file = request.file;
     if (args.size() != 7 || !Axis(args[0], file.settings.up) || !Axis(args[1], file.formatUp) ||
         (args[2] != "0" && args[2] != "1") || args[3].size() != 1 || args[3][0] < '0' ||
-        args[3][0] > '0' + static_cast<int>(DirectReader::Obj) ||
+        args[3][0] > '0' + static_cast<int>(DirectReader::Ply) ||
         !Count(args[4], request.faceRoom) || !Count(args[5], request.vertexRoom) || args[6].empty())
         return false;
     file.fileNamesUp = args[2] == "1";

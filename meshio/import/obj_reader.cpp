@@ -6,9 +6,9 @@
 // - a vertex of other than three coordinates (colours, weights), texture coordinates of other than
 //   two or three, normals of other than three, a number the importer's parser reads differently
 //   from its text (anything not read whole);
-// - a face of fewer than three or more than four corners, a corner not of the forms v, v/t, v/t/n,
-//   v//n, an index of 0 or out of range (the importer's messages then say so), or written with a
-//   leading zero;
+// - a face of fewer than three or more than four corners, a quad whose corners do not lie in one
+//   plane, a corner not of the forms v, v/t, v/t/n, v//n, an index of 0 or out of range (the
+//   importer's messages then say so), or written with a leading zero;
 // - a comment after the numbers of a vertex or the corners of a face;
 // - a file without faces (the importer makes a point cloud of it), one shorter than 16 bytes, one
 //   with a byte-order mark, a NUL byte, a form feed, a continued line (\) or a line of 64 KB or more.
@@ -16,7 +16,6 @@
 
 #include <assimp/ParsingUtils.h>
 #include <assimp/fast_atof.h>
-#include <assimp/vector3.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +23,8 @@
 #include <set>
 #include <string>
 
-#include "meshio/import/sound_coordinates.h"
+#include "meshio/import/quad_split.h"
+#include "mesh/sound_coordinates.h"
 #include "system/text_window.h"
 #include "mesh/weld.h"
 #include "system/termination_signals.h"
@@ -42,29 +42,6 @@ struct ObjectFaces {
     std::string name;
     std::vector<uint32_t> corners;
 };
-
-// The importer's triangulation of a quad: a fan from its concave corner, if it has one.
-void AddQuad(const std::vector<float>& positions, const uint32_t q[4], std::vector<uint32_t>& corners) {
-    const auto at = [&positions](uint32_t v) {
-        return aiVector3D(positions[3 * static_cast<size_t>(v)], positions[3 * static_cast<size_t>(v) + 1],
-                          positions[3 * static_cast<size_t>(v) + 2]);
-    };
-    unsigned start = 0;
-    for (unsigned i = 0; i < 4; ++i) {
-        const aiVector3D v0 = at(q[(i + 3) % 4]), v1 = at(q[(i + 2) % 4]), v2 = at(q[(i + 1) % 4]), v = at(q[i]);
-        aiVector3D left = v0 - v, diag = v1 - v, right = v2 - v;
-        left.Normalize();
-        diag.Normalize();
-        right.Normalize();
-        const float angle = std::acos(left * diag) + std::acos(right * diag);
-        if (angle > AI_MATH_PI_F) {
-            start = i;
-            break;
-        }
-    }
-    corners.insert(corners.end(), {q[start], q[(start + 1) % 4], q[(start + 2) % 4]});
-    corners.insert(corners.end(), {q[start], q[(start + 2) % 4], q[(start + 3) % 4]});
-}
 
 class ObjParse {
 public:
@@ -236,7 +213,7 @@ private:
         }
         // The quad's corners must exist before its shape can be judged.
         if (maxVertex_ >= vertices) throw LeaveToImporter();
-        AddQuad(positions_, q, corners);
+        if (!SplitQuad(positions_, q, corners)) throw LeaveToImporter();
     }
 
     TextWindow& window_;

@@ -1,5 +1,5 @@
 // Up axes by name, and their quarter-turn rotations.
-#include "meshio/import/up_axis.h"
+#include "mesh/up_axis.h"
 
 #include <utility>
 

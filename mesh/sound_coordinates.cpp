@@ -1,5 +1,5 @@
 // The test of an imported file's coordinates, which refuses the file when one fails it.
-#include "meshio/import/sound_coordinates.h"
+#include "mesh/sound_coordinates.h"
 
 #include <cmath>
 
