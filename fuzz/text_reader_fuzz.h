@@ -27,7 +27,8 @@ inline void Differ(const char* what) {
 inline void Compare(const ImportResult& direct, bool read, const ImportResult& imported, bool importedOk) {
     if (read != importedOk) Differ("one read the file, the other refused it");
     if (direct.reason != imported.reason) Differ("reason");
-    if (direct.badFaces != imported.badFaces) Differ("dropped triangles");
+    // The triangles dropped count for a file that is read (a refusal sends its reason alone).
+    if (read && direct.badFaces != imported.badFaces) Differ("dropped triangles");
     const OtherPrimitives &a = direct.others, &b = imported.others;
     if (a.points != b.points || a.lines != b.lines || a.faces != b.faces || a.facesWithoutArea != b.facesWithoutArea)
         Differ("counts");
