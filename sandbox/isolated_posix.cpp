@@ -106,6 +106,7 @@ struct ProgramStart {
         SendMessage(pipeFd, ImportMessage::ConfineFailed, reason);
         ::_exit(1);
     }
+    if (!work) ::_exit(1);  // nothing to run here: the caller meant a program that is not there
     bool sent = true;
     work([&](ImportMessage kind, const std::string& bytes) { sent = sent && SendMessage(pipeFd, kind, bytes); });
     // No exit handlers: they belong to the parent (its window, its files).
