@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "meshio/import/import_work.h"
+#include "meshio/import/import_request.h"
+#include "sandbox/isolated.h"
 
 // The work for RunIsolated's child: the import itself, or an empty function where the importer's
 // program is always the one run. `request` must outlive the run.

@@ -17,7 +17,6 @@
 #include "meshio/missing_files.h"
 #include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
-#include "meshio/import/import_work.h"
 #include "meshio/import_here.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"

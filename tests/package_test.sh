@@ -55,7 +55,7 @@ declared() {
     *) fail "$who needs $lib from $owner, which Depends ($depends) does not name" ;;
   esac
 }
-for p in "${programs[@]}"; do
+for p in "${programs[@]}" lib/velaro/velaro-import; do
   for lib in $(readelf -d "$build/$p" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     declared "$p" "$lib"
   done
