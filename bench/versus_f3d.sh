@@ -8,7 +8,7 @@
 # 200 runs; 200 small models one process each (pictures a second); a turntable's cost per picture.
 # Not part of the tests: run it on demand, on a quiet machine.
 # Usage: bench/versus_f3d.sh [BUILD_DIR] [RUNS] [MILLIONS...]   (defaults: build 3 1 5)
-#        FORMATS="stl obj" limits the formats; SMALL=0 leaves out the small-file figures.
+#        FORMATS="stl obj" limits the formats (FORMATS= none); SMALL=0 leaves out the small-file figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -16,7 +16,7 @@ runs="${2:-3}"
 shift 2 || shift $#
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 5)
-read -r -a formats <<<"${FORMATS:-stl ascii.stl obj ply gltf glb}"
+read -r -a formats <<<"${FORMATS-stl ascii.stl obj ply gltf glb}"
 for tool in xvfb-run f3d python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "versus_f3d.sh: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
 done
@@ -27,9 +27,9 @@ trap 'rm -rf "$work"' EXIT
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-echo "| file | velaro | f3d | time | memory |"
-echo "|---|---|---|---|---|"
+[ ${#formats[@]} -eq 0 ] || { echo "| file | velaro | f3d | time | memory |"; echo "|---|---|---|---|---|"; }
 for millions in "${sizes[@]}"; do
+  [ ${#formats[@]} -gt 0 ] || break
   # around x tube x 2 triangles, around twice tube: 1000 x 500 for one million.
   read -r around tube < <(awk -v m="$millions" 'BEGIN {t = int(500 * sqrt(m) + 0.5); print 2 * t, t}')
   python3 "$root/bench/make_tori.py" "$around" "$tube" "$work" "${formats[@]}"
