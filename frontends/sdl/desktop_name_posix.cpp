@@ -17,6 +17,6 @@ void NameWindowForTools(SDL_Window* window, const std::string& title) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(title.data());
     x11.ChangeProperty(display, xwindow, XA_WM_NAME, utf8, 8, PropModeReplace, bytes, static_cast<int>(title.size()));
     x11.ChangeProperty(display, xwindow, XA_WM_ICON_NAME, utf8, 8, PropModeReplace, bytes,
-                    static_cast<int>(title.size()));
+                       static_cast<int>(title.size()));
     x11.Flush(display);
 }

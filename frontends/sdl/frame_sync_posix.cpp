@@ -39,8 +39,9 @@ void FrameSync::Attach(SDL_Window* window) {
     if (std::find(protocols.begin(), protocols.end(), request) == protocols.end()) protocols.push_back(request);
     x11.SetWMProtocols(display, xwindow, protocols.data(), static_cast<int>(protocols.size()));
     const long id = static_cast<long>(counter);  // 32-bit items go to Xlib as longs
-    x11.ChangeProperty(display, xwindow, x11.InternAtom(display, "_NET_WM_SYNC_REQUEST_COUNTER", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+    const Atom counterAtom = x11.InternAtom(display, "_NET_WM_SYNC_REQUEST_COUNTER", False);
+    x11.ChangeProperty(display, xwindow, counterAtom, XA_CARDINAL, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(&id), 1);
     x11.Flush(display);
     display_ = display;
     window_ = xwindow;

@@ -1,7 +1,6 @@
 // The SDL2 window's events: the desktop's mouse and keyboard turned into the values of the PC's mouse
 // service and keyboard buffer; the keys the program claims, the wheel and dropped files into the
 // input events; and what the window itself needs (close, resize, exposure).
-
 #include <string>
 
 #include "machine/input_events.h"
