@@ -24,17 +24,17 @@ void Tell(const std::string& text) {
 
 }  // namespace
 
-UpAxis NextUpAxis(UpAxis up) {
-    switch (up) {
-        case UpAxis::File:
-        case UpAxis::MinusX: return UpAxis::PlusY;
-        case UpAxis::PlusY: return UpAxis::PlusZ;
-        case UpAxis::PlusZ: return UpAxis::MinusY;
-        case UpAxis::MinusY: return UpAxis::MinusZ;
-        case UpAxis::MinusZ: return UpAxis::PlusX;
-        case UpAxis::PlusX: return UpAxis::MinusX;
-    }
-    return UpAxis::PlusY;
+UpAxis NextUpAxis(UpAxis up, UpAxis own) {
+    constexpr UpAxis Order[] = {UpAxis::PlusY, UpAxis::PlusZ, UpAxis::MinusY, UpAxis::MinusZ, UpAxis::PlusX, UpAxis::MinusX};
+    if (own == UpAxis::File) own = UpAxis::PlusY;
+    if (up == UpAxis::File) up = UpAxis::PlusY;
+    UpAxis round[6] = {own};
+    size_t n = 1;
+    for (UpAxis axis : Order)
+        if (axis != own) round[n++] = axis;
+    for (size_t i = 0; i < 6; ++i)
+        if (round[i] == up) return round[(i + 1) % 6];
+    return own;
 }
 
 const char* UpAxisName(UpAxis up) {
@@ -79,7 +79,7 @@ bool TurnToNextUpAxis() {
         if (ActiveBackend() != nullptr) ActiveBackend()->ShowNotice(text);
         return false;
     }
-    const UpAxis next = NextUpAxis(ShownUp);
+    const UpAxis next = NextUpAxis(ShownUp, ShownOwnUp);
     const bool own = next == ShownOwnUp;
     TurnedFile = ShownFilePath;
     TurnedBytes = ShownFileBytes;

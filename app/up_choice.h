@@ -7,8 +7,11 @@
 
 #include "meshio/load_mesh.h"  // UpAxis
 
-// The order F4 goes round: +Y, +Z, -Y, -Z, +X, -X, then +Y again. File goes to +Y.
-UpAxis NextUpAxis(UpAxis up);
+// The axis F4 turns to from `up` for a file whose own axis is `own`: the order +Y, +Z, -Y, -Z, +X, -X
+// with the file's own axis taken to its head, round again after the last. A y-up model in a z-up
+// format (a 3DS file made for OpenGL) then stands after one key, as a z-up model in a y-up format
+// does. File (for either) is taken as +Y.
+UpAxis NextUpAxis(UpAxis up, UpAxis own);
 // "+X", "-X", "+Y", "-Y", "+Z", "-Z"; "" for File.
 const char* UpAxisName(UpAxis up);
 

@@ -18,21 +18,26 @@ namespace {
 
 const std::string Mono = VELARO_MONO_EXE;
 
+// An L standing along +y, with its foot along +x and a nub at the front of its top: each of the six
+// turns shows another picture.
+AscMesh ShapeAlongY() {
+    AscMesh shape = Box({0, 0, 0}, {1, 5, 1});
+    for (const AscMesh& part : {Box({1, 0, 0}, {3, 1, 1}), Box({0, 4, 1}, {1, 5, 2})}) {
+        const int base = static_cast<int>(shape.vertices.size());
+        shape.vertices.insert(shape.vertices.end(), part.vertices.begin(), part.vertices.end());
+        for (AscTriangle f : part.faces) shape.faces.push_back({f.a + base, f.b + base, f.c + base});
+    }
+    return shape;
+}
+
 // A model file and a state folder of the test's own (XDG_STATE_HOME, which the programs inherit).
 class UpChoice : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = TempDirForTest();
         setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
-        // An L standing along +y, as an OBJ file holds up, with its foot along +x and a nub at the
-        // front of its top: each of the six turns shows another picture.
-        AscMesh shape = Box({0, 0, 0}, {1, 5, 1});
-        for (const AscMesh& part : {Box({1, 0, 0}, {3, 1, 1}), Box({0, 4, 1}, {1, 5, 2})}) {
-            const int base = static_cast<int>(shape.vertices.size());
-            shape.vertices.insert(shape.vertices.end(), part.vertices.begin(), part.vertices.end());
-            for (AscTriangle f : part.faces) shape.faces.push_back({f.a + base, f.b + base, f.c + base});
-        }
-        model_ = WriteFileForTest(dir_ + "/shape.obj", ObjText("L", shape));
+        // The L in an OBJ file, which holds +y up.
+        model_ = WriteFileForTest(dir_ + "/shape.obj", ObjText("L", ShapeAlongY()));
         std::filesystem::create_directories(dir_ + "/state/velaro");
     }
     void TearDown() override { unsetenv("XDG_STATE_HOME"); }
@@ -84,6 +89,20 @@ TEST_F(UpChoice, F4GoesRoundTheSixAxesAndComingRoundForgetsTheChoice) {
         EXPECT_NE(at, std::string::npos) << said << "\n" << run.err;
     }
     EXPECT_FALSE(FileExistsForTest(dir_ + "/state/velaro/up-axes")) << Store();
+}
+
+TEST_F(UpChoice, TheFilesOwnAxisLeadsTheRoundSoThatAYUpModelInAZUpFormatStandsAfterOneKey) {
+    // The L along +y in an STL file, whose format is z-up: it lies, and one F4 stands it.
+    const std::string stl = WriteFileForTest(dir_ + "/shape.stl", BinaryStl("L", ShapeAlongY()));
+    std::string lines;
+    for (int i = 0; i < 6; ++i) lines += "key F4\nsave pic" + std::to_string(i) + ".png\n";
+    RunResult run;
+    const std::vector<std::string> shots = Script(lines, stl, 6, &run);
+    const char* order[] = {"+Y", "-Y", "-Z", "+X", "-X", "+Z"};
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Output({"--up", order[i]}, stl) == shots[i]) << order[i];
+    EXPECT_TRUE(shots[0] == Output({}, model_)) << "the L stands as the OBJ does";
+    EXPECT_TRUE(shots[5] == Output({}, stl)) << "round to the format's own";
+    EXPECT_NE(run.err.find("up axis +Z, the file's own"), std::string::npos) << run.err;
 }
 
 TEST_F(UpChoice, TheChoiceIsUsedOnTheNextStartAndTheUpOptionWinsOverIt) {
