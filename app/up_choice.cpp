@@ -51,7 +51,9 @@ const char* UpAxisName(UpAxis up) {
 }
 
 UpAxis ChooseUpAxis(const std::string& path, std::uint64_t bytes, UpAxis asked) {
-    if (!TurnedFile.empty() && TurnedFile == path && TurnedBytes == bytes) return TurnedUp;
+    // A file whose path the system cannot tell is known by its name for F4's turn in this run.
+    if (!TurnedFile.empty() && TurnedFile == (path.empty() ? MeshFileName : path) && TurnedBytes == bytes)
+        return TurnedUp;
     if (asked != UpAxis::File) return asked;
     std::string problem;
     const std::string remembered = RememberedUpAxis(path, bytes, problem);
@@ -81,7 +83,7 @@ bool TurnToNextUpAxis() {
     }
     const UpAxis next = NextUpAxis(ShownUp, ShownOwnUp);
     const bool own = next == ShownOwnUp;
-    TurnedFile = ShownFilePath;
+    TurnedFile = ShownFilePath.empty() ? MeshFileName : ShownFilePath;
     TurnedBytes = ShownFileBytes;
     TurnedUp = next;
     std::string reason;

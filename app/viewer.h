@@ -37,7 +37,8 @@ extern int SceneExitCode;
 extern UpAxis ShownOwnUp, ShownUp;
 extern std::string ShownFilePath;
 extern unsigned long long ShownFileBytes;
-// F4's last choice in this run: the file (path and size as opened) and its axis, which go before --up.
+// F4's last choice in this run: the file (path and size as opened; its name where the system cannot
+// tell its path) and its axis, which go before --up.
 extern std::string TurnedFile;
 extern unsigned long long TurnedBytes;
 extern UpAxis TurnedUp;
