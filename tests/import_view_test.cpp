@@ -127,7 +127,10 @@ std::string CsmColumn(int markers) {
         order += " M" + std::to_string(i);
         points += " 0 0 " + std::to_string(10 * i);
     }
-    return "$Filename column\n$FirstFrame 1\n$LastFrame 1\n$Rate 30\n$Order\n" + order + "\n$Points\n" + points + "\n";
+    // The frame range spans more than the one frame: the importer makes room for the keys by it,
+    // and for none from a range of one frame (it then writes past that room); without a range it
+    // crashes.
+    return "$Filename column\n$FirstFrame 1\n$LastFrame 3\n$Rate 30\n$Order\n" + order + "\n$Points\n" + points + "\n";
 }
 
 // The mesh's corners "x y z" (or joined by `between`), one to a line after `before`.
