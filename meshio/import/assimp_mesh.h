@@ -8,9 +8,6 @@
 #include "mesh/sound_coordinates.h"
 #include "mesh/up_axis.h"
 
-// True when the importer reads files of this extension (lower case, with its dot: ".obj").
-bool ImporterReadsExtension(const std::string& extension);
-
 // A mesh's name as the viewer shows it: "MESH" for none, at most 25 characters, control characters
 // as '_', in capitals.
 std::string ShownMeshName(std::string name);
