@@ -132,7 +132,8 @@ private:
 
     // One statement of a solid, as the importer reads it; false after "endsolid".
     bool Statement(const char*& sz, Solid& solid) {
-        if (!std::strncmp(sz, "facet", 5) && IsSpaceOrNewLine(sz[5]) && sz[5] != '\0') {
+        // The first letter first: most statements are vertices, and most words no keyword.
+        if (sz[0] == 'f' && !std::strncmp(sz, "facet", 5) && IsSpaceOrNewLine(sz[5]) && sz[5] != '\0') {
             solid.facetCorners = 0;
             sz += 6;
             SkipSpaces(&sz);
@@ -145,7 +146,7 @@ private:
             SkipSpaces(&sz);
             float normal[3];
             Vector(sz, normal);
-        } else if (!std::strncmp(sz, "vertex", 6) && IsSpaceOrNewLine(sz[6])) {
+        } else if (sz[0] == 'v' && !std::strncmp(sz, "vertex", 6) && IsSpaceOrNewLine(sz[6])) {
             if (solid.facetCorners >= 3) {
                 ++sz;  // a fourth corner: the importer skips its first letter only
                 return true;
@@ -157,7 +158,7 @@ private:
             Vector(sz, p);
             solid.Corner(p);
             ++solid.facetCorners;
-        } else if (!std::strncmp(sz, "endsolid", 8)) {
+        } else if (sz[0] == 'e' && !std::strncmp(sz, "endsolid", 8)) {
             do {
                 ++sz;
             } while (!IsLineEnd(*sz));
