@@ -4,6 +4,9 @@
 const $ = (id) => document.getElementById(id);
 const stage = $('stage');
 const consoleView = $('console');
+// The console under the picture (console_view.js): the page's own lines and the program's output;
+// a long session keeps the last few thousand lines.
+const consoleLines = makeConsoleView(consoleView, 4000);
 let frame = $('run');
 let chosenFile = null;  // { name, bytes } or null for the box scene
 let running = false;
@@ -35,15 +38,7 @@ for (const id of ['program', 'fit', ...pageChoices]) {
   if (query.has(id) && !(id === 'program' && unknownProgram !== null)) $(id).value = query.get(id);
 }
 
-function say(text, kind) {
-  const line = document.createElement('span');
-  if (kind) line.className = kind;
-  line.textContent = text + '\n';
-  consoleView.appendChild(line);
-  // A long session keeps the last few thousand lines.
-  while (consoleView.childNodes.length > 4000) consoleView.removeChild(consoleView.firstChild);
-  consoleView.scrollTop = consoleView.scrollHeight;
-}
+function say(text, kind) { consoleLines.line(text, kind); }
 
 function setStatus(text) { $('status').textContent = text; }
 
@@ -118,6 +113,7 @@ window.addEventListener('message', (event) => {
       frame.focus();
       frame.contentWindow.postMessage({ type: 'focus' }, location.origin);
       break;
+    case 'output': consoleLines.write(m.text); break;
     case 'print': say(m.text); break;
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;

@@ -4,6 +4,7 @@
 const canvas = document.getElementById('canvas');
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 let runtime = null;
+let sendOutput = () => {};  // sends the standard output held back (terminalOutput)
 
 function post(type, more) {
   parent.postMessage(Object.assign({ type }, more), location.origin);
@@ -29,6 +30,48 @@ function sendPicture(path) {
   }
 }
 
+// The program's standard output as a terminal gets it: every byte as it is written, not only whole
+// lines (the console's line so far, the reader's percentage rewritten in place after a carriage
+// return), sent to the page in pieces; the page's console shows them as a terminal does. A line
+// "Saved the picture as PATH" sends that picture. Returns the function that sends what is held.
+function terminalOutput(module) {
+  const tty = module.FS.getStream(1).tty;
+  const decoder = new TextDecoder();
+  let held = [];
+  let line = [];
+  let timer = null;
+  const send = () => {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    if (held.length === 0) return;
+    post('output', { text: decoder.decode(new Uint8Array(held), { stream: true }) });
+    held = [];
+  };
+  const endOfLine = () => {
+    const text = new TextDecoder().decode(new Uint8Array(line));
+    line = [];
+    const saved = 'Saved the picture as ';
+    const at = text.lastIndexOf(saved);
+    if (at >= 0) {
+      send();
+      sendPicture(text.slice(at + saved.length));
+    }
+  };
+  tty.ops = {
+    put_char: (unused, byte) => {
+      if (byte === null || byte === 0) return;
+      held.push(byte);
+      if (byte === 10) endOfLine();
+      else line.push(byte);
+      // Sent when the program gives the browser its turn, or when much is held.
+      if (held.length >= 65536) send();
+      else if (timer === null) timer = setTimeout(send, 0);
+    },
+    flush: send,
+  };
+  return send;
+}
+
 async function start(message) {
   // Only a program of this page's list (programs.js) is started: another name is an error.
   const program = window.velaroPrograms.find((entry) => entry.name === message.program);
@@ -47,20 +90,26 @@ async function start(message) {
     arguments: message.args,
     // The end of the input: a file prompt without a file name gives the box scene.
     stdin: () => null,
-    print: (text) => {
-      post('print', { text });
-      const saved = 'Saved the picture as ';
-      if (text.startsWith(saved)) sendPicture(text.slice(saved.length));
+    // Standard error stays line by line; what standard output holds goes first, as written.
+    printErr: (text) => {
+      sendOutput();
+      post('printErr', { text });
     },
-    printErr: (text) => post('printErr', { text }),
     preRun: [(module) => {
       runtime = module;
       module.FS.mkdir('/work');
       for (const file of message.files) module.FS.writeFile('/work/' + file.name, new Uint8Array(file.bytes));
       module.FS.chdir('/work');
     }],
-    onExit: (code) => post('exit', { code }),
-    onAbort: (what) => post('crash', { what: String(what) }),
+    onRuntimeInitialized: () => { sendOutput = terminalOutput(runtime); },
+    onExit: (code) => {
+      sendOutput();
+      post('exit', { code });
+    },
+    onAbort: (what) => {
+      sendOutput();
+      post('crash', { what: String(what) });
+    },
   }).then(() => post('started', {}), (e) => post('crash', { what: String(e) }));
   canvas.focus();
 }

@@ -376,6 +376,57 @@ def unknown_program_check(browser, base):
     return ok
 
 
+# The console view (console_view.js) as a terminal shows text: pieces as a program writes them, and
+# the lines they leave. A line rewritten after "\r" shows once; "ESC [ K" cuts it at the cursor.
+CONSOLE_CASES = [
+    ("a line shown as it stood, then finished", ["\rLoading : ", "\rLoading : TORUS.OBJ\n"], ["Loading : TORUS.OBJ"]),
+    ("the percentage in place, erased, then a line", ["\r87.7 %", "\r59.9 %", "\r 0.0 %", "\r\x1b[K", "MESH (0)\n"],
+     ["MESH (0)"]),
+    ("an escape cut between two pieces", ["\r100.0 %", "\r\x1b", "[KReady.\n"], ["Ready."]),
+    ("a shorter text over a longer one keeps its rest", ["\r100.0 %", "\rReady.\n"], ["Ready.%"]),
+    ("empty lines stay", ["Build the palette", "\rBuild the palette\n", "\n", "x\n"], ["Build the palette", "", "x"]),
+    ("a line of the page's own after an open one", ["\r 50.0 %", ("line", "stopped")], [" 50.0 %", "stopped"]),
+]
+
+
+def console_check(browser, base, native, work):
+    """The console's view of text against CONSOLE_CASES, and the page's console after a dropped
+    samples/torus.obj: the lines after the run's command are the lines the native program prints for
+    the same file (to a pipe, whole lines only), each once."""
+    ok = True
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    for name, pieces, expected in CONSOLE_CASES:
+        got = browser.evaluate("""((pieces) => {
+            const pre = document.createElement('pre');
+            const view = makeConsoleView(pre, 100);
+            for (const piece of pieces) typeof piece === 'string' ? view.write(piece) : view.line(piece[1], 'error');
+            return Array.from(pre.childNodes, (node) => node.textContent.replace(/\\n$/, ''));
+        })(%s)""" % json.dumps(pieces))
+        if got != expected:
+            print("page: console %r: %r, not %r" % (name, got, expected))
+            ok = False
+    folder = os.path.join(work, "console")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(ROOT, "samples", "torus.obj"), folder)
+    with open(os.path.join(folder, "none.script"), "w") as f:
+        f.write("mouse 0 0\n")
+    printed = subprocess.run([os.path.join(native, "velaro-stereo"), "--script", "none.script", "torus.obj"], cwd=folder,
+                             stdout=subprocess.PIPE, check=True).stdout.decode().splitlines()
+    drop_file(browser, "torus.obj")
+    lines_after = """(() => {
+        const lines = document.getElementById('console').textContent.split('\\n');
+        return lines.slice(lines.lastIndexOf('velaro-stereo torus.obj') + 1, -1);
+    })()"""
+    browser.wait_for("%s.length >= %d" % (lines_after, len(printed)), "the console's lines of torus.obj")
+    shown = browser.evaluate(lines_after)
+    if shown != printed:
+        print("page: the console after dropping torus.obj shows %r, the program prints %r" % (shown, printed))
+        ok = False
+    print("page: %-22s %s" % ("console", "each line once, as printed" if ok else "DIFFERS"))
+    return ok
+
+
 def new_program_check(browser, base, native, downloads, work, name, twin):
     """Program NAME, a copy of TWIN's folder, is in the page's list with its own entry and runs there
     as the native TWIN does."""
@@ -507,6 +558,7 @@ def main():
                 ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
             if not options.reference_only and not options.new_program:
                 ok = unknown_program_check(browser, base) and ok
+                ok = console_check(browser, base, options.native, work) and ok
             if options.screenshots:
                 take_screenshots(browser, base, options.screenshots)
         finally:
