@@ -42,6 +42,13 @@ function say(text, kind) { consoleLines.line(text, kind); }
 
 function setStatus(text) { $('status').textContent = text; }
 
+// A run that has ended: its last picture stays in the frame, with a button that starts again.
+function showEnded(status) {
+  setStatus(status);
+  $('again').hidden = false;
+  $('again').focus();
+}
+
 // The frame: the largest rectangle of the picture's shape (320 x 200, square pixels) the stage
 // holds, in whole CSS pixels.
 function layout() {
@@ -67,6 +74,7 @@ function argumentsOfRun() {
 
 // A run: a new frame, which loads the program and runs it with the current choices.
 function startRun() {
+  $('again').hidden = true;
   const fresh = document.createElement('iframe');
   fresh.id = 'run';
   fresh.title = 'the viewer';
@@ -121,7 +129,8 @@ window.addEventListener('message', (event) => {
     case 'dropped': stage.classList.remove('dragging'); useFile(m.file); break;
     case 'exit':
       running = false;
-      setStatus('ended (exit code ' + m.code + '): click the picture to start again');
+      say('velaro-' + frame.dataset.program + ' ended (exit code ' + m.code + ').', 'command');
+      showEnded('ended');
       break;
     case 'crash':
       if (!running) break;
@@ -132,7 +141,7 @@ window.addEventListener('message', (event) => {
         chosenFile = null;
         startRun();
       } else {
-        setStatus('stopped: click the picture to start again');
+        showEnded('stopped');
       }
       break;
   }
@@ -145,6 +154,7 @@ async function useFile(file) {
 
 $('file').addEventListener('change', (e) => { if (e.target.files.length) useFile(e.target.files[0]); e.target.value = ''; });
 $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
+$('again').addEventListener('click', (e) => { e.stopPropagation(); startRun(); });
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
 });

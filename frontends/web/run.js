@@ -72,6 +72,32 @@ function terminalOutput(module) {
   return send;
 }
 
+// The last picture stays when the program ends. Escape ends it by first going back to text mode,
+// which blanks the screen, so the picture is copied as Escape goes down (before the program sees
+// the key) into a canvas of its own, which takes the canvas's place once the program has ended. The
+// drawing buffer is kept between frames (preserveDrawingBuffer) so that it can be copied then.
+const lastPicture = document.createElement('canvas');
+lastPicture.id = 'last-picture';
+let pictureCopied = false;
+function keepLastPicture() {
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (type, attributes) =>
+    getContext(type, /webgl/.test(type) ? Object.assign({}, attributes, { preserveDrawingBuffer: true }) : attributes);
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || canvas.width === 0 || canvas.height === 0) return;
+    lastPicture.width = canvas.width;
+    lastPicture.height = canvas.height;
+    lastPicture.getContext('2d').drawImage(canvas, 0, 0);
+    pictureCopied = true;
+  }, true);
+}
+keepLastPicture();
+function showLastPicture() {
+  if (!pictureCopied || lastPicture.isConnected) return;
+  canvas.before(lastPicture);
+  canvas.style.display = 'none';
+}
+
 async function start(message) {
   // Only a program of this page's list (programs.js) is started: another name is an error.
   const program = window.velaroPrograms.find((entry) => entry.name === message.program);
@@ -104,6 +130,7 @@ async function start(message) {
     onRuntimeInitialized: () => { sendOutput = terminalOutput(runtime); },
     onExit: (code) => {
       sendOutput();
+      showLastPicture();
       post('exit', { code });
     },
     onAbort: (what) => {
