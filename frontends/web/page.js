@@ -122,7 +122,6 @@ window.addEventListener('message', (event) => {
       frame.contentWindow.postMessage({ type: 'focus' }, location.origin);
       break;
     case 'output': consoleLines.write(m.text); break;
-    case 'print': say(m.text); break;
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;
     case 'dragging': stage.classList.add('dragging'); break;

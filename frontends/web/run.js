@@ -61,7 +61,9 @@ function terminalOutput(module) {
     put_char: (unused, byte) => {
       if (byte === null || byte === 0) return;
       held.push(byte);
+      // The line's last stretch since a carriage return is all a saved picture's line needs.
       if (byte === 10) endOfLine();
+      else if (byte === 13) line = [];
       else line.push(byte);
       // Sent when the program gives the browser its turn, or when much is held.
       if (held.length >= 65536) send();
@@ -72,10 +74,11 @@ function terminalOutput(module) {
   return send;
 }
 
-// The last picture stays when the program ends. Escape ends it by first going back to text mode,
-// which blanks the screen, so the picture is copied as Escape goes down (before the program sees
-// the key) into a canvas of its own, which takes the canvas's place once the program has ended. The
-// drawing buffer is kept between frames (preserveDrawingBuffer) so that it can be copied then.
+// The last picture stays when the program ends. Escape ends it by closing the display, which
+// leaves the canvas blank and then sizes it to nothing, so the picture is copied as Escape goes down
+// (before the program sees the key) into a canvas of its own, which takes the canvas's place once
+// the program has ended. The drawing buffer is kept between frames (preserveDrawingBuffer) so that
+// it can be copied then.
 const lastPicture = document.createElement('canvas');
 lastPicture.id = 'last-picture';
 let pictureCopied = false;
