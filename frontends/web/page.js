@@ -128,7 +128,7 @@ window.addEventListener('message', (event) => {
     case 'dropped': stage.classList.remove('dragging'); useFile(m.file); break;
     case 'exit':
       running = false;
-      say('velaro-' + frame.dataset.program + ' ended (exit code ' + m.code + ').', 'command');
+      say('velaro-' + frame.dataset.program + ' ended (exit code ' + m.code + ').', 'ended');
       showEnded('ended');
       break;
     case 'crash':
