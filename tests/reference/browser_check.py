@@ -468,6 +468,21 @@ def about_check(browser, base, native):
         for problem in problems:
             print("page: the text of velaro-%s: %s" % (program, problem))
         ok = ok and not problems
+    # On a narrow screen the page stacks the picture, the messages and the text and stays as wide as
+    # the screen.
+    browser.call("Emulation.setDeviceMetricsOverride", width=400, height=800, deviceScaleFactor=0, mobile=False)
+    try:
+        browser.wait_for("document.getElementById('stage').getBoundingClientRect().width <= 400", "the narrow layout")
+        narrow = browser.evaluate("""(() => {
+            const box = (id) => document.getElementById(id).getBoundingClientRect();
+            return { wide: document.documentElement.scrollWidth,
+                     stacked: box('under').top >= box('stage').bottom && box('about').top >= box('console').bottom };
+        })()""")
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride")
+    if narrow["wide"] > 400 or not narrow["stacked"]:
+        print("page: 400 pixels wide, the page is %d wide%s" % (narrow["wide"], "" if narrow["stacked"] else ", not stacked"))
+        ok = False
     readme = browser.evaluate("""fetch(document.querySelector('#about a[href*="README"]').href)
                                  .then((r) => r.ok ? r.text() : 'HTTP ' + r.status)""")
     if not readme.startswith(open(os.path.join(ROOT, "README.md")).readline()):
