@@ -1,6 +1,8 @@
 // The depth sort: FaceOrder from the farthest face to the nearest, exactly as the quicksort leaves it.
 #include "view/depth_sort.h"
 
+#include <cstring>
+
 #include "mesh/store.h"
 #include "machine/simd.h"
 #include "view/depth_radix.h"
@@ -231,9 +233,28 @@ void SortFacesOf(uint16_t* order, float* depth, int count, const DepthSortStorag
         SortAll(order, depth, count, storage);
         return;
     }
+    float* key = storage.keys + DepthSortPad;
+    uint16_t* const sortedFaces = storage.faces;
+    // Most frames have no two equal keys: the order is then the radix order, placed in one pass that
+    // also looks for equal neighbours.
+    uint64_t previous = ranked[0] >> 32;
+    bool equal = false;
+    for (int k = 0; k < count; ++k) {
+        const uint64_t entry = ranked[k];
+        const auto position = static_cast<int>(entry & 0xFFFF);
+        key[k] = depth[position];
+        sortedFaces[k] = order[position];
+        equal |= k > 0 && (entry >> 32) == previous;
+        previous = entry >> 32;
+    }
+    if (!equal) {
+        std::memcpy(depth, key, sizeof(float) * static_cast<size_t>(count));
+        std::memcpy(order, sortedFaces, sizeof(uint16_t) * static_cast<size_t>(count));
+        return;
+    }
+
     float* const tiedKeys = storage.tiedKeys;
     DepthSortRun* const tiedRuns = storage.tiedRuns;
-    uint16_t* const sortedFaces = storage.faces;
     int runs = 0, tiedCount = 0;
     for (int k = 1; k < count; ++k) {
         if ((ranked[k] >> 32) != (ranked[k - 1] >> 32)) continue;
@@ -252,30 +273,24 @@ void SortFacesOf(uint16_t* order, float* depth, int count, const DepthSortStorag
         return;
     }
 
-    float* key = storage.keys + DepthSortPad;
-    if (runs > 0) {
-        for (int k = 0; k < count; ++k) {
-            key[k] = depth[k];
-            sortedFaces[k] = order[k];
-        }
-        SortRepeated(key, order, 0, count - 1, tiedKeys, 0, runs);
+    // (Here there is a run at least.) The quicksort on the ranges that hold repeated keys, over the
+    // keys and faces as they were given; every rank outside the runs from the radix sort.
+    for (int k = 0; k < count; ++k) {
+        key[k] = depth[k];
+        sortedFaces[k] = order[k];
     }
-    // Every rank outside the runs from the radix sort; the runs as the quicksort left them.
-    const uint16_t* faces = runs > 0 ? sortedFaces : order;
-    uint16_t* placed = runs > 0 ? order : sortedFaces;
+    SortRepeated(key, order, 0, count - 1, tiedKeys, 0, runs);
     int next = 0;
     for (int r = 0; r <= runs; ++r) {
         const int end = r < runs ? tiedRuns[r].first : count;
         for (int k = next; k < end; ++k) {
             const auto position = static_cast<int>(ranked[k] & 0xFFFF);
             key[k] = depth[position];
-            placed[k] = faces[position];
+            order[k] = sortedFaces[position];
         }
         if (r < runs) next = tiedRuns[r].last + 1;
     }
-    for (int k = 0; k < count; ++k) depth[k] = key[k];
-    if (runs == 0)
-        for (int k = 0; k < count; ++k) order[k] = sortedFaces[k];
+    std::memcpy(depth, key, sizeof(float) * static_cast<size_t>(count));
 }
 
 void SortFaces() { SortFacesOf(FaceOrder, FaceDepth, FaceCount, mainStorage); }
