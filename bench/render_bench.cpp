@@ -95,7 +95,7 @@ void BM_SortFaces(benchmark::State& state) {
         benchmark::DoNotOptimize(FaceOrder[0]);
     }
 }
-BENCHMARK(BM_SortFaces)->Arg(3200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortFaces)->Arg(3200)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // Shading every face of the full mesh.
 void BM_ShadeFaces(benchmark::State& state) {
