@@ -102,6 +102,11 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     }
     ImportRequest request;
     request.file = file;
+    load.filePath = model.path;
+    load.fileBytes = model.bytes;
+    if (file.settings.chooseUp != nullptr)
+        request.file.settings.up = file.settings.chooseUp(model.path, model.bytes, file.settings.up);
+    load.readUp = request.file.settings.up;
     request.direct = reader == FormatReader::DirectStl;
     request.faceRoom = FaceRoom();
     request.vertexRoom = VertexRoom();
@@ -151,6 +156,9 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
                         others.lines = static_cast<size_t>(counts[1]);
                         others.faces = static_cast<size_t>(counts[2]);
                         others.facesWithoutArea = static_cast<size_t>(counts[3]);
+                        if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
+                            counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
+                            load.ownUp = static_cast<UpAxis>(counts[4]);
                     }
                     break;
                 case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
