@@ -2,8 +2,3 @@
 #include "sandbox/importer_process.h"
 
 std::string ImporterProgram() { return ""; }
-
-bool StartImporter(const std::string&, const std::string&, SendToParent&, std::string& reason) {
-    reason = "no program of its own in the browser";
-    return false;
-}
