@@ -65,11 +65,27 @@ foreach(variant ${VELARO_VARIANTS})
   endif()
   string(APPEND velaro_programs "  {\"name\": ${name}, \"title\": ${title}, \"factory\": ${factory}, \"choices\": [${choices}]}")
 endforeach()
+# The extensions of the mesh formats (the rows of meshio/formats.cpp's table): the page opens the
+# file of a drop whose name ends in one of them.
+set(formats_file ${CMAKE_SOURCE_DIR}/meshio/formats.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${formats_file})
+file(STRINGS ${formats_file} format_rows REGEX "^    {\"[^\"]+\", {\"[.]")
+set(velaro_model_extensions "")
+foreach(row IN LISTS format_rows)
+  string(REGEX MATCH "{(\"[.][a-z0-9]+\"(, \"[.][a-z0-9]+\")*)}" found "${row}")
+  list(APPEND velaro_model_extensions "${CMAKE_MATCH_1}")
+endforeach()
+if(NOT velaro_model_extensions MATCHES "\"[.]obj\"")
+  message(FATAL_ERROR "no format table's extensions found in ${formats_file} (the page needs them)")
+endif()
+list(JOIN velaro_model_extensions ", " velaro_model_extensions)
 set(velaro_programs_js ${CMAKE_BINARY_DIR}/generated/programs.js)
 # Written through a copy that changes the file only when its text changes.
 file(WRITE ${velaro_programs_js}.new
      "// The programs of this page, written by the build from VELARO_VARIANTS and variants/<name>/page.txt.\n"
-     "'use strict';\nwindow.velaroPrograms = [\n${velaro_programs}\n];\n")
+     "'use strict';\nwindow.velaroPrograms = [\n${velaro_programs}\n];\n"
+     "// The extensions of the mesh formats, from the format table.\n"
+     "window.velaroModelExtensions = [${velaro_model_extensions}];\n")
 configure_file(${velaro_programs_js}.new ${velaro_programs_js} COPYONLY)
 
 # The page: rebuilt whole each time, so that no file of an earlier build stays behind.

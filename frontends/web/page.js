@@ -5,7 +5,7 @@ const $ = (id) => document.getElementById(id);
 const stage = $('stage');
 const consoleView = $('console');
 let frame = $('run');
-let chosenFile = null;  // { name, bytes } or null for the box scene
+let chosenFile = null;  // { name, files: [{ name, bytes }] } (dropped_files.js) or null for the box scene
 let running = false;
 
 // The page's choices that only some programs take: a list #ID in a label marked data-choice="ID",
@@ -106,7 +106,7 @@ window.addEventListener('message', (event) => {
   const m = event.data;
   switch (m.type) {
     case 'ready': {
-      const files = chosenFile ? [{ name: chosenFile.name, bytes: chosenFile.bytes }] : [];
+      const files = chosenFile ? chosenFile.files : [];
       frame.contentWindow.postMessage({ type: 'start', program: frame.dataset.program,
                                         args: JSON.parse(frame.dataset.args), files }, location.origin);
       break;
@@ -122,7 +122,7 @@ window.addEventListener('message', (event) => {
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;
     case 'dragging': stage.classList.add('dragging'); break;
-    case 'dropped': stage.classList.remove('dragging'); useFile(m.file); break;
+    case 'dropped': stage.classList.remove('dragging'); useFiles(m.files); break;
     case 'exit':
       running = false;
       setStatus('ended (exit code ' + m.code + '): click the picture to start again');
@@ -142,12 +142,19 @@ window.addEventListener('message', (event) => {
   }
 });
 
-async function useFile(file) {
-  chosenFile = { name: file.name.replace(/[\/\s]/g, '_'), bytes: await file.arrayBuffer() };
+// Several files (a drop, a choice, a folder) go side by side into the run's folder; the model of
+// them is opened, and the console says which when there was a choice.
+async function useFiles(fileList) {
+  if (fileList.length === 0) return;
+  const { model, files, notes } = await filesForRun(fileList);
+  for (const note of notes) say(note);
+  chosenFile = { name: model, files };
   startRun();
 }
 
-$('file').addEventListener('change', (e) => { if (e.target.files.length) useFile(e.target.files[0]); e.target.value = ''; });
+for (const id of ['file', 'folder']) {
+  $(id).addEventListener('change', (e) => { useFiles(Array.from(e.target.files)); e.target.value = ''; });
+}
 $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
@@ -168,7 +175,7 @@ document.addEventListener('dragleave', () => stage.classList.remove('dragging'))
 document.addEventListener('drop', (e) => {
   e.preventDefault();
   stage.classList.remove('dragging');
-  if (e.dataTransfer.files.length) useFile(e.dataTransfer.files[0]);
+  droppedFiles(e.dataTransfer).then(useFiles);
 });
 
 // A program the address names but this page does not have is said, and nothing is started: another

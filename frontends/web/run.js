@@ -9,6 +9,14 @@ function post(type, more) {
   parent.postMessage(Object.assign({ type }, more), location.origin);
 }
 
+// What went wrong, in words: a C++ exception nothing caught reaches the page as its bare address
+// ("Uncaught 4605240"), which says nothing to a person.
+function inWords(what) {
+  const text = String(what && what.message !== undefined ? what.message : what);
+  if (/^(Uncaught )?(exception )?\d+$/i.test(text.trim())) return 'an error inside the program that it did not handle (a C++ exception)';
+  return text;
+}
+
 function loadScript(src) {
   return new Promise((resolve, reject) => {
     const script = document.createElement('script');
@@ -60,8 +68,8 @@ async function start(message) {
       module.FS.chdir('/work');
     }],
     onExit: (code) => post('exit', { code }),
-    onAbort: (what) => post('crash', { what: String(what) }),
-  }).then(() => post('started', {}), (e) => post('crash', { what: String(e) }));
+    onAbort: (what) => post('crash', { what: inWords(what) }),
+  }).then(() => post('started', {}), (e) => post('crash', { what: inWords(e) }));
   canvas.focus();
 }
 
@@ -72,15 +80,15 @@ function pressF12() {
   }
 }
 
-// A file dropped on the picture goes to the page, which starts a run with it.
+// The files dropped on the picture go to the page, which starts a run with them.
 document.addEventListener('dragover', (e) => { e.preventDefault(); post('dragging', {}); });
 document.addEventListener('drop', (e) => {
   e.preventDefault();
-  if (e.dataTransfer.files.length) post('dropped', { file: e.dataTransfer.files[0] });
+  droppedFiles(e.dataTransfer).then((files) => { if (files.length) post('dropped', { files }); });
 });
 
-window.addEventListener('error', (e) => post('crash', { what: String(e.message || e) }));
-window.addEventListener('unhandledrejection', (e) => post('crash', { what: String(e.reason) }));
+window.addEventListener('error', (e) => post('crash', { what: inWords(e.error !== undefined && e.error !== null ? e.error : e.message || e) }));
+window.addEventListener('unhandledrejection', (e) => post('crash', { what: inWords(e.reason) }));
 window.addEventListener('message', (event) => {
   if (event.source !== parent || event.origin !== location.origin) return;
   if (event.data.type === 'start') start(event.data);

@@ -27,6 +27,8 @@ import urllib.request
 
 import websocket
 
+import web_models
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PATIENCE = 120.0  # seconds for anything that should take well under one
@@ -231,11 +233,22 @@ GESTURES = [
                "key home\nkey pgdn\nkey +\nkey *\nkey .\nkey ,\n"},
     {"name": "wheel", "steps": [("move", None, 160, 100), ("wheel", -120), ("wheel", -120), ("wheel", 120)],
      "script": "mouse 160 100\n" + wheel_view([1, 1, -1])},
-    {"name": "drop-torus-obj", "drop": "torus.obj", "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
-     "script": "mouse 70 45 1\nmouse 70 45\n", "file": "torus.obj"},
+    {"name": "drop-torus-obj", "drop": ["torus.obj"], "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
+     "script": "mouse 70 45 1\nmouse 70 45\n"},
+    # The importer's formats that read more than one file, or throw and catch inside the importer:
+    # the files dropped together, side by side in the run's folder (web_models.py writes them).
+    {"name": "drop-glb", "drop": ["torus.glb"], "steps": [("press", "left", 90, 60), ("release", "left", 90, 60)],
+     "script": "mouse 90 60 1\nmouse 90 60\n"},
+    {"name": "drop-gltf-and-bin", "drop": ["torus-buffer.bin", "torus-split.gltf"], "model": "torus-split.gltf",
+     "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "drop-obj-and-mtl", "drop": ["torus-colours.mtl", "torus-coloured.obj"], "model": "torus-coloured.obj",
+     "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
     # The module traps (as on a crash in the importer) while it shows the dropped file: the page says
     # so, shows the box scene in a fresh frame, and that run answers as a new one does.
-    {"name": "crash-then-box-scene", "drop": "torus.obj", "crash": True,
+    {"name": "crash-then-box-scene", "drop": ["torus.obj"], "crash": "runtime.dynCall_v(0)",
+     "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
+    # A C++ exception that nothing catches reaches the page as a bare number: the page says it in words.
+    {"name": "exception-in-words", "drop": ["torus.obj"], "crash": "throw 4605240", "says": "a C++ exception",
      "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
     {"name": "mono-keys", "program": "mono", "steps": [("move", None, 10, 10), ("key", "ArrowRight"), ("key", "End")],
      "script": "mouse 10 10\nkey right\nkey end\n"},
@@ -283,18 +296,26 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     if not program_started(browser, program):
         return False
     if "drop" in gesture:
-        drop_file(browser, gesture["drop"])
+        drop_files(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not gesture.get("crash") and not folder_holds(browser, gesture["drop"]):
+            return False
     if gesture.get("crash"):
         browser.evaluate("""(() => {
             const frame = document.getElementById('run');
             frame.dataset.old = '1';
-            // A call through a null function pointer inside the module: a trap, as a crash would be.
-            frame.contentWindow.eval("setTimeout(() => runtime.dynCall_v(0), 0)");
-        })()""")
+            // A call through a null function pointer inside the module (a trap, as a crash would be),
+            // or what the module throws on a C++ exception nothing catches.
+            frame.contentWindow.eval("setTimeout(() => { %s; }, 0)");
+        })()""" % gesture["crash"])
         browser.wait_for("!document.getElementById('run').dataset.old && "
                          "document.getElementById('status').textContent === 'box scene' && "
                          "document.getElementById('console').textContent.includes('could not be shown')",
                          "the box scene after the crash")
+        said = browser.evaluate("document.getElementById('console').textContent")
+        stopped = [line for line in said.splitlines() if line.startswith("The viewer stopped: ")]
+        if not stopped or any(ch.isdigit() for ch in stopped[-1]) or gesture.get("says", "") not in stopped[-1]:
+            print("page: %-22s the page said %r" % (gesture["name"], stopped[-1:]))
+            return False
     rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
                             " return [f.left, f.top, f.width, f.height]; })()")
     clip = {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}
@@ -422,21 +443,50 @@ def scripted_picture(native, program, gesture, work):
         f.write(gesture["script"] + "save expected.png\n")
     # F12 saves the picture at the window's scale: the page's runs open at the default scale.
     args = [os.path.join(native, "velaro-" + program), "--scale", str(PAGE_SCALE), "--script", "steps.script"]
-    if "file" in gesture and not gesture.get("crash"):
-        shutil.copy(os.path.join(ROOT, "samples", gesture["file"]), folder)
-        args.append(gesture["file"])
+    if "drop" in gesture and not gesture.get("crash"):
+        for name in gesture["drop"]:
+            shutil.copy(source_file(name), folder)
+        args.append(gesture.get("model", gesture["drop"][0]))
     subprocess.run(args, cwd=folder, input=b"\n", stdout=subprocess.DEVNULL, check=True)
     return os.path.join(folder, "expected.png")
 
 
-def drop_file(browser, name):
-    """Drags a sample file onto the middle of the picture and drops it there, as a person does."""
-    path = os.path.join(ROOT, "samples", name)
+MODELS = None  # the folder of web_models.py's files, written in main()
+
+
+def source_file(name):
+    """A file the checks drop: a sample, or one of web_models.py's."""
+    sample = os.path.join(ROOT, "samples", name)
+    return sample if os.path.exists(sample) else os.path.join(MODELS, name)
+
+
+def drop_files(browser, names, model):
+    """Drags files together onto the middle of the picture and drops them there, as a person does;
+    waits until the page shows the model of them."""
     x, y = canvas_point(browser, 160, 100)
-    data = {"items": [], "files": [path], "dragOperationsMask": 1}
+    data = {"items": [], "files": [source_file(name) for name in names], "dragOperationsMask": 1}
     for kind in ("dragEnter", "dragOver", "drop"):
         browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
-    browser.wait_for("document.getElementById('status').textContent === '%s'" % name, "the dropped file")
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the dropped file")
+
+
+def folder_holds(browser, names):
+    """True when the run's folder holds exactly the dropped files, with their bytes; else says so."""
+    listing = browser.evaluate("""(() => {
+        const FS = document.getElementById('run').contentWindow.eval('runtime.FS');
+        return FS.readdir('/work').filter((n) => n !== '.' && n !== '..').sort()
+            .map((n) => [n, Array.from(FS.readFile('/work/' + n)).reduce((h, b) => (h * 31 + b) >>> 0, 7)]);
+    })()""")
+    want = []
+    for name in sorted(names):
+        h = 7
+        for b in open(source_file(name), "rb").read():
+            h = (h * 31 + b) & 0xFFFFFFFF
+        want.append([name, h])
+    if listing != want:
+        print("page: the run's folder holds %s, not the dropped %s" % ([n for n, _ in listing], sorted(names)))
+        return False
+    return True
 
 
 def take_screenshots(browser, base, folder):
@@ -446,7 +496,7 @@ def take_screenshots(browser, base, folder):
     shots = [("page-box-scene.png", None), ("page-dropped-torus-obj.png", "torus.obj")]
     for name, dropped in shots:
         if dropped:
-            drop_file(browser, dropped)
+            drop_files(browser, [dropped], dropped)
         rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
                                 " return [f.left, f.top, f.width, f.height]; })()")
         settle(browser, {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1})
@@ -490,6 +540,10 @@ def main():
             shutil.copy(os.path.join(ROOT, "samples", name), data)
         for name in ("cases.txt", "controls.script", "views.script", "random.script"):
             shutil.copy(os.path.join(HERE, name), data)
+        global MODELS
+        MODELS = os.path.join(work, "models")
+        os.makedirs(MODELS)
+        web_models.write_models(ROOT, MODELS)
         subprocess.run([os.path.join(options.native, "tools", "make_samples"), "--torus-stl", "250", "200",
                         os.path.join(data, "big.stl")], check=True, stdout=subprocess.DEVNULL)
         server = serve(site)
