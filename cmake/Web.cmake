@@ -7,6 +7,31 @@ set(VELARO_WEB_PREFIX "" CACHE PATH "The prefix of the browser's libraries (scri
 target_link_libraries(velaro_meshio_import PUBLIC ${VELARO_WEB_PREFIX}/lib/libminizip.a
                       ${VELARO_WEB_PREFIX}/lib/libz.a)
 
+# The importer's module: run in a worker of the page's frame, one import a run (frontends/web/
+# import_worker.js); the viewer's modules hold no importer and load it only for a file that needs it.
+set_target_properties(velaro-import PROPERTIES SUFFIX .js)
+target_link_options(velaro-import PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=createVelaroImport
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sTOTAL_STACK=8MB
+  -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=worker
+  -sEXPORTED_RUNTIME_METHODS=FS)
+
+# The importer's list of extensions, taken from it at build time for the viewer's modules.
+add_executable(velaro-import-extensions ${CMAKE_SOURCE_DIR}/meshio/importer/extension_list.cpp)
+target_link_libraries(velaro-import-extensions PRIVATE velaro_meshio_import)
+set_target_properties(velaro-import-extensions PROPERTIES SUFFIX .js)
+# One file, the module inside: the node of a newer Debian fetches a module beside it by URL and fails.
+target_link_options(velaro-import-extensions PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+set(importer_extensions_cpp ${CMAKE_BINARY_DIR}/generated/importer_extension_list.cpp)
+add_custom_command(OUTPUT ${importer_extensions_cpp}
+  COMMAND ${CMAKE_COMMAND} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:velaro-import-extensions>
+          -DOUTPUT=${importer_extensions_cpp} -P ${CMAKE_SOURCE_DIR}/cmake/importer_extensions.cmake
+  DEPENDS velaro-import-extensions ${CMAKE_SOURCE_DIR}/cmake/importer_extensions.cmake
+  COMMENT "Taking the importer's list of extensions"
+  VERBATIM)
+# In the library of the reader's choice (meshio/reader_choice.cpp), which the importer does not link.
+target_sources(velaro_meshio PRIVATE ${importer_extensions_cpp})
+
 # The text as a JSON string.
 function(velaro_json_string out text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -92,7 +117,7 @@ configure_file(${velaro_programs_js}.new ${velaro_programs_js} COPYONLY)
 set(velaro_site ${CMAKE_BINARY_DIR}/site)
 file(GLOB velaro_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*)
 file(GLOB velaro_page_samples CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/samples/*)
-set(velaro_modules "")
+set(velaro_modules $<TARGET_FILE:velaro-import> $<TARGET_FILE_DIR:velaro-import>/velaro-import.wasm)
 foreach(variant ${VELARO_VARIANTS})
   list(APPEND velaro_modules $<TARGET_FILE:velaro-${variant}> $<TARGET_FILE_DIR:velaro-${variant}>/velaro-${variant}.wasm)
 endforeach()
@@ -103,6 +128,7 @@ add_custom_target(velaro_site ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_samples} ${velaro_site}/samples
   COMMENT "Putting the page together in ${velaro_site}"
   VERBATIM)
+add_dependencies(velaro_site velaro-import)
 foreach(variant ${VELARO_VARIANTS})
   add_dependencies(velaro_site velaro-${variant})
 endforeach()

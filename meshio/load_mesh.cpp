@@ -15,9 +15,8 @@
 #include "meshio/ascii/text.h"
 #include "meshio/file_kind.h"
 #include "meshio/missing_files.h"
-#include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
-#include "meshio/import/import_work.h"
+#include "meshio/import/import_in_place.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
@@ -127,7 +126,7 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     ImportProgress progress;
     bool packed = false, failed = false;
     const IsolatedEnd end = RunIsolated(
-        [&request](const SendToParent& send) { ImportForViewer(request, send); },
+        ImportInPlace(request),
         [&](ImportMessage kind, const std::string& message) {
             float done = 0;
             uint64_t counts[CountsInMessage] = {};

@@ -1,7 +1,7 @@
 // The reader of a file name: the table's, where the importer reads the extension.
 #include "meshio/reader_choice.h"
 
-#include "meshio/import/assimp_mesh.h"
+#include "meshio/import/importer_extensions.h"
 
 FormatReader ReaderOfName(const std::string& name) {
     const std::string extension = LowerExtension(name);

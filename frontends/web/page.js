@@ -125,6 +125,10 @@ window.addEventListener('message', (event) => {
     case 'dropped': stage.classList.remove('dragging'); useFiles(m.files); break;
     case 'exit':
       running = false;
+      if (m.importStopped && chosenFile) {
+        importStopped();
+        break;
+      }
       setStatus('ended (exit code ' + m.code + '): click the picture to start again');
       break;
     case 'crash':
@@ -144,6 +148,13 @@ window.addEventListener('message', (event) => {
 
 // Several files (a drop, a choice, a folder) go side by side into the run's folder; the model of
 // them is opened, and the console says which when there was a choice.
+// An import stopped by Escape or the Stop button: the box scene, and why.
+function importStopped() {
+  say('The import of ' + chosenFile.name + ' was stopped; the box scene instead.', 'error');
+  chosenFile = null;
+  startRun();
+}
+
 async function useFiles(fileList) {
   if (fileList.length === 0) return;
   const { model, files, notes } = await filesForRun(fileList);
@@ -156,16 +167,22 @@ for (const id of ['file', 'folder']) {
   $(id).addEventListener('change', (e) => { useFiles(Array.from(e.target.files)); e.target.value = ''; });
 }
 $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
+$('stop').addEventListener('click', () => {
+  if (running) frame.contentWindow.postMessage({ type: 'stop' }, location.origin);
+});
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
 });
 for (const id of ['program', 'fit', ...pageChoices]) $(id).addEventListener('change', startRun);
 stage.addEventListener('click', () => { if (!running) startRun(); });
-// F12 also when the page around the picture has the focus.
+// F12 also when the page around the picture has the focus, and Escape, which there stops an import
+// (in the picture it is the viewer's own key).
 document.addEventListener('keydown', (e) => {
   if (e.key === 'F12' && running) {
     e.preventDefault();
     frame.contentWindow.postMessage({ type: 'save' }, location.origin);
+  } else if (e.key === 'Escape' && running) {
+    frame.contentWindow.postMessage({ type: 'stop' }, location.origin);
   }
 });
 

@@ -67,18 +67,30 @@ async function start(message) {
       for (const file of message.files) module.FS.writeFile('/work/' + file.name, new Uint8Array(file.bytes));
       module.FS.chdir('/work');
     }],
-    onExit: (code) => post('exit', { code }),
+    // An import stopped (Escape, the page's Stop button) ends the viewer as Escape does; the page
+    // then shows the box scene and says why.
+    onExit: (code) => post('exit', { code, importStopped: Boolean(runtime && runtime.velaroImportStopped) }),
     onAbort: (what) => post('crash', { what: inWords(what) }),
   }).then(() => post('started', {}), (e) => post('crash', { what: inWords(e) }));
   canvas.focus();
 }
 
-// F12 from the page's button: the key as the keyboard would send it.
-function pressF12() {
+// The page's Stop button, and Escape pressed on the page around the picture: while an import runs
+// (sandbox/isolated_web.cpp), Escape as the viewer's keyboard sends it, which stops the import as
+// it does on the desktop; without an import it does nothing.
+function stopImport() {
+  if (runtime && runtime.velaroImport) pressKey('Escape', 'Escape', 27);
+}
+
+// A key pressed for the page's buttons, as the keyboard would send it.
+function pressKey(key, code, keyCode) {
   for (const type of ['keydown', 'keyup']) {
-    window.dispatchEvent(new KeyboardEvent(type, { key: 'F12', code: 'F12', keyCode: 123, which: 123, bubbles: true }));
+    window.dispatchEvent(new KeyboardEvent(type, { key, code, keyCode, which: keyCode, bubbles: true }));
   }
 }
+
+// F12 from the page's button: the key as the keyboard would send it.
+function pressF12() { pressKey('F12', 'F12', 123); }
 
 // The files dropped on the picture go to the page, which starts a run with them.
 document.addEventListener('dragover', (e) => { e.preventDefault(); post('dragging', {}); });
@@ -93,6 +105,7 @@ window.addEventListener('message', (event) => {
   if (event.source !== parent || event.origin !== location.origin) return;
   if (event.data.type === 'start') start(event.data);
   else if (event.data.type === 'save') pressF12();
+  else if (event.data.type === 'stop') stopImport();
   else if (event.data.type === 'focus') canvas.focus();
 });
 post('ready', {});

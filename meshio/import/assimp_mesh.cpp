@@ -184,11 +184,6 @@ UpAxis FileUpAxis(const aiScene* scene, const FileToRead& file) {
 
 }  // namespace
 
-bool ImporterReadsExtension(const std::string& extension) {
-    if (extension.find('\0') != std::string::npos) return false;
-    return Assimp::Importer().IsExtensionSupported(extension.c_str());
-}
-
 const char* const NotEnoughMemoryToImport = "not enough memory to import it";
 
 bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "mesh/imported_mesh.h"
+#include "meshio/import/importer_extensions.h"
 #include "meshio/import/reading.h"
 #include "meshio/import/sound_coordinates.h"
 #include "meshio/import/up_axis.h"
-
-// True when the importer reads files of this extension (lower case, with its dot: ".obj").
-bool ImporterReadsExtension(const std::string& extension);
 
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a

@@ -259,7 +259,7 @@ PAGE_SCALE = 3  # the scale the page's runs open at (they give no --scale), whic
 KEYS = {  # DOM key -> (code, Windows virtual key code)
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "Delete": ("Delete", 46), "End": ("End", 35), "Home": ("Home", 36),
-    "PageDown": ("PageDown", 34), "F12": ("F12", 123),
+    "PageDown": ("PageDown", 34), "F12": ("F12", 123), "Escape": ("Escape", 27),
     "-": ("Minus", 189), "/": ("Slash", 191), "+": ("Equal", 187), "*": ("Digit8", 56), ".": ("Period", 190),
     ",": ("Comma", 188), "1": ("Digit1", 49), "8": ("Digit8", 56), "3": ("Digit3", 51),
 }
@@ -373,6 +373,58 @@ def program_started(browser, program):
     return False
 
 
+def click_answer(browser, element):
+    """Clicks the page's element as a person does and returns how many milliseconds after the click
+    its handler ran, and whether the frame's import was still running then."""
+    browser.evaluate("""(() => {
+        window.velaroClicked = null;
+        document.getElementById(%s).addEventListener('click', () => {
+            const run = document.getElementById('run').contentWindow.eval('runtime');
+            window.velaroClicked = { at: performance.now(), importing: Boolean(run && run.velaroImport) };
+        }, { once: true });
+    })()""" % json.dumps(element))
+    x, y = browser.evaluate("(() => { const r = document.getElementById(%s).getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(element))
+    before = browser.evaluate("performance.now()")
+    browser.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+    browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=0, clickCount=1)
+    browser.wait_for("window.velaroClicked !== null", "the click's handler")
+    clicked = browser.evaluate("window.velaroClicked")
+    return clicked["at"] - before, clicked["importing"]
+
+
+def endless_import_check(browser, base, stop):
+    """A file the importer never finishes (a PLY header without its end) is imported in a worker:
+    the page's own controls answer while it runs, and stop (Escape, or the Stop button) ends the
+    import; the page then shows the box scene and says why."""
+    name = "endless-import-" + stop
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    drop_files(browser, ["endless-header.ply"], "endless-header.ply")
+    browser.wait_for("(() => { const r = document.getElementById('run').contentWindow.eval('runtime');"
+                     " return Boolean(r && r.velaroImport); })()", "the import to start")
+    # The status line is a control that does nothing: clicked several times while the import runs.
+    answers = [click_answer(browser, "status") for _ in range(5)]
+    if not all(importing for _, importing in answers):
+        print("page: %-22s the import ended before the page's clicks were answered" % name)
+        return False
+    if stop == "escape-in-picture":
+        browser.evaluate("(() => { const f = document.getElementById('run'); f.focus();"
+                         " f.contentDocument.getElementById('canvas').focus(); })()")
+        press_key(browser, "Escape")
+    elif stop == "escape-on-page":
+        press_key(browser, "Escape")  # the clicks left the focus on the page around the picture
+    else:
+        click_answer(browser, "stop")
+    said = "The import of endless-header.ply was stopped; the box scene instead."
+    browser.wait_for("document.getElementById('console').textContent.includes(%s) && "
+                     "document.getElementById('status').textContent === 'box scene'" % json.dumps(said),
+                     "the box scene after the stopped import")
+    print("page: %-22s the page answered while importing (clicks handled after %s ms), then stopped"
+          % (name, ", ".join("%.0f" % ms for ms, _ in answers)))
+    return True
+
+
 def unknown_program_check(browser, base):
     """A program that the page does not have is an error, never another program: named in the
     address, the page says so and starts nothing; asked of the run's frame, the run stops with it."""
@@ -455,9 +507,11 @@ MODELS = None  # the folder of web_models.py's files, written in main()
 
 
 def source_file(name):
-    """A file the checks drop: a sample, or one of web_models.py's."""
-    sample = os.path.join(ROOT, "samples", name)
-    return sample if os.path.exists(sample) else os.path.join(MODELS, name)
+    """A file the checks drop: a sample, a test's data file, or one of web_models.py's."""
+    for folder in (os.path.join(ROOT, "samples"), os.path.join(ROOT, "tests", "data")):
+        if os.path.exists(os.path.join(folder, name)):
+            return os.path.join(folder, name)
+    return os.path.join(MODELS, name)
 
 
 def drop_files(browser, names, model):
@@ -561,6 +615,8 @@ def main():
                 ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
             if not options.reference_only and not options.new_program:
                 ok = unknown_program_check(browser, base) and ok
+                for stop in ("escape-in-picture", "escape-on-page", "stop-button"):
+                    ok = endless_import_check(browser, base, stop) and ok
             if options.screenshots:
                 take_screenshots(browser, base, options.screenshots)
         finally:
