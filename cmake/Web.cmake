@@ -9,8 +9,12 @@ target_link_libraries(velaro_meshio_import PUBLIC ${VELARO_WEB_PREFIX}/lib/libmi
 
 # The importer's module: run in a worker of the page's frame, one import a run (frontends/web/
 # import_worker.js); the viewer's modules hold no importer and load it only for a file that needs it.
+# The importer's library throws and catches C++ exceptions in its ordinary course (glTF's binary
+# form among others): its module is built and linked to catch them. The viewer's modules catch none
+# and go without, which keeps their calls plain.
+target_compile_options(velaro_meshio_import PRIVATE -fexceptions)
 set_target_properties(velaro-import PROPERTIES SUFFIX .js)
-target_link_options(velaro-import PRIVATE
+target_link_options(velaro-import PRIVATE -fexceptions
   -sMODULARIZE=1 -sEXPORT_NAME=createVelaroImport
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB -sTOTAL_STACK=8MB
   -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=worker
@@ -21,7 +25,7 @@ add_executable(velaro-import-extensions ${CMAKE_SOURCE_DIR}/meshio/importer/exte
 target_link_libraries(velaro-import-extensions PRIVATE velaro_meshio_import)
 set_target_properties(velaro-import-extensions PROPERTIES SUFFIX .js)
 # One file, the module inside: the node of a newer Debian fetches a module beside it by URL and fails.
-target_link_options(velaro-import-extensions PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+target_link_options(velaro-import-extensions PRIVATE -fexceptions -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
 set(importer_extensions_cpp ${CMAKE_BINARY_DIR}/generated/importer_extension_list.cpp)
 add_custom_command(OUTPUT ${importer_extensions_cpp}
   COMMAND ${CMAKE_COMMAND} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:velaro-import-extensions>
