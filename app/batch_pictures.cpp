@@ -7,6 +7,7 @@
 #include "app/viewer.h"
 #include "machine/console.h"
 #include "machine/picture_scale.h"
+#include "system/sync_files.h"
 #include "system/termination_signals.h"
 #include "variants/variant.h"
 
@@ -18,9 +19,9 @@ int DigitsOf(int value) {
     return digits;
 }
 
-bool Save(const std::string& path, const std::string& programName) {
+bool Save(const std::string& path, const std::string& programName, FileSync sync = FileSync::Now) {
     std::string reason;
-    if (SaveScaledPicture(path, reason)) return true;
+    if (SaveScaledPicture(path, reason, sync)) return true;
     ConsoleWriteError(programName + ": cannot save the picture as " + path + ": " + reason);
     return false;
 }
@@ -55,17 +56,30 @@ int SaveBatchPictures(const std::string& path, int frames, bool lightOnObject, c
         CheckFirstFrame();
         return Save(path, programName) ? 0 : 1;
     }
+    // Each picture is written under a temporary name and renamed whole, so that a kill at any moment
+    // leaves only whole pictures; their bytes go to the disk together, once, after the last (or
+    // when a termination signal ends the run), not picture by picture.
     const float firstAzimuth = ViewAzimuth;
+    int saved = 0;
+    const auto syncSaved = [&](int code) {
+        if (saved == 0) return code;
+        const std::string last = TurntableFrameName(path, saved - 1, frames);
+        std::string reason;
+        if (SyncFilesBeside(last, reason)) return code;
+        ConsoleWriteError(programName + ": cannot write the pictures to the disk (" + last + "): " + reason);
+        return 1;
+    };
     for (int k = 0; k < frames; ++k) {
         // A termination signal ends the run between two pictures, as it ends a script between two lines.
-        if (CloseRequested()) return 0;
+        if (CloseRequested()) return syncSaved(0);
         const long double turn = k * 360.0L / frames;
         const float azimuth = static_cast<float>(firstAzimuth + turn);
         if (!lightOnObject && k > 0) TurnLight(turn);
         PrepareFrame(azimuth, ViewElevation, ViewDistance, FocalLength);
         RenderFrame(0);
         if (k == 0) CheckFirstFrame();
-        if (!Save(TurntableFrameName(path, k, frames), programName)) return 1;
+        if (!Save(TurntableFrameName(path, k, frames), programName, FileSync::Later)) return syncSaved(1);
+        ++saved;
     }
-    return 0;
+    return syncSaved(0);
 }

@@ -31,6 +31,10 @@ KeptScene KeepScene() {
     k.useBoxScene = UseBoxScene;
     k.exitCode = SceneExitCode;
     k.fitHintWanted = FitHintWanted;
+    k.ownUp = ShownOwnUp;
+    k.shownUp = ShownUp;
+    k.shownPath = ShownFilePath;
+    k.shownBytes = ShownFileBytes;
     return k;
 }
 
@@ -62,5 +66,9 @@ void RestoreScene(const KeptScene& k) {
     UseBoxScene = k.useBoxScene;
     SceneExitCode = k.exitCode;
     FitHintWanted = k.fitHintWanted;
+    ShownOwnUp = k.ownUp;
+    ShownUp = k.shownUp;
+    ShownFilePath = k.shownPath;
+    ShownFileBytes = k.shownBytes;
     NameTheScene();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/store.h"
+#include "meshio/load_mesh.h"  // UpAxis
 
 struct KeptScene {
     std::vector<Vertex> vertices;
@@ -23,6 +24,9 @@ struct KeptScene {
     int16_t useBoxScene = 0;
     int exitCode = 0;
     bool fitHintWanted = false;
+    UpAxis ownUp = UpAxis::File, shownUp = UpAxis::File;
+    std::string shownPath;
+    unsigned long long shownBytes = 0;
 };
 
 // A copy of the store, the view and the scene's name as they are now.

@@ -12,6 +12,8 @@ const std::vector<WindowKeyRow> Table = {
     {WindowAction::ShowHelp, {Key(InputKey::F1)}, "F1", "this help", "F1", "help", 3},
     {WindowAction::FirstView, {Key(InputKey::F2)}, "F2", "back to the first view", "F2", "first view", 3},
     {WindowAction::Fit, {Key(InputKey::F3)}, "F3", "fit the object", "F3", "fit", 3},
+    {WindowAction::TurnUp, {Key(InputKey::F4)}, "F4", "next up axis (kept)", "F4",
+     "next up axis (remembered)", 3},
     {WindowAction::Reload, {Key(InputKey::F5)}, "F5", "read the file again", "F5", "read the file again", 3},
     {WindowAction::FullScreen,
      {Key(InputKey::F11), Key(InputKey::Enter, AltHeld), Key(InputKey::KeypadEnter, AltHeld)},

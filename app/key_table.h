@@ -12,6 +12,7 @@ enum class WindowAction : uint8_t {
     ShowHelp,          // the help page over the picture
     FirstView,         // back to the first view
     Fit,               // the scene read again and fitted, as --fit does
+    TurnUp,            // the imported file shown turned to the next up axis, remembered for it
     Reload,            // the file shown read again
     FullScreen,        // full screen on / off
     SaveShownPicture,  // the picture saved as the window shows it

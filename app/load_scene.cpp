@@ -1,6 +1,7 @@
 // Building the chosen scene: the box scene or the file, the fallback to the boxes, and what is said.
 #include <string>
 
+#include "app/up_choice.h"
 #include "app/viewer.h"
 #include "mesh/box_scene.h"
 #include "mesh/store.h"
@@ -56,13 +57,18 @@ std::string SceneTitle() {
 bool BuildChosenScene() {
     FitHintWanted = false;
     if (UseBoxScene == 1) {
+        NoteShownFile(MeshLoad{});
         BuildBoxScene();
         return false;
     }
     // A window answers while the importer works: its close button and Escape stop the import.
     const Backend* backend = ActiveBackend();
     const bool answers = backend != nullptr && backend->TakesInputWhileBusy();
-    const MeshLoad load = LoadMeshFile(MeshFileName, SceneImport, 0, answers ? ImportStopWanted : nullptr);
+    // An imported file's up axis: F4's, --up, or the one remembered for it (app/up_choice.h).
+    ImportSettings settings = SceneImport;
+    settings.chooseUp = ChooseUpAxis;
+    const MeshLoad load = LoadMeshFile(MeshFileName, settings, 0, answers ? ImportStopWanted : nullptr);
+    NoteShownFile(load);
     for (const std::string& file : load.refused) Say(file + ": not read (outside the model's folder)");
     ReportDrops(load);
     switch (load.outcome) {

@@ -31,6 +31,17 @@ extern bool SceneTablesAsked;
 constexpr float StartLight = 40.0f;
 // The exit code the run ends with: 0, or 3 when the named mesh file was not shown.
 extern int SceneExitCode;
+// The file shown, when read through the importer: its own up axis, the one it is shown by, its
+// path and size as opened (File and empty for the ASCII reader's files, the box scene and a file that
+// showed nothing); app/up_choice.h.
+extern UpAxis ShownOwnUp, ShownUp;
+extern std::string ShownFilePath;
+extern unsigned long long ShownFileBytes;
+// F4's last choice in this run: the file (path and size as opened; its name where the system cannot
+// tell its path) and its axis, which go before --up.
+extern std::string TurnedFile;
+extern unsigned long long TurnedBytes;
+extern UpAxis TurnedUp;
 // Set when the file was read and not fitted: CheckFirstFrame then looks at the first frame.
 extern bool FitHintWanted;
 

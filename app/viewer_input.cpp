@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "app/key_table.h"
+#include "app/up_choice.h"
 #include "app/viewer.h"
 #include "machine/backend_registry.h"
 #include "machine/input_events.h"
@@ -37,6 +38,7 @@ bool DoneAtOnce(WindowAction action) {
             return true;
         case WindowAction::FirstView:
         case WindowAction::Fit:
+        case WindowAction::TurnUp:
         case WindowAction::Reload:
         case WindowAction::Open:
             return false;
@@ -52,6 +54,8 @@ bool DoSceneAction(WindowAction action, const std::string& path) {
             return false;
         case WindowAction::Fit:
             return ReadSceneAgain(true);
+        case WindowAction::TurnUp:
+            return TurnToNextUpAxis();
         case WindowAction::Reload:
             return ReadSceneAgain(false);
         case WindowAction::Open:

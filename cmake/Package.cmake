@@ -27,6 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, found by dpkg-shlibdeps, with the versions this system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# And the window's, which the programs open only when a window opens (frontends/sdl/*_calls_posix.cpp),
+# so dpkg-shlibdeps cannot see them: SDL2 from 2.0.12 (SDL_SetTextureScaleMode), Xlib and Xext.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.12), libx11-6, libxext6")
 # A cross build names its target's architecture (the toolchain file sets it).
 if(VELARO_DEB_ARCHITECTURE)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VELARO_DEB_ARCHITECTURE})

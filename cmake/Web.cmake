@@ -20,21 +20,15 @@ target_link_options(velaro-import PRIVATE -fexceptions
   -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=worker
   -sEXPORTED_RUNTIME_METHODS=FS)
 
-# The importer's list of extensions, taken from it at build time for the viewer's modules.
-add_executable(velaro-import-extensions ${CMAKE_SOURCE_DIR}/meshio/importer/extension_list.cpp)
-target_link_libraries(velaro-import-extensions PRIVATE velaro_meshio_import)
-set_target_properties(velaro-import-extensions PROPERTIES SUFFIX .js)
-# One file, the module inside: the node of a newer Debian fetches a module beside it by URL and fails.
-target_link_options(velaro-import-extensions PRIVATE -fexceptions -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
-set(importer_extensions_cpp ${CMAKE_BINARY_DIR}/generated/importer_extension_list.cpp)
-add_custom_command(OUTPUT ${importer_extensions_cpp}
-  COMMAND ${CMAKE_COMMAND} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:velaro-import-extensions>
-          -DOUTPUT=${importer_extensions_cpp} -P ${CMAKE_SOURCE_DIR}/cmake/importer_extensions.cmake
-  DEPENDS velaro-import-extensions ${CMAKE_SOURCE_DIR}/cmake/importer_extensions.cmake
-  COMMENT "Taking the importer's list of extensions"
-  VERBATIM)
-# In the library of the reader's choice (meshio/reader_choice.cpp), which the importer does not link.
-target_sources(velaro_meshio PRIVATE ${importer_extensions_cpp})
+# The importer's list of extensions (tools/importer_extensions, the rule in CMakeLists.txt), run
+# under node on the build machine's files; one file, the module inside: the node of a newer Debian
+# fetches a module beside it by URL and fails.
+add_executable(importer_extensions ${CMAKE_SOURCE_DIR}/tools/importer_extensions.cpp)
+target_link_libraries(importer_extensions PRIVATE PkgConfig::ASSIMP ${VELARO_WEB_PREFIX}/lib/libminizip.a
+                      ${VELARO_WEB_PREFIX}/lib/libz.a)
+set_target_properties(importer_extensions PROPERTIES SUFFIX .js)
+target_link_options(importer_extensions PRIVATE -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                    -sSINGLE_FILE=1)
 
 # The text as a JSON string.
 function(velaro_json_string out text)

@@ -14,7 +14,7 @@ IndexedImage VisibleFrameImage(uint8_t* levels) {
     return image;
 }
 
-bool SaveVisibleFramePng(const std::string& path, std::string& reason) {
+bool SaveVisibleFramePng(const std::string& path, std::string& reason, FileSync sync) {
     uint8_t levels[256 * 3];
-    return SaveIndexedPng(path, VisibleFrameImage(levels), reason);
+    return SaveIndexedPng(path, VisibleFrameImage(levels), reason, sync);
 }

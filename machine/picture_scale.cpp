@@ -27,8 +27,8 @@ std::vector<uint8_t> ScaleFrame(const uint8_t* frame, int width, int height) {
     return out;
 }
 
-bool SaveScaledPicture(const std::string& path, std::string& reason) {
-    if (savedScale <= 0) return SaveVisibleFramePng(path, reason);
+bool SaveScaledPicture(const std::string& path, std::string& reason, FileSync sync) {
+    if (savedScale <= 0) return SaveVisibleFramePng(path, reason, sync);
     const int width = savedScale * UnitWidth, height = savedScale * PictureUnitHeight();
     const std::vector<uint8_t> pixels = ScaleFrame(VisibleFrame(), width, height);
     uint8_t levels[256 * 3];
@@ -36,5 +36,5 @@ bool SaveScaledPicture(const std::string& path, std::string& reason) {
     image.width = width;
     image.height = height;
     image.pixels = pixels.data();
-    return SaveIndexedPng(path, image, reason);
+    return SaveIndexedPng(path, image, reason, sync);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "system/atomic_file.h"
+
 // The size pictures are saved at: 0 keeps the frame's own 320 x 200; N (1 to 16) gives N x (320 x 200)
 // (N x (320 x 240) at 4:3, SetCrtAspect).
 void SetSavedPictureScale(int scale);
@@ -15,4 +17,5 @@ int SavedPictureScale();
 std::vector<uint8_t> ScaleFrame(const uint8_t* frame, int width, int height);
 
 // Writes the visible frame with the palette in force as an 8-bit indexed PNG at the saved picture size.
-bool SaveScaledPicture(const std::string& path, std::string& reason);
+// With FileSync::Later its bytes reach the disk at the batch's SyncFilesBeside (system/sync_files.h).
+bool SaveScaledPicture(const std::string& path, std::string& reason, FileSync sync = FileSync::Now);

@@ -15,8 +15,9 @@
 #include "meshio/ascii/text.h"
 #include "meshio/file_kind.h"
 #include "meshio/missing_files.h"
+#include "meshio/import/assimp_mesh.h"
 #include "meshio/import/binary_stl.h"
-#include "meshio/import/import_in_place.h"
+#include "meshio/import_here.h"
 #include "meshio/import/imported_store.h"
 #include "meshio/import/mesh_wire.h"
 #include "meshio/import/up_axis.h"
@@ -101,6 +102,11 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     }
     ImportRequest request;
     request.file = file;
+    load.filePath = model.path;
+    load.fileBytes = model.bytes;
+    if (file.settings.chooseUp != nullptr)
+        request.file.settings.up = file.settings.chooseUp(model.path, model.bytes, file.settings.up);
+    load.readUp = request.file.settings.up;
     request.direct = reader == FormatReader::DirectStl;
     request.faceRoom = FaceRoom();
     request.vertexRoom = VertexRoom();
@@ -126,7 +132,7 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     ImportProgress progress;
     bool packed = false, failed = false;
     const IsolatedEnd end = RunIsolated(
-        ImportInPlace(request),
+        ImportWorkHere(request),
         [&](ImportMessage kind, const std::string& message) {
             float done = 0;
             uint64_t counts[CountsInMessage] = {};
@@ -150,6 +156,9 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
                         others.lines = static_cast<size_t>(counts[1]);
                         others.faces = static_cast<size_t>(counts[2]);
                         others.facesWithoutArea = static_cast<size_t>(counts[3]);
+                        if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
+                            counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
+                            load.ownUp = static_cast<UpAxis>(counts[4]);
                     }
                     break;
                 case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;

@@ -32,6 +32,12 @@ struct MeshLoad {
     std::string holds;      // for NothingRead by the importer: what the file held instead of faces
                             // ("only points (70,051) and no faces", "all of its faces have no
                             // area"), empty when nothing at all
+    // For a file read through the importer: its own up axis, the one it is stood up by when
+    // settings.up is File (what the file states, else its format's); File for the ASCII reader.
+    UpAxis ownUp = UpAxis::File;
+    UpAxis readUp = UpAxis::File;  // the axis the imported file was read by (File: its own)
+    std::string filePath;          // the imported file as opened: its path (ModelFile::path) and size
+    unsigned long long fileBytes = 0;
     // Faces dropped because they name vertices outside their object (both readers), and, for the
     // ASCII reader, vertex and face lines dropped because the tables were full.
     long long outsideFaces = 0, droppedVertices = 0, droppedFaces = 0;

@@ -9,7 +9,8 @@
 enum class ImportMessage : char {
     Progress = 'P',      // the share of the work done, a float from 0 to 1
     Refused = 'R',       // a file the model names that lies outside its folder: the name
-    Others = 'O',        // the points, lines, faces and faces without area the file held (64-bit counts)
+    Others = 'O',        // the points, lines, faces and faces without area the file held, and its own up
+                         // axis (64-bit counts)
     Error = 'E',         // the file cannot be imported: why
     InputOutput = 'X',   // a read failed: "NAME: reason"
     OutOfMemory = 'L',   // the memory ran out (no bytes)
@@ -33,7 +34,7 @@ std::string FrameMessage(ImportMessage kind, const std::string& bytes);
 // another length or a share outside 0..1).
 std::string ProgressBytes(float done);
 bool ProgressFromBytes(const std::string& bytes, float& done);
-constexpr size_t CountsInMessage = 4;
+constexpr size_t CountsInMessage = 5;
 std::string CountsBytes(const uint64_t (&counts)[CountsInMessage]);
 bool CountsFromBytes(const std::string& bytes, uint64_t (&counts)[CountsInMessage]);
 

@@ -1,15 +1,9 @@
-// The importer's program: found beside the viewer; at its start, its descriptors adopted and the
-// process confined.
+// The importer's program, found beside the viewer (its own start: importer_start_posix.cpp, apart,
+// so that the viewer does not link the confinement's library).
 #include "sandbox/importer_process.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include "sandbox/confinement.h"
-#include "sandbox/message_pipe.h"
-#include "system/read_beneath.h"
 
 namespace {
 
@@ -29,21 +23,4 @@ std::string ImporterProgram() {
     for (const char* place : {"lib/velaro/velaro-import", "../lib/velaro/velaro-import"})
         if (Executable(dir + place)) return dir + place;
     return "";
-}
-
-bool StartImporter(const std::string& model, const std::string& folder, SendToParent& send, std::string& reason) {
-    int pipeFd = ImporterPipe;
-    const int fd = pipeFd;
-    send = [fd](ImportMessage kind, const std::string& bytes) {
-        if (!SendMessage(fd, kind, bytes)) ::_exit(1);
-    };
-    ReadFolder rules;
-    rules.modelFd = ImporterModel;
-    rules.folderFd = ImporterFolder;
-    if (!ConfineToReading(pipeFd, reason, rules)) {
-        send(ImportMessage::ConfineFailed, reason.substr(0, MaxOtherMessage));
-        return false;
-    }
-    ReadBeneath(ImporterFolder, folder, ImporterModel, model);
-    return true;
 }

@@ -106,6 +106,7 @@ struct ProgramStart {
         SendMessage(pipeFd, ImportMessage::ConfineFailed, reason);
         ::_exit(1);
     }
+    if (!work) ::_exit(1);  // nothing to run here: the caller meant a program that is not there
     bool sent = true;
     work([&](ImportMessage kind, const std::string& bytes) { sent = sent && SendMessage(pipeFd, kind, bytes); });
     // No exit handlers: they belong to the parent (its window, its files).
@@ -192,7 +193,9 @@ private:
 };
 
 // The child's end, after the pipe has closed: waits for it (with the time still left), else kills it.
-int Reap(pid_t child, bool kill, unsigned seconds, int wakeFd, rusage& usage) {
+// childFd is the child's process descriptor (pidfd), readable once it has ended; -1 where the
+// kernel has none, and the wait then looks again every few milliseconds.
+int Reap(pid_t child, int childFd, bool kill, unsigned seconds, int wakeFd, rusage& usage) {
     if (!kill) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds > 0 ? seconds : 1);
         for (;;) {
@@ -200,10 +203,12 @@ int Reap(pid_t child, bool kill, unsigned seconds, int wakeFd, rusage& usage) {
             const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
             if (done == child) return status;
             if (done < 0 && errno != EINTR) return -1;
-            // A child that closed its pipe is ending: a short wait, unless a close request comes.
-            if (CloseRequested() || std::chrono::steady_clock::now() > deadline) break;
-            pollfd wake = {wakeFd, POLLIN, 0};
-            ::poll(&wake, 1, 5);
+            // A child that closed its pipe is ending: wait for its end, unless a close request comes.
+            const auto now = std::chrono::steady_clock::now();
+            if (CloseRequested() || now > deadline) break;
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {childFd, POLLIN, 0}};
+            ::poll(fds, childFd >= 0 ? 2 : 1, childFd >= 0 ? static_cast<int>(left) : 5);
         }
     }
     ::kill(child, SIGKILL);
@@ -247,12 +252,15 @@ IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& wor
         RunChild(fds[1], parent, work, limits, start);
     }
     ::close(fds[1]);
+    // The child's end as an event to wait for (Linux 5.3 and later).
+    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     SetCloseRequestWake(wake[1]);
     Watch watch(fds[0], wake[0], limits, onMessage);
     IsolatedEnd end = watch.Run(reason);
     rusage usage;
     std::memset(&usage, 0, sizeof usage);
-    const int status = Reap(child, end != IsolatedEnd::Finished, limits.seconds, wake[0], usage);
+    const int status = Reap(child, childFd, end != IsolatedEnd::Finished, limits.seconds, wake[0], usage);
+    if (childFd >= 0) ::close(childFd);
     SetCloseRequestWake(-1);
     for (int fd : {fds[0], wake[0], wake[1]}) ::close(fd);
     if (end != IsolatedEnd::Finished) return end;

@@ -105,6 +105,10 @@ IsolatedEnd RunIsolated(const std::function<void(const SendToParent& send)>& wor
     reason.clear();
     if (limits.program.path.empty()) {
         // No module to run it in: the work runs here, its messages handled as they come.
+        if (!work) {
+            reason = "there is neither a module nor work to run";
+            return IsolatedEnd::CouldNotStart;
+        }
         work([&onMessage](ImportMessage kind, const std::string& bytes) { onMessage(kind, bytes); });
         return IsolatedEnd::Finished;
     }

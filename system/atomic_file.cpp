@@ -34,8 +34,9 @@ std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-bool AtomicFile::Begin(const std::string& path, std::string& reason) {
+bool AtomicFile::Begin(const std::string& path, std::string& reason, FileSync sync) {
     Abandon();
+    syncNow_ = sync == FileSync::Now;
     if (path.empty() || path.back() == '/') {
         reason = Reason(EISDIR);
         return false;
@@ -144,7 +145,7 @@ bool AtomicFile::NameTheUnnamed(std::string& reason) {
 
 bool AtomicFile::Finish(std::string& reason) {
     // The data reaches the disk before the name does, so that no crash can leave a named empty file.
-    const bool synced = ::fdatasync(fd_) == 0 || errno == EINVAL || (through_ && errno == EROFS);
+    const bool synced = !syncNow_ || ::fdatasync(fd_) == 0 || errno == EINVAL || (through_ && errno == EROFS);
     if (!synced) {
         reason = Reason(errno);
         Abandon();

@@ -8,6 +8,12 @@
 #include <cstddef>
 #include <string>
 
+// When a committed file's bytes reach the disk: before its name does (Now), or at a later
+// SyncFilesBeside (Later: a batch of files, one sync at its end). Either way a reader of the name,
+// and a process killed at any moment, only ever see a whole file; Later leaves only a crash of the
+// whole system before the batch's sync able to lose what was written.
+enum class FileSync { Now, Later };
+
 class AtomicFile {
 public:
     AtomicFile() = default;
@@ -20,10 +26,10 @@ public:
     // a path that is (or leads to) a device or a FIFO, opens that for writing instead. False with
     // the reason (the system's error text) when it cannot be created or opened: a folder, a socket,
     // a FIFO that no process reads, a link that leads nowhere.
-    bool Begin(const std::string& path, std::string& reason);
+    bool Begin(const std::string& path, std::string& reason, FileSync sync = FileSync::Now);
     // Appends bytes through the descriptor of the exclusive create. False with the reason.
     bool Write(const void* data, std::size_t size, std::string& reason);
-    // Writes the bytes to the disk and gives the file the target's name, replacing a file of that
+    // Writes the bytes to the disk (with FileSync::Now) and gives the file the target's name, replacing a file of that
     // name. False with the reason; the temporary file is then removed and a file of the target's
     // name is left as it was.
     bool Commit(std::string& reason);
@@ -42,4 +48,5 @@ private:
     bool finished_ = false;
     bool unnamed_ = false;  // the temporary file was made with O_TMPFILE and has no name yet
     bool through_ = false;  // the target is a device or a FIFO, written through its own descriptor
+    bool syncNow_ = true;   // Commit flushes the bytes to the disk first
 };

@@ -11,6 +11,9 @@ struct ModelFile {
     std::uint64_t bytes = 0;  // the size the file says it has
     std::uint64_t stored = 0; // the bytes it occupies (its blocks), at most its size: a sparse file's are few
     std::string folder;       // the folder's part of the name: "" or ending in '/'
+    // The absolute path of the file opened, every link followed, as the system tells it for the
+    // descriptor (not by its name again); "" where it cannot tell.
+    std::string path;
     int error = 0;            // why it could not be opened (an errno value; 0: not a regular file)
 };
 

@@ -6,6 +6,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// Where the descriptor leads, as /proc tells it; "" for a file removed since or a path without a
+// leading slash (no /proc).
+std::string OpenedPath(int fd) {
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof target) || target[0] != '/') return "";
+    const std::string path(target, static_cast<size_t>(n));
+    const std::string removed = " (deleted)";
+    if (path.size() > removed.size() && path.compare(path.size() - removed.size(), removed.size(), removed) == 0)
+        return "";
+    return path;
+}
+
+}  // namespace
 
 bool OpenModelFile(const std::string& name, ModelFile& model) {
     CloseModelFile(model);
@@ -23,6 +42,7 @@ bool OpenModelFile(const std::string& name, ModelFile& model) {
     if (flags >= 0) ::fcntl(model.fd, F_SETFL, flags & ~O_NONBLOCK);
     model.bytes = static_cast<std::uint64_t>(st.st_size);
     model.stored = StoredBytes(model.bytes, static_cast<std::uint64_t>(st.st_blocks) * 512);
+    model.path = OpenedPath(model.fd);
     model.folderFd = ::open(model.folder.empty() ? "." : model.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (model.folderFd < 0) {
         model.error = errno;
@@ -33,6 +53,7 @@ bool OpenModelFile(const std::string& name, ModelFile& model) {
 }
 
 void CloseModelFile(ModelFile& model) {
+    model.path.clear();
     if (model.fd >= 0) ::close(model.fd);
     if (model.folderFd >= 0) ::close(model.folderFd);
     model.fd = model.folderFd = -1;

@@ -26,10 +26,17 @@ bool OpenModelFile(const std::string& name, ModelFile& model) {
         return false;
     }
     model.bytes = model.stored = static_cast<std::uint64_t>(st.st_size);
+    // The page's files have no links: the name, made absolute, is the path.
+    char folder[4096];
+    if (!name.empty() && name[0] == '/')
+        model.path = name;
+    else if (::getcwd(folder, sizeof folder) != nullptr)
+        model.path = std::string(folder) + (folder[1] != '\0' ? "/" : "") + name;
     return true;
 }
 
 void CloseModelFile(ModelFile& model) {
+    model.path.clear();
     if (model.fd >= 0) ::close(model.fd);
     if (model.folderFd >= 0) ::close(model.folderFd);
     model.fd = model.folderFd = -1;

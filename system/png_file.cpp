@@ -100,7 +100,7 @@ bool SaveRgbaPng(const std::string& path, const RgbaImage& image, std::string& r
            file.Commit(reason);
 }
 
-bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason) {
+bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason, FileSync sync) {
     AtomicFile file;
-    return file.Begin(path, reason) && WriteIndexedPngData(file, image, reason) && file.Commit(reason);
+    return file.Begin(path, reason, sync) && WriteIndexedPngData(file, image, reason) && file.Commit(reason);
 }

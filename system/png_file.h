@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class AtomicFile;
+#include "system/atomic_file.h"
 
 // An 8-bit indexed picture: width x height palette indices, row by row from the top, and the palette
 // as 8-bit red, green, blue levels.
@@ -19,7 +19,9 @@ struct IndexedImage {
 // Writes the picture as an 8-bit indexed PNG (colour type 3) into a temporary file beside path and
 // renames it over path when complete. False with the reason (the system's error text, such as
 // "No space left on device") when it cannot be written; path is then as it was.
-bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason);
+// With FileSync::Later the bytes reach the disk at the batch's SyncFilesBeside instead.
+bool SaveIndexedPng(const std::string& path, const IndexedImage& image, std::string& reason,
+                    FileSync sync = FileSync::Now);
 
 // A picture of red, green, blue and alpha bytes (straight alpha), row by row from the top.
 struct RgbaImage {

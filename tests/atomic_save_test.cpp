@@ -227,6 +227,33 @@ TEST(AtomicSave, ASaveKilledOnTheWayLeavesNoFileBehind) {
     }
 }
 
+TEST(AtomicSave, AKilledTurntableLeavesEachPictureAsAWholeRunMakesIt) {
+    // The turntable's pictures reach the disk together at its end, not one by one: killed outright
+    // after a few, each picture it left is byte for byte the one an uninterrupted run makes.
+    const std::string dir = TempDirForTest();
+    const std::string model = std::string(VELARO_SOURCE_DIR) + "/samples/torus.asc";
+    const std::vector<std::string> turn = {"--turntable", "360", model};
+    std::vector<std::string> whole = {"--output", dir + "/whole/p.png"};
+    whole.insert(whole.end(), turn.begin(), turn.end());
+    std::filesystem::create_directory(dir + "/whole");
+    ASSERT_EQ(RunProgram(Mono, whole, "\n").exitCode, 0);
+    std::filesystem::create_directory(dir + "/killed");
+    for (const char* last : {"/killed/p-000.png", "/killed/p-004.png"}) {
+        std::vector<std::string> args = {"--output", dir + "/killed/p.png"};
+        args.insert(args.end(), turn.begin(), turn.end());
+        ChildProcess child(Mono, args);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(dir + last); })) << child.Err();
+        child.Signal(SIGKILL);
+        EXPECT_EQ(child.Wait(), 128 + SIGKILL);
+        const std::vector<std::string> names = Names(dir + "/killed");
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names) {
+            ASSERT_EQ(name[0], 'p') << "a temporary file is left: " << name;
+            EXPECT_EQ(ReadFileForTest(dir + "/killed/" + name), ReadFileForTest(dir + "/whole/" + name)) << name;
+        }
+    }
+}
+
 TEST(AtomicSave, AnImageOfAnySizeAndPalette) {
     const std::string dir = TempDirForTest();
     std::vector<uint8_t> pixels(960 * 720);

@@ -51,7 +51,8 @@ TEST(CommandLine, HelpDescribesThisProgramOnly) {
         // desktop's own.
         for (const char* row : {"  F12                       save the picture as the window shows it",
                                 "  Print Screen              save the frame, 320 x 200\n",
-                                "  F1 F2 F3 F5               help, first view, fit, read the file again\n",
+                                "  F1 F2 F3 F4 F5            help, first view, fit, next up axis (remembered),\n"
+                                "                            read the file again\n",
                                 "  drop a file               open it in place of the scene\n"})
             EXPECT_TRUE(Has(help.out, row)) << row << "\n" << help.out;
         EXPECT_LT(help.out.find("  F12 "), help.out.find("  Print Screen "));

@@ -27,7 +27,7 @@ TEST(ImportMessages, ComeBackWholeAndInOrderWhateverTheBlocksTheyArriveIn) {
     const std::string meshes(100000, 'm');
     const std::string stream = FrameMessage(ImportMessage::Progress, ProgressBytes(0.25f)) +
                                FrameMessage(ImportMessage::Refused, "../secret.mtl") +
-                               FrameMessage(ImportMessage::Others, CountsBytes({7, 9, 11, 2})) +
+                               FrameMessage(ImportMessage::Others, CountsBytes({7, 9, 11, 2, 5})) +
                                FrameMessage(ImportMessage::OutOfMemory, "") + FrameMessage(ImportMessage::Meshes, meshes);
     for (size_t block : {size_t{1}, size_t{4}, size_t{5}, size_t{4096}, stream.size()}) {
         MessageReader reader;
@@ -46,6 +46,7 @@ TEST(ImportMessages, ComeBackWholeAndInOrderWhateverTheBlocksTheyArriveIn) {
         EXPECT_EQ(counts[1], 9u);
         EXPECT_EQ(counts[2], 11u);
         EXPECT_EQ(counts[3], 2u);
+        EXPECT_EQ(counts[4], 5u);
         EXPECT_TRUE(got[3].kind == ImportMessage::OutOfMemory && got[3].bytes.empty());
         EXPECT_TRUE(got[4].kind == ImportMessage::Meshes && got[4].bytes == meshes);
         EXPECT_EQ(reader.Fault(), "");

@@ -23,6 +23,7 @@
 #include "mesh/store.h"
 #include "meshio/import/assimp_io.h"
 #include "meshio/import/assimp_mesh.h"
+#include "meshio/import/importer_extensions.h"
 #include "meshio/file_kind.h"
 #include "meshio/import/import_work.h"
 #include "meshio/import/imported_store.h"
@@ -70,6 +71,30 @@ ImportedMesh Weld(Soup soup, size_t* dropped = nullptr) {
 std::vector<float> Corner(const ImportedMesh& mesh, size_t face, int k) {
     const uint32_t v = mesh.indices[3 * face + k];
     return {mesh.positions[3 * v], mesh.positions[3 * v + 1], mesh.positions[3 * v + 2]};
+}
+
+TEST(ImporterExtensions, TheViewersListIsTheLibrarysOwn) {
+    // The viewer knows the extensions from a list the build took from the library: every extension
+    // the library names, in any case the library accepts, and nothing else.
+    std::string list;
+    Assimp::Importer importer;
+    importer.GetExtensionList(list);
+    std::vector<std::string> asked = {"", ".", ".asc", ".png", ".txt", ".objx", ".st", std::string(".obj\0", 5)};
+    for (size_t start = 0; start < list.size();) {
+        const size_t end = std::min(list.find(';', start), list.size());
+        const std::string item = list.substr(start, end - start);
+        start = end + 1;
+        ASSERT_EQ(item.compare(0, 2, "*."), 0) << item;
+        asked.push_back(item.substr(1));
+    }
+    ASSERT_GT(asked.size(), 40u);
+    for (const std::string& extension : asked) {
+        std::string lower = extension;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool library = lower.find('\0') == std::string::npos && importer.IsExtensionSupported(lower.c_str());
+        EXPECT_EQ(ImporterReadsExtension(lower), library) << "'" << lower << "'";
+    }
+    EXPECT_TRUE(ImporterReadsExtension(".obj") && ImporterReadsExtension(".stl") && ImporterReadsExtension(".glb"));
 }
 
 TEST(Weld, SharedCornersBecomeOneVertexInTheOrderOfFirstUse) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -77,6 +78,113 @@ std::string SmdText(const AscMesh& mesh) {
     return out + "end\n";
 }
 
+// A trueSpace scene in its ASCII form: one polyhedron of the mesh's quads, placed as it stands.
+std::string TrueSpaceText(const AscMesh& mesh) {
+    std::string head = "Caligari V00.01ALH";
+    head.resize(31, ' ');
+    std::string out = head + "\nPolH V0.08 Id 1 Parent 0 Size 0\nName tall\ncenter 0 0 0\nx axis 1 0 0\n"
+                             "y axis 0 1 0\nz axis 0 0 1\nTransform\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n";
+    out += "World Vertices " + std::to_string(mesh.vertices.size()) + "\n";
+    for (const AscPoint& v : mesh.vertices)
+        out += mesh_formats::Decimal(v.x) + " " + mesh_formats::Decimal(v.y) + " " + mesh_formats::Decimal(v.z) + "\n";
+    out += "Texture Vertices 1\n0 0\nFaces " + std::to_string(mesh.faces.size()) + "\n";
+    for (const AscTriangle& f : mesh.faces)
+        out += "Face verts 3 flags 0 mat 0\n<" + std::to_string(f.a) + ",0> <" + std::to_string(f.b) + ",0> <" +
+               std::to_string(f.c) + ",0>\n";
+    return out + "DrawFlags 0\nEND  V1.00 Id 0 Parent 0 Size 0\n";
+}
+
+// A 3D GameStudio terrain (HMP7) of n x n heights spaced `step` apart along x and y, all lowest but
+// the middle one, highest: a spike along z, 8 steps tall (the format's height range).
+std::string Hmp7Spike(int n, float step) {
+    std::string out = "HMP7";
+    const auto put32 = [&out](uint32_t v) { mesh_formats::Put32(out, v); };
+    const auto putFloat = [&out](float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        mesh_formats::Put32(out, bits);
+    };
+    put32(0);                                              // version
+    for (int i = 0; i < 7; ++i) putFloat(i < 3 ? 1.0f : 0.0f);  // scale, origin, bounding radius
+    putFloat(step);
+    putFloat(step);
+    putFloat(static_cast<float>(n));  // heights along x
+    for (uint32_t v : {0u, 0u, 0u, static_cast<uint32_t>(n * n), 0u, 1u, 0u, 0u}) put32(v);  // one frame, no skin
+    putFloat(0.0f);
+    out.append(36, '\0');  // the frame's head, which the reader passes over
+    for (int i = 0; i < n * n; ++i) {
+        mesh_formats::Put16(out, i == n * n / 2 ? 0xFFFFu : 0u);
+        out.append(2, '\0');  // the normal
+    }
+    return out;
+}
+
+// A motion-capture file (CSM) of one frame of markers stacked along z: the importer shows each
+// marker as a small shape.
+std::string CsmColumn(int markers) {
+    std::string order, points = "1";
+    for (int i = 0; i < markers; ++i) {
+        order += " M" + std::to_string(i);
+        points += " 0 0 " + std::to_string(10 * i);
+    }
+    // The frame range spans more than the one frame: the importer makes room for the keys by it,
+    // and for none from a range of one frame (it then writes past that room); without a range it
+    // crashes.
+    return "$Filename column\n$FirstFrame 1\n$LastFrame 3\n$Rate 30\n$Order\n" + order + "\n$Points\n" + points + "\n";
+}
+
+// The mesh's corners "x y z" (or joined by `between`), one to a line after `before`.
+std::string PointLines(const AscMesh& mesh, const char* before, const char* between, const char* after) {
+    std::string out;
+    for (const AscPoint& v : mesh.vertices)
+        out += before + mesh_formats::Decimal(v.x) + between + mesh_formats::Decimal(v.y) + between +
+               mesh_formats::Decimal(v.z) + after;
+    return out;
+}
+
+// A DirectX text file: one mesh, as Direct3D holds it (y-up, left-handed: the file's z negated).
+std::string DirectXText(const AscMesh& mesh) {
+    AscMesh left = mesh;
+    for (AscPoint& v : left.vertices) v.z = -v.z;
+    std::string out = "xof 0303txt 0032\nMesh tall {\n" + std::to_string(left.vertices.size()) + ";\n";
+    std::string points = PointLines(left, "", ";", ";,\n");
+    points.replace(points.size() - 2, 1, ";");
+    out += points + std::to_string(left.faces.size()) + ";\n";
+    for (size_t i = 0; i < left.faces.size(); ++i) {
+        const AscTriangle& f = left.faces[i];
+        out += "3;" + std::to_string(f.a) + "," + std::to_string(f.c) + "," + std::to_string(f.b) + ";" +
+               (i + 1 < left.faces.size() ? ",\n" : ";\n");
+    }
+    return out + "}\n";
+}
+
+// An AC3D file: one polygon object of the mesh's triangles.
+std::string Ac3dText(const AscMesh& mesh) {
+    std::string out = "AC3Db\nMATERIAL \"m\" rgb 1 1 1  amb 0.2 0.2 0.2  emis 0 0 0  spec 0 0 0  shi 0  trans 0\n"
+                      "OBJECT world\nkids 1\nOBJECT poly\nname \"tall\"\nnumvert " +
+                      std::to_string(mesh.vertices.size()) + "\n" + PointLines(mesh, "", " ", "\n") +
+                      "numsurf " + std::to_string(mesh.faces.size()) + "\n";
+    for (const AscTriangle& f : mesh.faces)
+        out += "SURF 0x10\nmat 0\nrefs 3\n" + std::to_string(f.a) + " 0 0\n" + std::to_string(f.b) + " 0 0\n" +
+               std::to_string(f.c) + " 0 0\n";
+    return out + "kids 0\n";
+}
+
+// A DXF drawing of the mesh's triangles as 3DFACE entities (the fourth corner repeating the third).
+std::string DxfText(const AscMesh& mesh) {
+    std::string out = "0\nSECTION\n2\nENTITIES\n";
+    for (const AscTriangle& f : mesh.faces) {
+        out += "0\n3DFACE\n8\n0\n";
+        const int corners[4] = {f.a, f.b, f.c, f.c};
+        for (int k = 0; k < 4; ++k) {
+            const AscPoint& v = mesh.vertices[static_cast<size_t>(corners[k])];
+            out += std::to_string(10 + k) + "\n" + mesh_formats::Decimal(v.x) + "\n" + std::to_string(20 + k) + "\n" +
+                   mesh_formats::Decimal(v.y) + "\n" + std::to_string(30 + k) + "\n" + mesh_formats::Decimal(v.z) + "\n";
+        }
+    }
+    return out + "0\nENDSEC\n0\nEOF\n";
+}
+
 TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
     const AscMesh alongY = Box({-1, -4, -1}, {1, 4, 1});
     const AscMesh alongZ = Box({-1, -1, -4}, {1, 1, 4});
@@ -93,6 +201,13 @@ TEST(ImportView, ATallBoxStandsUpByItsFormatsAxisAndLiesDownWhenToldOtherwise) {
              {"tall.stl", BinaryStl("Tall", alongZ), {}, Case::Standing},
              {"tall.3ds", Binary3ds("Tall", alongZ), {}, Case::Standing},
              {"tall.smd", SmdText(alongZ), {}, Case::Standing},
+             {"tall.x", DirectXText(alongY), {}, Case::Standing},
+             {"tall.ac", Ac3dText(alongY), {}, Case::Standing},
+             // AutoCAD's world is z-up; the importer turns a drawing to y-up itself.
+             {"tall.dxf", DxfText(alongZ), {}, Case::Standing},
+             {"tall.cob", TrueSpaceText(alongZ), {}, Case::Standing},
+             {"tall.hmp", Hmp7Spike(3, 0.5f), {}, Case::Standing},
+             {"tall.csm", CsmColumn(5), {}, Case::Standing},
              // Taken as z-up, the box's y (the front of a z-up file) points at the eye.
              {"lying.obj", ObjText("Tall", alongY), {"--up", "+Z"}, Case::EndOn},
              {"lying.stl", BinaryStl("Tall", alongY), {}, Case::EndOn},
@@ -197,6 +312,10 @@ TEST(ImportView, AnLReadsAsAnLWithItsFootToTheRight) {
              {"l.stl", BinaryStl("L", zUp)},
              {"l-ascii.stl", AsciiStl("L", zUp)},
              {"l.3ds", Binary3ds("L", zUp)},
+             {"l.x", DirectXText(yUp)},
+             {"l.ac", Ac3dText(yUp)},
+             {"l.dxf", DxfText(zUp)},
+             {"l.cob", TrueSpaceText(zUp)},
          }) {
         const Shot shot = FirstView(Mono, name, bytes);
         EXPECT_EQ(shot.run.exitCode, 0) << name << shot.run.err;

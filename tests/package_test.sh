@@ -43,18 +43,27 @@ owner_of() {
     fi
   done
 }
-for p in "${programs[@]}"; do
+# Fails unless the package holding the library lib (a soname) is named by Depends.
+declared() {
+  local who="$1" lib="$2" path owner
+  path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && !found { print $NF; found = 1 }')"
+  [ -n "$path" ] || { fail "$who needs $lib, which ldconfig does not know"; return; }
+  owner="$(owner_of "$path")"
+  [ -n "$owner" ] || { fail "no package holds $path"; return; }
+  case ", $depends," in
+    *", $owner "* | *", $owner,"*) ;;
+    *) fail "$who needs $lib from $owner, which Depends ($depends) does not name" ;;
+  esac
+}
+for p in "${programs[@]}" lib/velaro/velaro-import; do
   for lib in $(readelf -d "$build/$p" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path="$(ldconfig -p | awk -v lib="$lib" '$1 == lib && !found { print $NF; found = 1 }')"
-    [ -n "$path" ] || { fail "$p needs $lib, which ldconfig does not know"; continue; }
-    owner="$(owner_of "$path")"
-    [ -n "$owner" ] || { fail "no package holds $path"; continue; }
-    case ", $depends," in
-      *", $owner "* | *", $owner,"*) ;;
-      *) fail "$p needs $lib from $owner, which Depends ($depends) does not name" ;;
-    esac
+    declared "$p" "$lib"
   done
 done
+# And the libraries the window opens when it opens, by the names its loaders give the system.
+window_libraries="$(grep -ohE '"lib[A-Za-z0-9_.-]+\.so\.[0-9]+"' "$source"/frontends/sdl/*_calls_posix.cpp | tr -d '"')"
+[ "$(echo "$window_libraries" | wc -w)" -ge 3 ] || fail "the window's loaders name no libraries: $window_libraries"
+for lib in $window_libraries; do declared "the window" "$lib"; done
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
 expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md

@@ -2,6 +2,7 @@
 // same input does in the script player, the held key repeats, and the window's own keys (the help,
 // the first view, fitting) do what they say.
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -222,6 +223,28 @@ TEST_P(WindowInputTest, F2BringsBackTheEyeStepTheCommandLineGave) {
     ExpectSamePicture(SaveWithKey("Print", "velaro-0003.png"), first);
     Xdo({"key", "Escape"});
     ExpectEndsWithZero();
+}
+
+TEST_P(WindowInputTest, F4TurnsAnImportedModelAtOnceAndTheNextStartKeepsTheTurn) {
+    // A state folder of the test's own, which the viewer and the script runs inherit.
+    setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+    // A tall box along +y, as an OBJ file stands it; turned to +Z it points at the eye.
+    meshFile_ = WriteFileForTest(dir_ + "/tall.obj",
+                                 "v 0 0 0\nv 1 0 0\nv 1 4 0\nv 0 4 0\nv 0 0 1\nv 1 0 1\nv 1 4 1\nv 0 4 1\n"
+                                 "f 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 3 7 6\n");
+    titleScene_ = "tall.obj";
+    const IndexedPng standing = ScriptPicture("");
+    StartViewer();
+    Xdo({"key", "F4"});
+    ASSERT_TRUE(WaitFor([&] { return viewer_.Err().find("up axis +Z, remembered for this file") != std::string::npos; }));
+    const IndexedPng turned = SaveWithKey("Print", "velaro-0001.png");
+    EXPECT_NE(turned.pixels, standing.pixels);
+    Xdo({"key", "Escape"});
+    ExpectEndsWithZero();
+    // The next start shows the file turned, as --up +Z does; the choice is in the state folder.
+    ExpectSamePicture(turned, ScriptPicture(""));
+    EXPECT_NE(ReadFileForTest(dir_ + "/state/velaro/up-axes").find("+Z "), std::string::npos);
+    unsetenv("XDG_STATE_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowInputTest, ::testing::ValuesIn(Programs), ProgramName);

@@ -298,7 +298,7 @@ const char* ScriptFormatHelp() {
            "                  (PageUp) PgDn (PageDown) Ins (Insert) Del (Delete) Plus\n"
            "                  Minus Tab F1 ... F10, code:N (character N) or scan:N\n"
            "                  (extended key N, 0 to 255); F2, F3 and F5 do what reset,\n"
-           "                  fit and reload do\n"
+           "                  fit and reload do, F4 turns the file to the next up axis\n"
            "  view AZ EL DIST [FOCAL]\n"
            "                  sets azimuth, elevation (degrees), distance and focal\n"
            "                  length (kept when not given); the first view is\n"

@@ -1,5 +1,6 @@
 // The window's icon from the program's icon file (its name for X11 tools: desktop_name_*.cpp).
 #include "frontends/sdl/desktop_identity.h"
+#include "frontends/sdl/sdl_calls.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -51,11 +52,11 @@ bool SetWindowIconFromFile(SDL_Window* window, const std::string& programName) {
         std::vector<unsigned char> pixels;
         int width = 0, height = 0;
         if (!ReadRgbaPng(path, pixels, width, height)) continue;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+        SDL_Surface* surface = sdl.CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
                                                                  SDL_PIXELFORMAT_RGBA32);
         if (surface == nullptr) return false;
-        SDL_SetWindowIcon(window, surface);
-        SDL_FreeSurface(surface);
+        sdl.SetWindowIcon(window, surface);
+        sdl.FreeSurface(surface);
         return true;
     }
     return false;

@@ -4,8 +4,9 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/sync.h>
+
+#include "frontends/sdl/sdl_calls.h"
+#include "frontends/sdl/x11_calls.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,44 +18,45 @@ Display* Connection(void* display) { return static_cast<Display*>(display); }
 void FrameSync::Attach(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !LoadX11()) return;
     Display* display = info.info.x11.display;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XSyncQueryExtension(display, &eventBase, &errorBase) || !XSyncInitialize(display, &major, &minor)) return;
+    if (!x11.SyncQueryExtension(display, &eventBase, &errorBase) || !x11.SyncInitialize(display, &major, &minor)) return;
     XSyncValue zero;
-    XSyncIntToValue(&zero, 0);
-    const XSyncCounter counter = XSyncCreateCounter(display, zero);
+    x11.SyncIntToValue(&zero, 0);
+    const XSyncCounter counter = x11.SyncCreateCounter(display, zero);
     if (counter == None) return;
     const Window xwindow = info.info.x11.window;
-    const Atom request = XInternAtom(display, "_NET_WM_SYNC_REQUEST", False);
+    const Atom request = x11.InternAtom(display, "_NET_WM_SYNC_REQUEST", False);
     // Beside the protocols SDL takes part in (the close button, the window manager's pings).
     std::vector<Atom> protocols;
     Atom* listed = nullptr;
     int count = 0;
-    if (XGetWMProtocols(display, xwindow, &listed, &count) != 0 && listed != nullptr) {
+    if (x11.GetWMProtocols(display, xwindow, &listed, &count) != 0 && listed != nullptr) {
         protocols.assign(listed, listed + count);
-        XFree(listed);
+        x11.Free(listed);
     }
     if (std::find(protocols.begin(), protocols.end(), request) == protocols.end()) protocols.push_back(request);
-    XSetWMProtocols(display, xwindow, protocols.data(), static_cast<int>(protocols.size()));
+    x11.SetWMProtocols(display, xwindow, protocols.data(), static_cast<int>(protocols.size()));
     const long id = static_cast<long>(counter);  // 32-bit items go to Xlib as longs
-    XChangeProperty(display, xwindow, XInternAtom(display, "_NET_WM_SYNC_REQUEST_COUNTER", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
-    XFlush(display);
+    const Atom counterAtom = x11.InternAtom(display, "_NET_WM_SYNC_REQUEST_COUNTER", False);
+    x11.ChangeProperty(display, xwindow, counterAtom, XA_CARDINAL, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(&id), 1);
+    x11.Flush(display);
     display_ = display;
     window_ = xwindow;
     counter_ = counter;
-    protocolsAtom_ = XInternAtom(display, "WM_PROTOCOLS", False);
+    protocolsAtom_ = x11.InternAtom(display, "WM_PROTOCOLS", False);
     requestAtom_ = request;
     waiting_ = false;
     // The requests come as client messages, which SDL hands over only as the desktop's own events.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void FrameSync::Detach() {
     if (display_ == nullptr) return;
-    XSyncDestroyCounter(Connection(display_), counter_);
-    XFlush(Connection(display_));
+    x11.SyncDestroyCounter(Connection(display_), counter_);
+    x11.Flush(Connection(display_));
     display_ = nullptr;
     waiting_ = false;
 }
@@ -75,8 +77,8 @@ void FrameSync::Take(const SDL_SysWMmsg* message) {
 void FrameSync::Answer() {
     if (!waiting_ || display_ == nullptr) return;
     XSyncValue value;
-    XSyncIntsToValue(&value, low_, high_);
-    XSyncSetCounter(Connection(display_), counter_, value);
-    XFlush(Connection(display_));
+    x11.SyncIntsToValue(&value, low_, high_);
+    x11.SyncSetCounter(Connection(display_), counter_, value);
+    x11.Flush(Connection(display_));
     waiting_ = false;
 }

@@ -1,6 +1,7 @@
 // Notices and the help page drawn over the picture with the console's 8 x 8 font, on a dark band,
 // into the window's output only: the frame and every saved picture stay as they are.
 #include "frontends/sdl/overlay.h"
+#include "frontends/sdl/sdl_calls.h"
 
 #include <algorithm>
 
@@ -30,15 +31,15 @@ void DrawBand(SDL_Renderer* renderer, const std::vector<std::string>& lines, int
               Colour colour) {
     const int line = 10 * size;  // 8 pixels of glyph, 2 of space
     const SDL_Rect band{x, y, width, static_cast<int>(lines.size()) * line + 2 * size};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 208);
-    SDL_RenderFillRect(renderer, &band);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    sdl.SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    sdl.SetRenderDrawColor(renderer, 0, 0, 0, 208);
+    sdl.RenderFillRect(renderer, &band);
+    sdl.SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     std::vector<SDL_Rect> rects;
     for (size_t i = 0; i < lines.size(); ++i)
         AddGlyphs(rects, lines[i], x + 4 * size, y + 2 * size + static_cast<int>(i) * line, size);
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
-    if (!rects.empty()) SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+    sdl.SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+    if (!rects.empty()) sdl.RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // mouse service) and window_events.cpp (the desktop's events). Inside the window backend only.
 #pragma once
 
-#include <SDL.h>
+#include "frontends/sdl/sdl_calls.h"
 
 #include <chrono>
 #include <string>
@@ -38,7 +38,7 @@ public:
     void SetTitle(const std::string& title) override {
         title_ = title;
         if (window_ == nullptr) return;
-        SDL_SetWindowTitle(window_, title_.c_str());
+        sdl.SetWindowTitle(window_, title_.c_str());
         NameWindowForTools(window_, title_);
     }
     void ShowNotice(const std::string& text) override {

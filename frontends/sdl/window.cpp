@@ -1,6 +1,5 @@
 // The SDL2 window: shows the visible frame with square pixels, or as mode 13h looked on a 4:3 screen, with notices and the
 // help over it, and answers the PC's mouse service from the pointer (its events: window_events.cpp).
-#include <SDL.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -66,7 +65,7 @@ bool SdlWindow::Open() {
     // character past ASCII (the title's dash, an accented file name) is lost. The viewer's own text
     // handling uses no locale, so the character type alone is set, to UTF-8.
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (sdl.WasInit(SDL_INIT_VIDEO) == 0 && sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Hidden until the renderer is made: a renderer may need to make the window anew, and the
     // desktop should see only the final one appear.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -74,21 +73,21 @@ bool SdlWindow::Open() {
     flags |= PlatformWindowFlags();
     const int scale = FittingScale(options_);
     scale_ = scale;
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = sdl.CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                scale * WindowUnitWidth, scale * WindowUnitHeight(), flags);
     if (window_ == nullptr) return false;
-    SDL_SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight() / 4);
+    sdl.SetWindowMinimumSize(window_, WindowUnitWidth / 4, WindowUnitHeight() / 4);
     // A renderer that presents in step with the display, when the system has one.
     const Uint32 tries[] = {SDL_RENDERER_PRESENTVSYNC, 0};
     for (Uint32 wanted : tries) {
-        renderer_ = SDL_CreateRenderer(window_, -1, wanted);
+        renderer_ = sdl.CreateRenderer(window_, -1, wanted);
         if (renderer_ != nullptr) break;
     }
     if (renderer_ == nullptr) {
         Close();
         return false;
     }
-    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    frameTexture_ = sdl.CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                       ScreenWidth, ScreenHeight);
     if (frameTexture_ == nullptr) {
         Close();
@@ -97,13 +96,13 @@ bool SdlWindow::Open() {
     // Deliberate: nearest neighbour, not smoothing. Rows and columns then differ by one display pixel
     // in size, but every display pixel shows exactly one frame pixel's colour: the stereo
     // checkerboard never mixes a red and a green pixel into one, which glasses could not separate.
-    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
+    sdl.SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
     // Once the renderer has its final window: the name tools read, and the program's icon.
     NameWindowForTools(window_, title_);
     SetWindowIconFromFile(window_, options_.programName);
     frameSync_.Attach(window_);
-    SDL_ShowWindow(window_);
-    SDL_StartTextInput();
+    sdl.ShowWindow(window_);
+    sdl.StartTextInput();
     std::memset(shownFrame_, 0, sizeof shownFrame_);
     std::memset(shownLevels_, 0, sizeof shownLevels_);
     presentNeeded_ = true;
@@ -116,9 +115,9 @@ bool SdlWindow::Open() {
 
 void SdlWindow::Close() {
     frameSync_.Detach();
-    if (frameTexture_ != nullptr) SDL_DestroyTexture(frameTexture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (frameTexture_ != nullptr) sdl.DestroyTexture(frameTexture_);
+    if (renderer_ != nullptr) sdl.DestroyRenderer(renderer_);
+    if (window_ != nullptr) sdl.DestroyWindow(window_);
     frameTexture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -149,7 +148,7 @@ void SdlWindow::PresentFrame() {
     if (presentNeeded_ || FrameDiffersFromShown()) {
         const auto wait = refresh_.UntilDue(Clock::now());
         if (wait > Clock::duration::zero())
-            SDL_Delay(static_cast<Uint32>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+            sdl.Delay(static_cast<Uint32>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
         Present(true);
         return;
     }
@@ -161,7 +160,7 @@ void SdlWindow::PresentFrame() {
     // Sleep until the next refresh unless input arrives first. The input stays queued for the next
     // poll, so the cross is never on the frame when it is taken.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(refresh_.UntilNextRefresh(Clock::now())).count();
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(ms, 1)));
+    sdl.WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(ms, 1)));
 }
 
 void SdlWindow::ReadMouse(uint16_t& buttons, uint16_t& column, uint16_t& row) {
@@ -186,7 +185,7 @@ bool SdlWindow::WaitForInput() {
     if (window_ == nullptr) return false;
     // Sleeps until the desktop sends an event; a termination signal is seen within the timeout.
     TakeEvents();
-    if (KeyBufferUsed() == 0 && !CloseRequested()) SDL_WaitEventTimeout(nullptr, 100);
+    if (KeyBufferUsed() == 0 && !CloseRequested()) sdl.WaitEventTimeout(nullptr, 100);
     return true;
 }
 
@@ -199,13 +198,13 @@ void SdlWindow::UpdateCursor() {
     const int shown = over ? 0 : 1;
     if (shown == cursorShown_) return;
     cursorShown_ = shown;
-    SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+    sdl.ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
 }
 
 void SdlWindow::UpdateLayout() {
     layoutDirty_ = false;
-    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {
+    sdl.GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (sdl.GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0) {
         outputWidth_ = windowWidth_;
         outputHeight_ = windowHeight_;
     }
@@ -214,8 +213,8 @@ void SdlWindow::UpdateLayout() {
     picture_ = PictureRect(outputWidth_, outputHeight_);
 
     SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_);
-    refresh_.SetRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+    const int display = sdl.GetWindowDisplayIndex(window_);
+    refresh_.SetRate(display >= 0 && sdl.GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 
     UpdateCursor();
 }
@@ -231,7 +230,7 @@ void SdlWindow::Present(bool crossOn) {
     const uint8_t* frame = VisibleFrame();
     // With the pointer away from the window and no button held, the cross is not shown: it would
     // stand still at the edge, where the pointer is not.
-    const bool crossHidden = crossOn && buttonsHeld_ == 0 && SDL_GetMouseFocus() != window_;
+    const bool crossHidden = crossOn && buttonsHeld_ == 0 && sdl.GetMouseFocus() != window_;
     if (crossHidden) {
         std::memcpy(uncrossed_, frame, ScreenBytes);
         WithoutCross(uncrossed_, reportedColumn_, reportedRow_);
@@ -245,20 +244,20 @@ void SdlWindow::Present(bool crossOn) {
                      ExpandDacLevel(levels[3 * i + 2]);
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
+    if (sdl.LockTexture(frameTexture_, nullptr, &pixels, &pitch) == 0) {
         for (int y = 0; y < ScreenHeight; ++y) {
             Uint32* out = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
             const uint8_t* in = shown + y * ScreenWidth;
             for (int x = 0; x < ScreenWidth; ++x) out[x] = colours[in[x]];
         }
-        SDL_UnlockTexture(frameTexture_);
+        sdl.UnlockTexture(frameTexture_);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    sdl.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl.RenderClear(renderer_);
     const SDL_Rect target{picture_.x, picture_.y, picture_.w, picture_.h};
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, &target);
+    sdl.RenderCopy(renderer_, frameTexture_, nullptr, &target);
     overlay_.Draw(renderer_, picture_, Clock::now());
-    SDL_RenderPresent(renderer_);
+    sdl.RenderPresent(renderer_);
 
     std::memcpy(shownFrame_, frame, ScreenBytes);
     std::memcpy(shownLevels_, levels, sizeof shownLevels_);
@@ -274,35 +273,41 @@ void SdlWindow::SaveNumberedPicture(bool asShown) {
 
 void SdlWindow::ToggleFullScreen() {
     if (window_ == nullptr) return;
-    const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool on = (sdl.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl.SetWindowFullscreen(window_, on ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     layoutDirty_ = true;
     presentNeeded_ = true;
 }
 
 Backend* CreateWindowBackend(const WindowOptions& options, std::string& reason) {
+    // SDL itself comes only now: everything that opens no window goes without it.
+    std::string missing;
+    if (!LoadSdl(missing)) {
+        reason = "the window's library SDL2 could not be loaded: " + missing;
+        return nullptr;
+    }
     // The software GL driver starts a drawing thread per processor, each with large reservations of
     // address space: under an address-space limit (ulimit -v) it would die at start. It draws on
     // its own thread then, unless the user chose otherwise; a 320 x 200 picture needs no more.
     rlimit space;
     if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) ::setenv("LP_NUM_THREADS", "0", 0);
     // Ctrl+C and termination requests are the generic platform code's; SDL keeps out of them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without a desktop (no X11 or Wayland display named) only the console's own display is left;
     // asking for it alone also keeps the desktop libraries from complaining on the terminal.
     const bool desktop = DesktopNamed();
-    if (!desktop && std::getenv("SDL_VIDEODRIVER") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        reason = desktop ? SDL_GetError()
-                         : std::string("no display (DISPLAY and WAYLAND_DISPLAY are not set; ") + SDL_GetError() + ")";
-        SDL_Quit();
+    if (!desktop && std::getenv("SDL_VIDEODRIVER") == nullptr) sdl.SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = desktop ? sdl.GetError()
+                         : std::string("no display (DISPLAY and WAYLAND_DISPLAY are not set; ") + sdl.GetError() + ")";
+        sdl.Quit();
         return nullptr;
     }
     // SDL's stand-in drivers open windows that nobody can see or answer: no display either.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl.GetCurrentVideoDriver();
     if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         reason = std::string("no display (only SDL's '") + driver + "' video driver is available)";
-        SDL_Quit();
+        sdl.Quit();
         return nullptr;
     }
     return new SdlWindow(options);

@@ -1,8 +1,6 @@
 // The SDL2 window's events: the desktop's mouse and keyboard turned into the values of the PC's mouse
 // service and keyboard buffer; the keys the program claims, the wheel and dropped files into the
 // input events; and what the window itself needs (close, resize, exposure).
-#include <SDL.h>
-
 #include <string>
 
 #include "machine/input_events.h"
@@ -24,7 +22,7 @@ uint16_t ButtonBit(uint8_t sdlButton) {
 
 // The buttons held down now, as the desktop knows them.
 uint16_t DesktopButtons() {
-    const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
+    const Uint32 state = sdl.GetGlobalMouseState(nullptr, nullptr);
     return static_cast<uint16_t>(((state & SDL_BUTTON_LMASK) ? 1 : 0) | ((state & SDL_BUTTON_RMASK) ? 2 : 0) |
                                  ((state & SDL_BUTTON_MMASK) ? 4 : 0));
 }
@@ -50,7 +48,7 @@ void SdlWindow::TakeEvents() {
     SDL_Event event;
     SDL_KeyboardEvent heldKey{};
     bool keyHeld = false;
-    while (SDL_PollEvent(&event)) {
+    while (sdl.PollEvent(&event)) {
         if (keyHeld) {
             HandleKeyDown(heldKey, event.type == SDL_TEXTINPUT);
             keyHeld = false;
@@ -130,11 +128,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                 dropped.kind = InputEvent::FileDropped;
                 dropped.path = event.drop.file;
                 PostInputEvent(dropped);
-                SDL_free(event.drop.file);
+                sdl.free(event.drop.file);
             }
             break;
         case SDL_DROPTEXT:
-            if (event.drop.file != nullptr) SDL_free(event.drop.file);
+            if (event.drop.file != nullptr) sdl.free(event.drop.file);
             break;
         case SDL_SYSWMEVENT:
             frameSync_.Take(event.syswm.msg);

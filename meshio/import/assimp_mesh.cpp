@@ -168,18 +168,17 @@ void TakeMeshes(aiScene* scene, std::vector<ImportedMesh>& meshes, size_t& badFa
         }
 }
 
-// The up axis the file says it has, when its format may name one and none was asked for; else the
-// one asked for or the format's.
-UpAxis FileUpAxis(const aiScene* scene, const FileToRead& file) {
+// The up axis the file states, when its format may name one; else File.
+UpAxis StatedUpAxis(const aiScene* scene, const FileToRead& file) {
     int32_t axis = -1, sign = 1;
-    if (file.settings.up == UpAxis::File && file.fileNamesUp && scene->mMetaData != nullptr &&
-        scene->mMetaData->Get("UpAxis", axis) && axis >= 0 && axis <= 2) {
+    if (file.fileNamesUp && scene->mMetaData != nullptr && scene->mMetaData->Get("UpAxis", axis) && axis >= 0 &&
+        axis <= 2) {
         scene->mMetaData->Get("UpAxisSign", sign);
         const UpAxis plus[3] = {UpAxis::PlusX, UpAxis::PlusY, UpAxis::PlusZ};
         const UpAxis minus[3] = {UpAxis::MinusX, UpAxis::MinusY, UpAxis::MinusZ};
         return sign < 0 ? minus[axis] : plus[axis];
     }
-    return file.Up();
+    return UpAxis::File;
 }
 
 }  // namespace
@@ -194,6 +193,7 @@ bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportRe
     result.badFaces = 0;
     result.ioError.clear();
     result.others = OtherPrimitives();
+    result.fileUp = UpAxis::File;
     try {
         Assimp::Importer importer;
         importer.SetProgressHandler(new Progress(calls.progress));  // the importer owns both
@@ -221,7 +221,11 @@ bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportRe
             meshes.clear();
             return false;
         }
-        const UpAxis up = FileUpAxis(scene.get(), file);
+        // The axis asked for goes first, then the file's own statement, then its format's.
+        result.fileUp = StatedUpAxis(scene.get(), file);
+        const UpAxis up = file.settings.up != UpAxis::File ? file.settings.up
+                          : result.fileUp != UpAxis::File ? result.fileUp
+                                                           : file.formatUp;
         for (ImportedMesh& mesh : meshes) {
             TurnPartsOutward(mesh);
             StandForTheView(up, mesh);

@@ -1,4 +1,4 @@
-// The import's request as the importer's program or module gets it: its arguments, and back.
+// The import's request as the importer's program gets it on its command line, both ways.
 #include "meshio/import/import_request.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// What the viewer asks of the importer for one model, and that request as the importer's
-// arguments (its program's, or its module's in the browser).
+// What the viewer asks of the importer for one file, and that request as the importer's program's
+// arguments (the viewer writes them, the program reads them).
 #pragma once
 
 #include <cstddef>

@@ -25,7 +25,10 @@ void ImportForViewer(const ImportRequest& request, const SendToParent& send) {
         const bool imported = direct == BinaryStlRead::Read ||
                               (direct == BinaryStlRead::NotForThisReader && ReadImportedFile(request.file, calls, read));
         const OtherPrimitives& o = read.others;
-        send(ImportMessage::Others, CountsBytes({o.points, o.lines, o.faces, o.facesWithoutArea}));
+        // The file's own up axis: what it states, else its format's (the viewer's F4 turns from it).
+        const UpAxis own = read.fileUp != UpAxis::File ? read.fileUp : request.file.formatUp;
+        send(ImportMessage::Others,
+             CountsBytes({o.points, o.lines, o.faces, o.facesWithoutArea, static_cast<uint64_t>(own)}));
         if (!imported) {
             if (!read.ioError.empty())
                 send(ImportMessage::InputOutput, read.ioError.substr(0, MaxOtherMessage));

@@ -1,8 +1,13 @@
 // The importer's work for the viewer: read the file, weld it, share the room and simplify, and
-// send what came of it.
+// send what came of it; with the request that says what to do, as the importer's program gets it.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "meshio/import/import_request.h"
+#include "meshio/import/reading.h"
 #include "sandbox/isolated.h"
 
 // Imports the file and sends, in order: progress as it goes, every name refused, the counts of

@@ -39,4 +39,5 @@ struct ImportResult {
     std::string reason;      // why the file could not be read, one line
     std::string ioError;     // for a read that failed: "NAME: what the system said"
     OtherPrimitives others;  // the points and lines of the file, its triangles with and without area
+    UpAxis fileUp = UpAxis::File;  // the up axis the file states itself; File when it states none
 };

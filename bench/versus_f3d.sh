@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The viewer beside f3d, whole programs, in one run: for tori of MILLIONS million triangles written in
+# each format (bench/make_tori.py: binary and ASCII STL, OBJ, binary PLY, glTF, GLB), the time from
+# the command to the first picture (velaro-mono --output; f3d --output at 320 x 200 under Xvfb) and
+# the peak memory of each program's whole process tree (bench/tree_peak.py), medians of RUNS runs, and
+# the viewer's share of f3d's time and memory. Then the small-file figures: --version, a picture of
+# the box scene, of a small binary STL and of a small OBJ (the samples' 1,024-face torus), means of
+# 200 runs; 200 small models one process each (pictures a second); a turntable's cost per picture.
+# Not part of the tests: run it on demand, on a quiet machine.
+# Usage: bench/versus_f3d.sh [BUILD_DIR] [RUNS] [MILLIONS...]   (defaults: build 3 1 5)
+#        FORMATS="stl obj" limits the formats (FORMATS= none); SMALL=0 leaves out the small-file figures.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+runs="${2:-3}"
+shift 2 || shift $#
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(1 5)
+read -r -a formats <<<"${FORMATS-stl ascii.stl obj ply gltf glb}"
+for tool in xvfb-run f3d python3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "versus_f3d.sh: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
+done
+viewer="$build/velaro-mono"
+[ -x "$viewer" ] || { echo "versus_f3d.sh: $viewer is not built" >&2; exit 1; }
+work="$(mktemp -d /tmp/velaro-versus-f3d-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+[ ${#formats[@]} -eq 0 ] || { echo "| file | velaro | f3d | time | memory |"; echo "|---|---|---|---|---|"; }
+for millions in "${sizes[@]}"; do
+  [ ${#formats[@]} -gt 0 ] || break
+  # around x tube x 2 triangles, around twice tube: 1000 x 500 for one million.
+  read -r around tube < <(awk -v m="$millions" 'BEGIN {t = int(500 * sqrt(m) + 0.5); print 2 * t, t}')
+  python3 "$root/bench/make_tori.py" "$around" "$tube" "$work" "${formats[@]}"
+  for format in "${formats[@]}"; do
+    model="$work/torus.$format"
+    : >"$work/velaro.txt"
+    : >"$work/f3d.txt"
+    # f3d draws offscreen into a virtual X server started once for the runs of both programs.
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+      for i in $(seq '"$runs"'); do
+        python3 "'"$root"'/bench/tree_peak.py" "'"$viewer"'" --output "'"$work"'/velaro.png" "'"$model"'" >>"'"$work"'/velaro.txt"
+        python3 "'"$root"'/bench/tree_peak.py" f3d --output="'"$work"'/f3d.png" --resolution=320,200 "'"$model"'" >>"'"$work"'/f3d.txt"
+      done'
+    for name in velaro f3d; do
+      if awk '$3 != 0 {bad = 1} END {exit !bad}' "$work/$name.txt"; then
+        echo "versus_f3d.sh: $name failed on $model" >&2; exit 1
+      fi
+      read -r "${name}_time" < <(awk '{print $1}' "$work/$name.txt" | median)
+      read -r "${name}_memory" < <(awk '{print $2}' "$work/$name.txt" | median)
+    done
+    # shellcheck disable=SC2154  # set by the read above
+    awk -v m="$millions" -v f="$format" -v vt="$velaro_time" -v vm="$velaro_memory" -v ft="$f3d_time" \
+        -v fm="$f3d_memory" 'BEGIN {
+      printf "| %gM %s | %.2f s, %.0f MB | %.2f s, %.0f MB | %.2f | %.2f |\n", m, f, vt, vm / 1024, ft, fm / 1024,
+             vt / ft, vm / fm }'
+    rm -f "$work/velaro.png" "$work/f3d.png"
+  done
+  rm -f "$work"/torus.*
+done
+
+[ "${SMALL:-1}" = 1 ] || exit 0
+# The mean of COUNT runs of a command, in milliseconds.
+mean_ms() {
+  local count="$1"
+  shift
+  local start end
+  start=$(date +%s%N)
+  for _ in $(seq "$count"); do "$@" >/dev/null 2>&1; done
+  end=$(date +%s%N)
+  awk -v ns="$((end - start))" -v n="$count" 'BEGIN {printf "%.2f", ns / n / 1e6}'
+}
+echo
+echo "| small files (velaro-mono, means of 200 runs) | ms |"
+echo "|---|---|"
+echo "| --version | $(mean_ms 200 "$viewer" --version) |"
+echo "| --output, the box scene | $(mean_ms 200 "$viewer" --output "$work/box.png") |"
+echo "| --output, a binary STL of 1,024 faces | $(mean_ms 200 "$viewer" --output "$work/stl.png" "$root/samples/torus.stl") |"
+echo "| --output, an OBJ of 1,024 faces | $(mean_ms 200 "$viewer" --output "$work/obj.png" "$root/samples/torus.obj") |"
+# 200 small models, one process each: the samples' torus in turn as binary STL, OBJ, PLY and 3DS.
+mkdir -p "$work/models"
+for i in $(seq 0 199); do
+  case $((i % 4)) in 0) ext=stl ;; 1) ext=obj ;; 2) ext=ply ;; 3) ext=3ds ;; esac
+  cp "$root/samples/torus.$ext" "$work/models/m$i.$ext"
+done
+start=$(date +%s%N)
+for model in "$work"/models/m*; do "$viewer" --output "$model.png" "$model" >/dev/null 2>&1; done
+end=$(date +%s%N)
+awk -v ns="$((end - start))" 'BEGIN {printf "| 200 small models (STL, OBJ, PLY, 3DS), one process each | %.0f pictures a second |\n", 200 / (ns / 1e9)}'
+one=$(mean_ms 5 "$viewer" --turntable 2 --output "$work/turn.png" "$root/samples/torus.stl")
+many=$(mean_ms 5 "$viewer" --turntable 362 --output "$work/turn.png" "$root/samples/torus.stl")
+awk -v a="$one" -v b="$many" 'BEGIN {printf "| a turntable of the STL, each picture past the first | %.2f |\n", (b - a) / 360}'
