@@ -146,8 +146,6 @@ window.addEventListener('message', (event) => {
   }
 });
 
-// Several files (a drop, a choice, a folder) go side by side into the run's folder; the model of
-// them is opened, and the console says which when there was a choice.
 // An import stopped by Escape or the Stop button: the box scene, and why.
 function importStopped() {
   say('The import of ' + chosenFile.name + ' was stopped; the box scene instead.', 'error');
@@ -155,6 +153,8 @@ function importStopped() {
   startRun();
 }
 
+// Several files (a drop, a choice, a folder) go side by side into the run's folder; the model of
+// them is opened, and the console says which when there was a choice.
 async function useFiles(fileList) {
   if (fileList.length === 0) return;
   const { model, files, notes } = await filesForRun(fileList);

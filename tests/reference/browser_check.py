@@ -243,6 +243,13 @@ GESTURES = [
      "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
     {"name": "drop-obj-and-mtl", "drop": ["torus-colours.mtl", "torus-coloured.obj"], "model": "torus-coloured.obj",
      "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    # The same through the page's file choice (several files), a dropped folder and the folder choice.
+    {"name": "choose-gltf-and-bin", "choose": "file", "drop": ["torus-buffer.bin", "torus-split.gltf"],
+     "model": "torus-split.gltf", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "drop-folder", "choose": "dropped-folder", "drop": ["torus-buffer.bin", "torus-split.gltf"],
+     "model": "torus-split.gltf", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "choose-folder", "choose": "folder", "drop": ["torus-colours.mtl", "torus-coloured.obj"],
+     "model": "torus-coloured.obj", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
     # The module traps (as on a crash in the importer) while it shows the dropped file: the page says
     # so, shows the box scene in a fresh frame, and that run answers as a new one does.
     {"name": "crash-then-box-scene", "drop": ["torus.obj"], "crash": "runtime.dynCall_v(0)",
@@ -295,7 +302,15 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
     if not program_started(browser, program):
         return False
-    if "drop" in gesture:
+    if "drop" in gesture and gesture.get("choose") == "dropped-folder":
+        drop_folder(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not folder_holds(browser, gesture["drop"]):
+            return False
+    elif "drop" in gesture and "choose" in gesture:
+        choose_files(browser, gesture["choose"], gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not folder_holds(browser, gesture["drop"]):
+            return False
+    elif "drop" in gesture:
         drop_files(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
         if not gesture.get("crash") and not folder_holds(browser, gesture["drop"]):
             return False
@@ -522,6 +537,38 @@ def drop_files(browser, names, model):
     for kind in ("dragEnter", "dragOver", "drop"):
         browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
     browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the dropped file")
+
+
+def folder_of(names):
+    """A folder holding just these files (for the folder choice and a dropped folder)."""
+    folder = os.path.join(MODELS, "folder-" + "-".join(sorted(names)).replace(".", "_"))
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        shutil.copy(source_file(name), folder)
+    return folder
+
+
+def drop_folder(browser, names, model):
+    """Drags a folder holding the files onto the picture and drops it there."""
+    x, y = canvas_point(browser, 160, 100)
+    data = {"items": [], "files": [folder_of(names)], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the dropped folder")
+
+
+def choose_files(browser, chooser, names, model):
+    """Hands files to the page's file choice (chooser "file": the files themselves) or to its folder
+    choice ("folder": a folder holding just them), as the browser's dialog would; waits until the page
+    shows the model of them."""
+    if chooser == "folder":
+        paths = [folder_of(names)]
+    else:
+        paths = [source_file(name) for name in names]
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector="#" + chooser)["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=node, files=paths)
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the chosen file")
 
 
 def folder_holds(browser, names):
