@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/bench_mesh.h"
+#include "tests/support/reference_render.h"
 #include "variants/two_eye/checkerboard_fill.h"
 #include "variants/two_eye/view_record.h"
 #include "variants/variant.h"
@@ -27,6 +28,20 @@ void BM_StereoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StereoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)
     ->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
+
+// The same frames drawn by the step-by-step transcription of the rules that the frame tests compare
+// with (projection, sort, spans, cells, each as the rules put it): the figure the frame is measured against.
+void BM_ReferenceStereoFrame(benchmark::State& state) {
+    BuildBenchMesh(static_cast<int>(state.range(0)));
+    int64_t step = 0;
+    for (auto _ : state) {
+        const BenchView view = ViewOfDrag(step++);
+        const std::vector<uint8_t> frame =
+            ReferenceStereoFrame(view.azimuth, view.elevation, 60, 179, EyeStep, ScreenCenterX, ScreenCenterY, 0);
+        benchmark::DoNotOptimize(frame[32160]);
+    }
+}
+BENCHMARK(BM_ReferenceStereoFrame)->Arg(3200)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // The same frame of one view over and over: the figure that a learnt picture gives, for comparison.
 void BM_StereoFrameSameView(benchmark::State& state) {
@@ -80,7 +95,7 @@ void BM_SortFaces(benchmark::State& state) {
         benchmark::DoNotOptimize(FaceOrder[0]);
     }
 }
-BENCHMARK(BM_SortFaces)->Arg(3200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortFaces)->Arg(3200)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // Shading every face of the full mesh.
 void BM_ShadeFaces(benchmark::State& state) {

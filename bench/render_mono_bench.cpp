@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/bench_mesh.h"
+#include "tests/support/reference_render.h"
 #include "variants/one_eye/solid_fill.h"
 #include "variants/variant.h"
 #include "view/project.h"
@@ -26,6 +27,21 @@ void BM_MonoFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MonoFrame)->Arg(400)->Arg(800)->Arg(1600)->Arg(3200)->Arg(20000)->Arg(65534)->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMicrosecond);
+
+// The same frames drawn by the step-by-step transcription of the rules that the frame tests compare
+// with (projection, sort, spans, each as the rules put it): the figure the frame is measured against.
+void BM_ReferenceMonoFrame(benchmark::State& state) {
+    BuildBenchMesh(static_cast<int>(state.range(0)));
+    int64_t step = 0;
+    for (auto _ : state) {
+        const BenchView view = ViewOfDrag(step++);
+        std::vector<uint8_t> frame(64000, 0);
+        ReferencePaintView(frame, view.azimuth, view.elevation, 60, 179, ScreenCenterX, ScreenCenterY, -1,
+                           [](uint8_t shade) { return shade; });
+        benchmark::DoNotOptimize(frame[32160]);
+    }
+}
+BENCHMARK(BM_ReferenceMonoFrame)->Arg(3200)->Arg(65534)->Unit(benchmark::kMicrosecond);
 
 // The same frame of one view over and over: the figure that a learnt picture gives, for comparison.
 void BM_MonoFrameSameView(benchmark::State& state) {

@@ -111,6 +111,8 @@ file(WRITE ${velaro_programs_js}.new
      "window.velaroModelExtensions = [${velaro_model_extensions}];\n")
 configure_file(${velaro_programs_js}.new ${velaro_programs_js} COPYONLY)
 
+include(${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake)
+
 # The page: rebuilt whole each time, so that no file of an earlier build stays behind.
 set(velaro_site ${CMAKE_BINARY_DIR}/site)
 file(GLOB velaro_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/frontends/web/*)
@@ -122,7 +124,7 @@ endforeach()
 add_custom_target(velaro_site ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${velaro_site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${velaro_site}/samples
-  COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_files} ${velaro_programs_js} ${velaro_modules} ${velaro_site}
+  COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_files} ${velaro_programs_js} ${velaro_modules} ${velaro_page_generated} ${velaro_site}
   COMMAND ${CMAKE_COMMAND} -E copy ${velaro_page_samples} ${velaro_site}/samples
   COMMENT "Putting the page together in ${velaro_site}"
   VERBATIM)
@@ -130,3 +132,4 @@ add_dependencies(velaro_site velaro-import)
 foreach(variant ${VELARO_VARIANTS})
   add_dependencies(velaro_site velaro-${variant})
 endforeach()
+add_dependencies(velaro_site ${velaro_page_tools})

@@ -151,15 +151,16 @@ template <typename SpanWriter, typename GroupWriter>
 inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
                              SpanWriter write, GroupWriter group) {
     // Rank the corners by row. With E1, E2, E3 held at 0, 1, 2, the edge opposite corner k is (k + 1) mod 3.
-    const int32_t ys[3] = {y1, y2, y3};
-    int top = 0, bottom = 0;
-    if (y2 < ys[top]) top = 1;
-    if (y3 < ys[top]) top = 2;
-    if (y2 > ys[bottom]) bottom = 1;
-    if (y3 > ys[bottom]) bottom = 2;
-    if (top == bottom) return;  // three corners on one row: every edge is horizontal
+    // (Arithmetic on the comparisons rather than branches: the corners' order changes from one
+    // triangle to the next, so a branch on it would often be guessed wrong.)
+    const int secondAbove = y2 < y1, secondBelow = y2 > y1;
+    const int32_t yHigh = secondAbove ? y2 : y1, yLow = secondBelow ? y2 : y1;
+    const int thirdAbove = y3 < yHigh, thirdBelow = y3 > yLow;
+    const int top = secondAbove + thirdAbove * (2 - secondAbove);
+    const int bottom = secondBelow + thirdBelow * (2 - secondBelow);
+    const int32_t yTop = thirdAbove ? y3 : yHigh, yBottom = thirdBelow ? y3 : yLow;
+    if (yTop == yBottom) return;  // three corners on one row: every edge is horizontal
     const int middle = 3 - top - bottom;
-    const int32_t yTop = ys[top], yBottom = ys[bottom];
 
     // Vertical clipping: rows 0..199 of the extent, nothing when it lies wholly above or below.
     const int32_t ymin = yTop < 0 ? 0 : yTop;
@@ -167,11 +168,11 @@ inline void ScanTriangleRows(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     if (ymin > ScreenHeight - 1 || ymax < 0) return;
 
 #if VELARO_SSE2
-    if (IsSmall(x1) && IsSmall(y1) && IsSmall(x2) && IsSmall(y2) && IsSmall(x3) && IsSmall(y3)) {
+    if (AllSmall(x1, y1, x2, y2, x3, y3)) {
         const SmallEdge edges[3] = {MakeSmallEdge(x1, y1, x2, y2), MakeSmallEdge(x2, y2, x3, y3),
                                     MakeSmallEdge(x3, y3, x1, y1)};
         // The lower edge takes over at the middle row, unless it is horizontal.
-        const int32_t yMiddle = ys[middle];
+        const int32_t yMiddle = y1 + y2 + y3 - yTop - yBottom;
         const int32_t split = yMiddle == yBottom ? yMiddle + 1 : yMiddle;
         ScanSmallTriangle(edges[(middle + 1) % 3], edges[(bottom + 1) % 3], edges[(top + 1) % 3], ymin, ymax,
                           split, group);

@@ -16,7 +16,13 @@ namespace scan {
 // the rounding error is below |q| 2^-24 < 2^24 / |dy| 2^-24 = 1 / |dy|.
 constexpr int32_t SmallLimit = 2048;
 
-inline bool IsSmall(int32_t v) { return v >= -SmallLimit && v <= SmallLimit; }
+// Whether all six lie in -SmallLimit..SmallLimit - 1 (within the limit, one short of it above), with
+// one test: v + SmallLimit, taken without sign, is below 2 SmallLimit (a power of two) exactly for
+// those, and six values are all below a power of two exactly when their bits or'ed together are.
+inline bool AllSmall(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+    const auto lifted = [](int32_t v) { return static_cast<uint32_t>(v) + static_cast<uint32_t>(SmallLimit); };
+    return (lifted(x1) | lifted(y1) | lifted(x2) | lifted(y2) | lifted(x3) | lifted(y3)) < 2u * SmallLimit;
+}
 
 #if VELARO_SSE2
 

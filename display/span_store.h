@@ -139,6 +139,15 @@ __attribute__((always_inline)) inline void StoreRows(uint8_t* frame, int32_t y0,
     _mm_store_si128(reinterpret_cast<__m128i*>(counts), count);
     _mm_store_si128(reinterpret_cast<__m128i*>(masks), mask);
     const __m128i paint = _mm_set1_epi8(static_cast<char>(colour));
+    // Nearly always every drawn row of the group is one block inside the frame: then the rows need
+    // no test each (a row that is not drawn has its empty block at offset 0).
+    const __m128i wide = _mm_or_si128(_mm_cmpgt_epi32(count, _mm_set1_epi32(16)),
+                                      _mm_cmpgt_epi32(first, _mm_set1_epi32(ScreenBytes - 16)));
+    if (_mm_movemask_ps(_mm_castsi128_ps(wide)) == 0) {
+        for (int k = 0; k < rows; ++k)
+            MergeBlock(frame, firsts[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + masks[k])), paint);
+        return;
+    }
     for (int k = 0; k < rows; ++k) {
         const int32_t start = firsts[k], n = counts[k];
         if (n <= 16 && start <= ScreenBytes - 16) {

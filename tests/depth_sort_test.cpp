@@ -208,8 +208,13 @@ TEST_F(DepthSort, RadixPassesGiveTheStableOrder) {
             }
         }
     }
-    const float withNan[] = {1.0f, std::nanf(""), 2.0f};
-    EXPECT_EQ(nullptr, depth_radix::SortPositions(withNan, 3, work.data(), spare.data(), histogram.data()));
+    // A key that is not a number, at each place of nine keys (those read four at a time and the rest).
+    for (int at = 0; at < 9; ++at) {
+        std::vector<float> withNan = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        withNan[at] = std::nanf("");
+        EXPECT_EQ(nullptr, depth_radix::SortPositions(withNan.data(), 9, work.data(), spare.data(), histogram.data()))
+            << at;
+    }
 }
 
 // A sort on tables and storage of its own (as a second thread makes) gives what SortFaces gives.

@@ -28,21 +28,11 @@ protected:
     static uint8_t Pixel(int x, int y) { return BackBuffer[y * 320 + x]; }
 };
 
-// The frame as the reference draws it: the left eye's view around the column five left of the centre
-// on the even cells, the right eye's view around the centre on the odd cells in the shades plus 128.
+// The frame as the reference draws it, for the recorded view and the engine's centre and eye step.
 std::vector<uint8_t> ReferenceFrame(uint8_t background) {
-    const float h = static_cast<float>(EyeStep * 0.25L);
     const ViewRecord view = CurrentView;
-    std::vector<uint8_t> frame(64000, background);
-    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(view.azimuth) - h),
-                       static_cast<float>(static_cast<long double>(view.elevation) + h), view.distance,
-                       view.focalLength, static_cast<int16_t>(ScreenCenterX - 5), ScreenCenterY, 0,
-                       [](uint8_t shade) { return shade; });
-    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(view.azimuth) + h),
-                       static_cast<float>(static_cast<long double>(view.elevation) - h), view.distance,
-                       view.focalLength, ScreenCenterX, ScreenCenterY, 1,
-                       [](uint8_t shade) { return static_cast<uint8_t>(shade + 128); });
-    return frame;
+    return ReferenceStereoFrame(view.azimuth, view.elevation, view.distance, view.focalLength, EyeStep, ScreenCenterX,
+                                ScreenCenterY, background);
 }
 
 TEST_F(StereoFrame, NoFacesShowsTheBackground) {

@@ -10,8 +10,8 @@ extern float FaceDepth[];
 // the order, ties included, is exactly what the middle-pivot quicksort leaves.
 void SortFaces();
 
-// Room on both sides of DepthSortStorage::keys, so that the scans may look at four keys at once near
-// the ends of a range.
+// Room on both sides of DepthSortStorage::keys and ::entries, so that the scans may look at four keys
+// at once near the ends of a range.
 constexpr int DepthSortPad = 4;
 
 // The ranks of one repeated key in the radix order.
@@ -22,10 +22,12 @@ struct DepthSortRun {
 // The working storage of one sort, for up to `capacity` faces: each thread that sorts has its own.
 struct DepthSortStorage {
     float* keys;            // DepthSortPad + capacity + DepthSortPad: the keys as the quicksort moves them
+    int32_t* entries;       // DepthSortPad + capacity + DepthSortPad: rank and place, as the quicksort of
+                            // the repeated keys moves them
     uint64_t* work;         // capacity: the radix entries
     uint64_t* spare;        // capacity
     uint16_t* faces;        // capacity: face numbers set aside
-    float* tiedKeys;        // capacity / 2 + 1: the repeated key values
+    uint32_t* tiedRanks;    // capacity / 2 + 1: the ranks of the repeated keys
     DepthSortRun* tiedRuns;  // capacity / 2 + 1
     uint32_t* histogram;    // the radix counts
     int capacity;

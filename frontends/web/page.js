@@ -4,6 +4,9 @@
 const $ = (id) => document.getElementById(id);
 const stage = $('stage');
 const consoleView = $('console');
+// The console under the picture (console_view.js): the page's own lines and the program's output;
+// a long session keeps the last few thousand lines.
+const consoleLines = makeConsoleView(consoleView, 4000);
 let frame = $('run');
 let chosenFile = null;  // { name, files: [{ name, bytes }] } (dropped_files.js) or null for the box scene
 let running = false;
@@ -35,17 +38,16 @@ for (const id of ['program', 'fit', ...pageChoices]) {
   if (query.has(id) && !(id === 'program' && unknownProgram !== null)) $(id).value = query.get(id);
 }
 
-function say(text, kind) {
-  const line = document.createElement('span');
-  if (kind) line.className = kind;
-  line.textContent = text + '\n';
-  consoleView.appendChild(line);
-  // A long session keeps the last few thousand lines.
-  while (consoleView.childNodes.length > 4000) consoleView.removeChild(consoleView.firstChild);
-  consoleView.scrollTop = consoleView.scrollHeight;
-}
+function say(text, kind) { consoleLines.line(text, kind); }
 
 function setStatus(text) { $('status').textContent = text; }
+
+// A run that has ended: its last picture stays in the frame, with a button that starts again.
+function showEnded(status) {
+  setStatus(status);
+  $('again').hidden = false;
+  $('again').focus();
+}
 
 // The frame: the largest rectangle of the picture's shape (320 x 200, square pixels) the stage
 // holds, in whole CSS pixels.
@@ -72,6 +74,7 @@ function argumentsOfRun() {
 
 // A run: a new frame, which loads the program and runs it with the current choices.
 function startRun() {
+  $('again').hidden = true;
   const fresh = document.createElement('iframe');
   fresh.id = 'run';
   fresh.title = 'the viewer';
@@ -118,7 +121,7 @@ window.addEventListener('message', (event) => {
       frame.focus();
       frame.contentWindow.postMessage({ type: 'focus' }, location.origin);
       break;
-    case 'print': say(m.text); break;
+    case 'output': consoleLines.write(m.text); break;
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;
     case 'dragging': stage.classList.add('dragging'); break;
@@ -129,7 +132,8 @@ window.addEventListener('message', (event) => {
         importStopped();
         break;
       }
-      setStatus('ended (exit code ' + m.code + '): click the picture to start again');
+      say('velaro-' + frame.dataset.program + ' ended (exit code ' + m.code + ').', 'ended');
+      showEnded('ended');
       break;
     case 'crash':
       if (!running) break;
@@ -140,7 +144,7 @@ window.addEventListener('message', (event) => {
         chosenFile = null;
         startRun();
       } else {
-        setStatus('stopped: click the picture to start again');
+        showEnded('stopped');
       }
       break;
   }
@@ -170,6 +174,7 @@ $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
 $('stop').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'stop' }, location.origin);
 });
+$('again').addEventListener('click', (e) => { e.stopPropagation(); startRun(); });
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
 });

@@ -4,6 +4,7 @@
 const canvas = document.getElementById('canvas');
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 let runtime = null;
+let sendOutput = () => {};  // sends the standard output held back (terminalOutput)
 
 function post(type, more) {
   parent.postMessage(Object.assign({ type }, more), location.origin);
@@ -37,6 +38,77 @@ function sendPicture(path) {
   }
 }
 
+// The program's standard output as a terminal gets it: every byte as it is written, not only whole
+// lines (the console's line so far, the reader's percentage rewritten in place after a carriage
+// return), sent to the page in pieces; the page's console shows them as a terminal does. A line
+// "Saved the picture as PATH" sends that picture. Returns the function that sends what is held.
+function terminalOutput(module) {
+  const tty = module.FS.getStream(1).tty;
+  const decoder = new TextDecoder();
+  let held = [];
+  let line = [];
+  let timer = null;
+  const send = () => {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+    if (held.length === 0) return;
+    post('output', { text: decoder.decode(new Uint8Array(held), { stream: true }) });
+    held = [];
+  };
+  const endOfLine = () => {
+    const text = new TextDecoder().decode(new Uint8Array(line));
+    line = [];
+    const saved = 'Saved the picture as ';
+    const at = text.lastIndexOf(saved);
+    if (at >= 0) {
+      send();
+      sendPicture(text.slice(at + saved.length));
+    }
+  };
+  tty.ops = {
+    put_char: (unused, byte) => {
+      if (byte === null || byte === 0) return;
+      held.push(byte);
+      // The line's last stretch since a carriage return is all a saved picture's line needs.
+      if (byte === 10) endOfLine();
+      else if (byte === 13) line = [];
+      else line.push(byte);
+      // Sent when the program gives the browser its turn, or when much is held.
+      if (held.length >= 65536) send();
+      else if (timer === null) timer = setTimeout(send, 0);
+    },
+    flush: send,
+  };
+  return send;
+}
+
+// The last picture stays when the program ends. Escape ends it by closing the display, which
+// leaves the canvas blank and then sizes it to nothing, so the picture is copied as Escape goes down
+// (before the program sees the key) into a canvas of its own, which takes the canvas's place once
+// the program has ended. The drawing buffer is kept between frames (preserveDrawingBuffer) so that
+// it can be copied then.
+const lastPicture = document.createElement('canvas');
+lastPicture.id = 'last-picture';
+let pictureCopied = false;
+function keepLastPicture() {
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (type, attributes) =>
+    getContext(type, /webgl/.test(type) ? Object.assign({}, attributes, { preserveDrawingBuffer: true }) : attributes);
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || canvas.width === 0 || canvas.height === 0) return;
+    lastPicture.width = canvas.width;
+    lastPicture.height = canvas.height;
+    lastPicture.getContext('2d').drawImage(canvas, 0, 0);
+    pictureCopied = true;
+  }, true);
+}
+keepLastPicture();
+function showLastPicture() {
+  if (!pictureCopied || lastPicture.isConnected) return;
+  canvas.before(lastPicture);
+  canvas.style.display = 'none';
+}
+
 async function start(message) {
   // Only a program of this page's list (programs.js) is started: another name is an error.
   const program = window.velaroPrograms.find((entry) => entry.name === message.program);
@@ -55,22 +127,29 @@ async function start(message) {
     arguments: message.args,
     // The end of the input: a file prompt without a file name gives the box scene.
     stdin: () => null,
-    print: (text) => {
-      post('print', { text });
-      const saved = 'Saved the picture as ';
-      if (text.startsWith(saved)) sendPicture(text.slice(saved.length));
+    // Standard error stays line by line; what standard output holds goes first, as written.
+    printErr: (text) => {
+      sendOutput();
+      post('printErr', { text });
     },
-    printErr: (text) => post('printErr', { text }),
     preRun: [(module) => {
       runtime = module;
       module.FS.mkdir('/work');
       for (const file of message.files) module.FS.writeFile('/work/' + file.name, new Uint8Array(file.bytes));
       module.FS.chdir('/work');
     }],
+    onRuntimeInitialized: () => { sendOutput = terminalOutput(runtime); },
     // An import stopped (Escape, the page's Stop button) ends the viewer as Escape does; the page
     // then shows the box scene and says why.
-    onExit: (code) => post('exit', { code, importStopped: Boolean(runtime && runtime.velaroImportStopped) }),
-    onAbort: (what) => post('crash', { what: inWords(what) }),
+    onExit: (code) => {
+      sendOutput();
+      showLastPicture();
+      post('exit', { code, importStopped: Boolean(runtime && runtime.velaroImportStopped) });
+    },
+    onAbort: (what) => {
+      sendOutput();
+      post('crash', { what: inWords(what) });
+    },
   }).then(() => post('started', {}), (e) => post('crash', { what: inWords(e) }));
   canvas.focus();
 }

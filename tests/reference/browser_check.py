@@ -15,6 +15,7 @@ import hashlib
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -257,6 +258,11 @@ GESTURES = [
     # A C++ exception that nothing catches reaches the page as a bare number: the page says it in words.
     {"name": "exception-in-words", "drop": ["torus.obj"], "crash": "throw 4605240", "says": "a C++ exception",
      "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
+    # Samples taken from the page's menu: one for the ASCII reader, one for the importer.
+    {"name": "sample-menu-icosphere", "sample": "icosphere.asc", "steps": [("press", "left", 60, 60), ("release", "left", 60, 60)],
+     "script": "mouse 60 60 1\nmouse 60 60\n", "file": "icosphere.asc"},
+    {"name": "sample-menu-torus-ply", "sample": "torus.ply", "steps": [("key", "ArrowUp")],
+     "script": "key up\n", "file": "torus.ply"},
     {"name": "mono-keys", "program": "mono", "steps": [("move", None, 10, 10), ("key", "ArrowRight"), ("key", "End")],
      "script": "mouse 10 10\nkey right\nkey end\n"},
 ]
@@ -314,6 +320,8 @@ def run_gesture(browser, base, gesture, native, downloads, work):
         drop_files(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
         if not gesture.get("crash") and not folder_holds(browser, gesture["drop"]):
             return False
+    if "sample" in gesture:
+        choose_sample(browser, gesture["sample"])
     if gesture.get("crash"):
         browser.evaluate("""(() => {
             const frame = document.getElementById('run');
@@ -464,6 +472,162 @@ def unknown_program_check(browser, base):
     return ok
 
 
+# The console view (console_view.js) as a terminal shows text: pieces as a program writes them, and
+# the lines they leave. A line rewritten after "\r" shows once; "ESC [ K" cuts it at the cursor.
+CONSOLE_CASES = [
+    ("a line shown as it stood, then finished", ["\rLoading : ", "\rLoading : TORUS.OBJ\n"], ["Loading : TORUS.OBJ"]),
+    ("the percentage in place, erased, then a line", ["\r87.7 %", "\r59.9 %", "\r 0.0 %", "\r\x1b[K", "MESH (0)\n"],
+     ["MESH (0)"]),
+    ("an escape cut between two pieces", ["\r100.0 %", "\r\x1b", "[KReady.\n"], ["Ready."]),
+    ("a shorter text over a longer one keeps its rest", ["\r100.0 %", "\rReady.\n"], ["Ready.%"]),
+    ("empty lines stay", ["Build the palette", "\rBuild the palette\n", "\n", "x\n"], ["Build the palette", "", "x"]),
+    ("a line of the page's own after an open one", ["\r 50.0 %", ("line", "stopped")], [" 50.0 %", "stopped"]),
+]
+
+
+def console_check(browser, base, native, work):
+    """The console's view of text against CONSOLE_CASES, and the page's console after a dropped
+    samples/torus.obj: the lines after the run's command are the lines the native program prints for
+    the same file (to a pipe, whole lines only), each once."""
+    ok = True
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    for name, pieces, expected in CONSOLE_CASES:
+        got = browser.evaluate("""((pieces) => {
+            const pre = document.createElement('pre');
+            const view = makeConsoleView(pre, 100);
+            for (const piece of pieces) typeof piece === 'string' ? view.write(piece) : view.line(piece[1], 'error');
+            return Array.from(pre.childNodes, (node) => node.textContent.replace(/\\n$/, ''));
+        })(%s)""" % json.dumps(pieces))
+        if got != expected:
+            print("page: console %r: %r, not %r" % (name, got, expected))
+            ok = False
+    folder = os.path.join(work, "console")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(ROOT, "samples", "torus.obj"), folder)
+    with open(os.path.join(folder, "none.script"), "w") as f:
+        f.write("mouse 0 0\n")
+    printed = subprocess.run([os.path.join(native, "velaro-stereo"), "--script", "none.script", "torus.obj"], cwd=folder,
+                             stdout=subprocess.PIPE, check=True).stdout.decode().splitlines()
+    drop_files(browser, ["torus.obj"], "torus.obj")
+    lines_after = """(() => {
+        const lines = document.getElementById('console').textContent.split('\\n');
+        return lines.slice(lines.lastIndexOf('velaro-stereo torus.obj') + 1, -1);
+    })()"""
+    browser.wait_for("%s.length >= %d" % (lines_after, len(printed)), "the console's lines of torus.obj")
+    shown = browser.evaluate(lines_after)
+    if shown != printed:
+        print("page: the console after dropping torus.obj shows %r, the program prints %r" % (shown, printed))
+        ok = False
+    print("page: %-22s %s" % ("console", "each line once, as printed" if ok else "DIFFERS"))
+    return ok
+
+
+def about_check(browser, base, native):
+    """The page's text beside the picture, for each program, against what the native program says in
+    its --help: the same formats (every extension of its opening paragraph), the same window keys
+    (every Fn), its own keys (the eye step) only where it has them, and the glasses by their names;
+    that files stay on the user's machine, and a README that the link reaches."""
+    ok = True
+    for program in ("stereo", "mono"):
+        browser.navigate(base + "/index.html?program=" + program)
+        browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+        browser.wait_for("document.getElementById('controls').textContent !== ''", "the controls of velaro-" + program)
+        page = browser.evaluate("""({ text: document.getElementById('about').innerText,
+                                     controls: document.getElementById('controls').textContent,
+                                     formats: document.getElementById('formats').textContent })""")
+        usage = subprocess.run([os.path.join(native, "velaro-" + program), "--help"], stdout=subprocess.PIPE,
+                               check=True).stdout.decode()
+        opening = usage.split("\n\n")[0]
+        missing = [e for e in re.findall(r"(?<![\w.])\.[a-z0-9]+\b", opening) if e not in page["formats"].split(" ") and
+                   "(" + e not in page["formats"] and e + ")" not in page["formats"]]
+        controls = usage[usage.index("Controls:"):]
+        keys = lambda text: sorted(set(re.findall(r"\bF\d+\b", text)))
+        problems = []
+        if missing:
+            problems.append("formats missing: %s" % missing)
+        if keys(controls) != keys(page["controls"]):
+            problems.append("function keys %s, --help has %s" % (keys(page["controls"]), keys(controls)))
+        if ("eye step" in controls) != ("eye step" in page["controls"]):
+            problems.append("the eye step keys %s" % ("missing" if "eye step" in controls else "listed"))
+        for words in ("red/green glasses", "Red-cyan", "red-blue", "Escape", "left button", "nothing is uploaded"):
+            if words not in page["text"]:
+                problems.append("no %r" % words)
+        for problem in problems:
+            print("page: the text of velaro-%s: %s" % (program, problem))
+        ok = ok and not problems
+    # On a narrow screen the page stacks the picture, the messages and the text and stays as wide as
+    # the screen.
+    browser.call("Emulation.setDeviceMetricsOverride", width=400, height=800, deviceScaleFactor=0, mobile=False)
+    try:
+        browser.wait_for("document.getElementById('stage').getBoundingClientRect().width <= 400", "the narrow layout")
+        narrow = browser.evaluate("""(() => {
+            const box = (id) => document.getElementById(id).getBoundingClientRect();
+            return { wide: document.documentElement.scrollWidth,
+                     stacked: box('under').top >= box('stage').bottom && box('about').top >= box('console').bottom };
+        })()""")
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride")
+    if narrow["wide"] > 400 or not narrow["stacked"]:
+        print("page: 400 pixels wide, the page is %d wide%s" % (narrow["wide"], "" if narrow["stacked"] else ", not stacked"))
+        ok = False
+    readme = browser.evaluate("""fetch(document.querySelector('#about a[href*="README"]').href)
+                                 .then((r) => r.ok ? r.text() : 'HTTP ' + r.status)""")
+    if not readme.startswith(open(os.path.join(ROOT, "README.md")).readline()):
+        print("page: the README link gives %r" % readme[:80])
+        ok = False
+    print("page: %-22s %s" % ("about", "formats, keys and glasses as the programs say" if ok else "DIFFERS"))
+    return ok
+
+
+def escape_check(browser, base):
+    """Escape ends the run: the frame keeps its last picture (the same pixels as before the key, not
+    a black frame), the page offers Start again, the state stays one line; the button starts a run."""
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
+                            " return [f.left, f.top, f.width, f.height]; })()")
+    clip = {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}
+    settle(browser, clip)
+    before = browser.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+    header = browser.evaluate("document.querySelector('header').getBoundingClientRect().height")
+    press_key(browser, "Escape")
+    browser.wait_for("document.getElementById('status').textContent === 'ended' && "
+                     "!document.getElementById('again').hidden", "the end of the run")
+    settle(browser, clip)
+    after = browser.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+    facts = browser.evaluate("""(() => {
+        const last = document.getElementById('run').contentDocument.getElementById('last-picture');
+        let lit = 0;
+        if (last) {
+            const data = last.getContext('2d').getImageData(0, 0, last.width, last.height).data;
+            for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit += 1;
+        }
+        const status = document.getElementById('status');
+        const again = document.getElementById('again').getBoundingClientRect();
+        return { lit, header: document.querySelector('header').getBoundingClientRect().height,
+                 statusFits: status.scrollWidth <= status.clientWidth && status.getClientRects().length === 1,
+                 button: again.width > 0 && again.height > 0 };
+    })()""")
+    problems = []
+    if facts["lit"] == 0:
+        problems.append("the frame is black")
+    if after != before:
+        problems.append("the frame does not show the picture it showed before Escape")
+    if not facts["button"]:
+        problems.append("no Start again button")
+    if not facts["statusFits"] or facts["header"] != header:
+        problems.append("the state does not keep to its line")
+    if not problems:
+        browser.evaluate("document.getElementById('again').click()")
+        browser.wait_for("document.getElementById('status').textContent === 'box scene' && "
+                         "document.getElementById('again').hidden", "the box scene after Start again")
+    for problem in problems:
+        print("page: after Escape %s" % problem)
+    print("page: %-22s %s" % ("escape", "last picture and Start again" if not problems else "FAILED"))
+    return not problems
+
+
 def new_program_check(browser, base, native, downloads, work, name, twin):
     """Program NAME, a copy of TWIN's folder, is in the page's list with its own entry and runs there
     as the native TWIN does."""
@@ -514,6 +678,9 @@ def scripted_picture(native, program, gesture, work):
         for name in gesture["drop"]:
             shutil.copy(source_file(name), folder)
         args.append(gesture.get("model", gesture["drop"][0]))
+    elif "file" in gesture:
+        shutil.copy(source_file(gesture["file"]), folder)
+        args.append(gesture["file"])
     subprocess.run(args, cwd=folder, input=b"\n", stdout=subprocess.DEVNULL, check=True)
     return os.path.join(folder, "expected.png")
 
@@ -590,6 +757,19 @@ def folder_holds(browser, names):
     return True
 
 
+def choose_sample(browser, name):
+    """Opens a sample from the page's menu, as a person picks it there."""
+    offered = browser.evaluate("Array.from(document.getElementById('sample').options, (o) => o.value)")
+    if name not in offered:
+        raise RuntimeError("the page's menu of samples %s has no %s" % (offered, name))
+    browser.evaluate("""(() => {
+        const menu = document.getElementById('sample');
+        menu.value = %s;
+        menu.dispatchEvent(new Event('change'));
+    })()""" % json.dumps(name))
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(name), "the sample " + name)
+
+
 def take_screenshots(browser, base, folder):
     os.makedirs(folder, exist_ok=True)
     browser.navigate(base + "/index.html")
@@ -662,6 +842,9 @@ def main():
                 ok = run_gesture(browser, base, gesture, options.native, downloads, work) and ok
             if not options.reference_only and not options.new_program:
                 ok = unknown_program_check(browser, base) and ok
+                ok = console_check(browser, base, options.native, work) and ok
+                ok = about_check(browser, base, options.native) and ok
+                ok = escape_check(browser, base) and ok
                 for stop in ("escape-in-picture", "escape-on-page", "stop-button"):
                     ok = endless_import_check(browser, base, stop) and ok
             if options.screenshots:

@@ -78,3 +78,19 @@ inline void ReferencePaintView(std::vector<uint8_t>& frame, float azimuth, float
         PaintReference(frame, ReferenceSpans(a.x, a.y, b.x, b.y, c.x, c.y), paint(face.colour), parity);
     }
 }
+
+// The two-eye frame as the reference draws it: the left eye's view (azimuth less and elevation plus a
+// quarter degree per eye step) around the column five left of the centre on the even cells, the right
+// eye's view around the centre on the odd cells in the shades plus 128, over the background.
+inline std::vector<uint8_t> ReferenceStereoFrame(float azimuth, float elevation, float distance, float focal,
+                                                 int16_t eyeStep, int16_t cx, int16_t cy, uint8_t background) {
+    const float h = static_cast<float>(eyeStep * 0.25L);
+    std::vector<uint8_t> frame(64000, background);
+    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(azimuth) - h),
+                       static_cast<float>(static_cast<long double>(elevation) + h), distance, focal,
+                       static_cast<int16_t>(cx - 5), cy, 0, [](uint8_t shade) { return shade; });
+    ReferencePaintView(frame, static_cast<float>(static_cast<long double>(azimuth) + h),
+                       static_cast<float>(static_cast<long double>(elevation) - h), distance, focal, cx, cy, 1,
+                       [](uint8_t shade) { return static_cast<uint8_t>(shade + 128); });
+    return frame;
+}
