@@ -200,8 +200,10 @@ TEST(ImporterConfinement, TheModelsPathIsNamedAtMostTwiceOnEachSide) {
             // Starting a program names the path among its arguments, which opens nothing.
             if (line.find(" execve(") != std::string::npos) continue;
             // Asking where an open descriptor leads (the path the up-axis store knows the file by)
-            // gets the path back without naming it.
-            if (line.find(" readlink(\"/proc/self/fd/") != std::string::npos) continue;
+            // gets the path back without naming it (ARM64 has readlinkat only).
+            if (line.find(" readlink(\"/proc/self/fd/") != std::string::npos ||
+                line.find(" readlinkat(AT_FDCWD, \"/proc/self/fd/") != std::string::npos)
+                continue;
             if (line.find("\"" + path + "\"") != std::string::npos) ++named[pid];
         }
         ASSERT_FALSE(viewer.empty()) << sample;
