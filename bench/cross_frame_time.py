@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Frame time of the same run natively, under qemu-user (the ARM64 build) and in headless Chromium
-# (the web build), and the page's size and load time.
+# (the web build), and the page's figures: what the default page loads (gzipped) and the time to its
+# first picture, each printed with its goal.
 #   bench/cross_frame_time.py NATIVE_BUILD [--arm64 BUILD] [--site DIR] [--frames N] [--runs R]
 # A frame is one mouse event of a script that turns the mesh (each gives a projection, a depth sort
 # and a redraw); the frame time is the difference between a run of N frames and a run of none, over
@@ -63,6 +64,7 @@ def main():
         print("%-14s %-24s %14s %22s" % ("program", "where", "ms per frame", "ms for a run of none"))
         for program, label, frame, empty in results:
             print("%-14s %-24s %14.3f %22.1f" % (program, label, frame, empty))
+        frame_goal(results)
         if options.site:
             page_figures(options, work)
     finally:
@@ -103,6 +105,20 @@ def time_browser(options, work, program):
     return with_browser(options, work, action)
 
 
+GOAL_PAGE_GZIPPED_MB = 1.5  # the default page, everything it loads, gzipped
+GOAL_FIRST_PICTURE_MS = 300  # a first visit from 127.0.0.1 with the cache off
+GOAL_FRAME_RATIO = 2.0       # a stereo frame in Chromium against the native one
+
+
+def frame_goal(results):
+    """The stereo frame in Chromium against the native one, with its goal."""
+    times = dict(((program, label), frame) for program, label, frame, _ in results)
+    native, browser = times.get(("velaro-stereo", "native x86-64")), times.get(("velaro-stereo", "browser (Chromium)"))
+    if native and browser:
+        print("stereo frame: Chromium %.3f ms against native %.3f ms: %.1f x (goal at most %.0f x)"
+              % (browser, native, browser / native, GOAL_FRAME_RATIO))
+
+
 def page_figures(options, work):
     total = raw = 0
     for name in sorted(os.listdir(options.site)):
@@ -111,24 +127,36 @@ def page_figures(options, work):
             data = open(path, "rb").read()
             raw += len(data)
             total += len(gzip.compress(data, 9))
-    print("page: %.1f MB (%.1f MB gzipped) for both programs and the page's files" % (raw / 1e6, total / 1e6))
-    for name in ("velaro-stereo.wasm", "velaro-stereo.js"):
-        data = open(os.path.join(options.site, name), "rb").read()
-        print("  %s: %.2f MB (%.2f MB gzipped)" % (name, len(data) / 1e6, len(gzip.compress(data, 9)) / 1e6))
+    print("site: %.1f MB (%.1f MB gzipped): every program, the importer's module and the page's files"
+          % (raw / 1e6, total / 1e6))
 
     def action(browser, base):
-        times = []
+        times, loaded = [], set()
         for _ in range(options.runs):
-            # A fresh load each time, from 127.0.0.1, with the browser's cache off.
+            # A fresh load each time, from 127.0.0.1, with the browser's cache off. The run's start
+            # is posted once the program first gives the browser its turn, after its first picture.
             browser.call("Network.enable")
             browser.call("Network.setCacheDisabled", cacheDisabled=True)
             browser.navigate(base + "/index.html")
             browser.wait_for("window.velaroFirstStart !== undefined", "the first run")
             times.append(browser.evaluate("window.velaroFirstStart"))
-        return times
-    times = with_browser(options, work, action)
-    print("page load to velaro-stereo running on the box scene: median %.0f ms (%s)"
-          % (statistics.median(times), ", ".join("%.0f" % t for t in times)))
+            for event in browser.events:
+                if event.get("method") == "Network.requestWillBeSent":
+                    url = event["params"]["request"]["url"]
+                    if url.startswith(base + "/"):
+                        loaded.add(url[len(base) + 1:].split("?")[0])
+        return times, loaded
+    times, loaded = with_browser(options, work, action)
+    sizes = [(name, os.path.getsize(os.path.join(options.site, name)),
+              len(gzip.compress(open(os.path.join(options.site, name), "rb").read(), 9)))
+             for name in sorted(loaded) if os.path.isfile(os.path.join(options.site, name))]
+    print("default page: %d files, %.2f MB (%.2f MB gzipped; goal at most %.1f MB gzipped)"
+          % (len(sizes), sum(s for _, s, _ in sizes) / 1e6, sum(g for _, _, g in sizes) / 1e6, GOAL_PAGE_GZIPPED_MB))
+    for name, size, zipped in sizes:
+        if size > 100000:
+            print("  %s: %.2f MB (%.2f MB gzipped)" % (name, size / 1e6, zipped / 1e6))
+    print("first picture: median %.0f ms (%s; goal at most %d ms)"
+          % (statistics.median(times), ", ".join("%.0f" % t for t in times), GOAL_FIRST_PICTURE_MS))
 
 
 if __name__ == "__main__":

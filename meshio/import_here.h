@@ -1,6 +1,6 @@
-// Where the import's work runs when no importer program is handed the file: in the forked child
-// itself (the page, which has no programs), or nowhere (a desktop, where the program always runs it,
-// so that the viewer links none of the readers' libraries and starts without them).
+// Where the import's work runs when no importer program is handed the file: nowhere, as the
+// importer's program (the desktop) or its module in a worker (the page) always runs it, so that the
+// viewer links none of the readers' libraries and starts without them.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,6 @@
-// The browser has no programs to start: the page imports in its frame (isolated_web.cpp).
+// The importer's module in the browser: the viewer's module starts it in a Web Worker of its own
+// (isolated_web.cpp, frontends/web/import_worker.js), which hands it the model's folder.
 #include "sandbox/importer_process.h"
 
-std::string ImporterProgram() { return ""; }
+// The module's name: import_worker.js loads velaro-import.js beside the page.
+std::string ImporterProgram() { return "velaro-import"; }

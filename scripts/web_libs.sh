@@ -12,7 +12,7 @@ export NODE_PATH=/usr/share/nodejs
 
 # The recipe: the emscripten version and the recipe's number (raised with every change of how the
 # libraries are built below) name the prefix, so a change builds afresh beside the old one.
-recipe_number=1
+recipe_number=2
 recipe="$(emcc --version | head -1; echo "$recipe_number")"
 key="$(printf '%s\n' "$recipe" | sha256sum | cut -c1-12)"
 prefix="$cache/prefix-$key"
@@ -94,6 +94,8 @@ fi
 
 if ! done_already assimp; then
 step "assimp ($(basename "$assimp_src")), importers only"
+# Its readers throw and catch C++ exceptions in their ordinary course (glTF's binary form among
+# them): built with exception catching, as the importer's module is linked.
 # Debian's package takes utf8cpp and stb_image from their own packages: the same headers here.
 cp -r /usr/include/utf8cpp/. "$prefix/include/"
 cp -r /usr/include/stb "$prefix/include/"
@@ -105,7 +107,7 @@ cp -r "$assimp_src" "$work/assimp-src"
 (emcmake cmake -S "$work/assimp-src" -B "$work/assimp" "${cmake_common[@]}" -DASSIMP_BUILD_TESTS=OFF \
    -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_DOCS=OFF -DASSIMP_BUILD_ZLIB=OFF \
    -DASSIMP_NO_EXPORT=ON -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF \
-   "-DCMAKE_CXX_FLAGS=$flags -I$prefix/include" "-DCMAKE_C_FLAGS=$flags -I$prefix/include" \
+   "-DCMAKE_CXX_FLAGS=$flags -fexceptions -I$prefix/include" "-DCMAKE_C_FLAGS=$flags -I$prefix/include" \
    && cmake --build "$work/assimp" -j"$jobs" && cmake --install "$work/assimp") >>"$log" 2>&1
 built assimp
 fi

@@ -8,7 +8,7 @@ const consoleView = $('console');
 // a long session keeps the last few thousand lines.
 const consoleLines = makeConsoleView(consoleView, 4000);
 let frame = $('run');
-let chosenFile = null;  // { name, bytes } or null for the box scene
+let chosenFile = null;  // { name, files: [{ name, bytes }] } (dropped_files.js) or null for the box scene
 let running = false;
 
 // The page's choices that only some programs take: a list #ID in a label marked data-choice="ID",
@@ -109,7 +109,7 @@ window.addEventListener('message', (event) => {
   const m = event.data;
   switch (m.type) {
     case 'ready': {
-      const files = chosenFile ? [{ name: chosenFile.name, bytes: chosenFile.bytes }] : [];
+      const files = chosenFile ? chosenFile.files : [];
       frame.contentWindow.postMessage({ type: 'start', program: frame.dataset.program,
                                         args: JSON.parse(frame.dataset.args), files }, location.origin);
       break;
@@ -125,9 +125,13 @@ window.addEventListener('message', (event) => {
     case 'printErr': say(m.text, 'error'); break;
     case 'picture': download(m.name, m.bytes); break;
     case 'dragging': stage.classList.add('dragging'); break;
-    case 'dropped': stage.classList.remove('dragging'); useFile(m.file); break;
+    case 'dropped': stage.classList.remove('dragging'); useFiles(m.files); break;
     case 'exit':
       running = false;
+      if (m.importStopped && chosenFile) {
+        importStopped();
+        break;
+      }
       say('velaro-' + frame.dataset.program + ' ended (exit code ' + m.code + ').', 'ended');
       showEnded('ended');
       break;
@@ -146,24 +150,44 @@ window.addEventListener('message', (event) => {
   }
 });
 
-async function useFile(file) {
-  chosenFile = { name: file.name.replace(/[\/\s]/g, '_'), bytes: await file.arrayBuffer() };
+// An import stopped by Escape or the Stop button: the box scene, and why.
+function importStopped() {
+  say('The import of ' + chosenFile.name + ' was stopped; the box scene instead.', 'error');
+  chosenFile = null;
   startRun();
 }
 
-$('file').addEventListener('change', (e) => { if (e.target.files.length) useFile(e.target.files[0]); e.target.value = ''; });
+// Several files (a drop, a choice, a folder) go side by side into the run's folder; the model of
+// them is opened, and the console says which when there was a choice.
+async function useFiles(fileList) {
+  if (fileList.length === 0) return;
+  const { model, files, notes } = await filesForRun(fileList);
+  for (const note of notes) say(note);
+  chosenFile = { name: model, files };
+  startRun();
+}
+
+for (const id of ['file', 'folder']) {
+  $(id).addEventListener('change', (e) => { useFiles(Array.from(e.target.files)); e.target.value = ''; });
+}
 $('box').addEventListener('click', () => { chosenFile = null; startRun(); });
+$('stop').addEventListener('click', () => {
+  if (running) frame.contentWindow.postMessage({ type: 'stop' }, location.origin);
+});
 $('again').addEventListener('click', (e) => { e.stopPropagation(); startRun(); });
 $('save').addEventListener('click', () => {
   if (running) frame.contentWindow.postMessage({ type: 'save' }, location.origin);
 });
 for (const id of ['program', 'fit', ...pageChoices]) $(id).addEventListener('change', startRun);
 stage.addEventListener('click', () => { if (!running) startRun(); });
-// F12 also when the page around the picture has the focus.
+// F12 also when the page around the picture has the focus, and Escape, which there stops an import
+// (in the picture it is the viewer's own key).
 document.addEventListener('keydown', (e) => {
   if (e.key === 'F12' && running) {
     e.preventDefault();
     frame.contentWindow.postMessage({ type: 'save' }, location.origin);
+  } else if (e.key === 'Escape' && running) {
+    frame.contentWindow.postMessage({ type: 'stop' }, location.origin);
   }
 });
 
@@ -173,7 +197,7 @@ document.addEventListener('dragleave', () => stage.classList.remove('dragging'))
 document.addEventListener('drop', (e) => {
   e.preventDefault();
   stage.classList.remove('dragging');
-  if (e.dataTransfer.files.length) useFile(e.dataTransfer.files[0]);
+  droppedFiles(e.dataTransfer).then(useFiles);
 });
 
 // A program the address names but this page does not have is said, and nothing is started: another

@@ -10,6 +10,14 @@ function post(type, more) {
   parent.postMessage(Object.assign({ type }, more), location.origin);
 }
 
+// What went wrong, in words: a C++ exception nothing caught reaches the page as its bare address
+// ("Uncaught 4605240"), which says nothing to a person.
+function inWords(what) {
+  const text = String(what && what.message !== undefined ? what.message : what);
+  if (/^(Uncaught )?(exception )?\d+$/i.test(text.trim())) return 'an error inside the program that it did not handle (a C++ exception)';
+  return text;
+}
+
 function loadScript(src) {
   return new Promise((resolve, reject) => {
     const script = document.createElement('script');
@@ -131,39 +139,52 @@ async function start(message) {
       module.FS.chdir('/work');
     }],
     onRuntimeInitialized: () => { sendOutput = terminalOutput(runtime); },
+    // An import stopped (Escape, the page's Stop button) ends the viewer as Escape does; the page
+    // then shows the box scene and says why.
     onExit: (code) => {
       sendOutput();
       showLastPicture();
-      post('exit', { code });
+      post('exit', { code, importStopped: Boolean(runtime && runtime.velaroImportStopped) });
     },
     onAbort: (what) => {
       sendOutput();
-      post('crash', { what: String(what) });
+      post('crash', { what: inWords(what) });
     },
-  }).then(() => post('started', {}), (e) => post('crash', { what: String(e) }));
+  }).then(() => post('started', {}), (e) => post('crash', { what: inWords(e) }));
   canvas.focus();
 }
 
-// F12 from the page's button: the key as the keyboard would send it.
-function pressF12() {
+// The page's Stop button, and Escape pressed on the page around the picture: while an import runs
+// (sandbox/isolated_web.cpp), Escape as the viewer's keyboard sends it, which stops the import as
+// it does on the desktop; without an import it does nothing.
+function stopImport() {
+  if (runtime && runtime.velaroImport) pressKey('Escape', 'Escape', 27);
+}
+
+// A key pressed for the page's buttons, as the keyboard would send it.
+function pressKey(key, code, keyCode) {
   for (const type of ['keydown', 'keyup']) {
-    window.dispatchEvent(new KeyboardEvent(type, { key: 'F12', code: 'F12', keyCode: 123, which: 123, bubbles: true }));
+    window.dispatchEvent(new KeyboardEvent(type, { key, code, keyCode, which: keyCode, bubbles: true }));
   }
 }
 
-// A file dropped on the picture goes to the page, which starts a run with it.
+// F12 from the page's button: the key as the keyboard would send it.
+function pressF12() { pressKey('F12', 'F12', 123); }
+
+// The files dropped on the picture go to the page, which starts a run with them.
 document.addEventListener('dragover', (e) => { e.preventDefault(); post('dragging', {}); });
 document.addEventListener('drop', (e) => {
   e.preventDefault();
-  if (e.dataTransfer.files.length) post('dropped', { file: e.dataTransfer.files[0] });
+  droppedFiles(e.dataTransfer).then((files) => { if (files.length) post('dropped', { files }); });
 });
 
-window.addEventListener('error', (e) => post('crash', { what: String(e.message || e) }));
-window.addEventListener('unhandledrejection', (e) => post('crash', { what: String(e.reason) }));
+window.addEventListener('error', (e) => post('crash', { what: inWords(e.error !== undefined && e.error !== null ? e.error : e.message || e) }));
+window.addEventListener('unhandledrejection', (e) => post('crash', { what: inWords(e.reason) }));
 window.addEventListener('message', (event) => {
   if (event.source !== parent || event.origin !== location.origin) return;
   if (event.data.type === 'start') start(event.data);
   else if (event.data.type === 'save') pressF12();
+  else if (event.data.type === 'stop') stopImport();
   else if (event.data.type === 'focus') canvas.focus();
 });
 post('ready', {});

@@ -16,7 +16,7 @@
     try {
       const response = await fetch('samples/' + encodeURIComponent(name));
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      useFile(new File([await response.blob()], name));
+      useFiles([new File([await response.blob()], name)]);
     } catch (e) {
       say('The sample ' + name + ' could not be fetched: ' + e.message, 'error');
     }

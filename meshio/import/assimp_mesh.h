@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mesh/imported_mesh.h"
+#include "meshio/import/importer_extensions.h"
 #include "meshio/import/reading.h"
 #include "mesh/sound_coordinates.h"
 #include "mesh/up_axis.h"

@@ -1,4 +1,4 @@
-// The importer's work, wherever it runs: the importer's program, or the page's frame.
+// The importer's work, wherever it runs: the importer's program, or its module in the page's worker.
 #include "meshio/import/import_work.h"
 
 #include <cstdint>

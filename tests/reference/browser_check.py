@@ -28,6 +28,8 @@ import urllib.request
 
 import websocket
 
+import web_models
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 PATIENCE = 120.0  # seconds for anything that should take well under one
@@ -232,11 +234,29 @@ GESTURES = [
                "key home\nkey pgdn\nkey +\nkey *\nkey .\nkey ,\n"},
     {"name": "wheel", "steps": [("move", None, 160, 100), ("wheel", -120), ("wheel", -120), ("wheel", 120)],
      "script": "mouse 160 100\n" + wheel_view([1, 1, -1])},
-    {"name": "drop-torus-obj", "drop": "torus.obj", "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
-     "script": "mouse 70 45 1\nmouse 70 45\n", "file": "torus.obj"},
+    {"name": "drop-torus-obj", "drop": ["torus.obj"], "steps": [("press", "left", 70, 45), ("release", "left", 70, 45)],
+     "script": "mouse 70 45 1\nmouse 70 45\n"},
+    # The importer's formats that read more than one file, or throw and catch inside the importer:
+    # the files dropped together, side by side in the run's folder (web_models.py writes them).
+    {"name": "drop-glb", "drop": ["torus.glb"], "steps": [("press", "left", 90, 60), ("release", "left", 90, 60)],
+     "script": "mouse 90 60 1\nmouse 90 60\n"},
+    {"name": "drop-gltf-and-bin", "drop": ["torus-buffer.bin", "torus-split.gltf"], "model": "torus-split.gltf",
+     "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "drop-obj-and-mtl", "drop": ["torus-colours.mtl", "torus-coloured.obj"], "model": "torus-coloured.obj",
+     "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    # The same through the page's file choice (several files), a dropped folder and the folder choice.
+    {"name": "choose-gltf-and-bin", "choose": "file", "drop": ["torus-buffer.bin", "torus-split.gltf"],
+     "model": "torus-split.gltf", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "drop-folder", "choose": "dropped-folder", "drop": ["torus-buffer.bin", "torus-split.gltf"],
+     "model": "torus-split.gltf", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
+    {"name": "choose-folder", "choose": "folder", "drop": ["torus-colours.mtl", "torus-coloured.obj"],
+     "model": "torus-coloured.obj", "steps": [("move", None, 10, 10)], "script": "mouse 10 10\n"},
     # The module traps (as on a crash in the importer) while it shows the dropped file: the page says
     # so, shows the box scene in a fresh frame, and that run answers as a new one does.
-    {"name": "crash-then-box-scene", "drop": "torus.obj", "crash": True,
+    {"name": "crash-then-box-scene", "drop": ["torus.obj"], "crash": "runtime.dynCall_v(0)",
+     "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
+    # A C++ exception that nothing catches reaches the page as a bare number: the page says it in words.
+    {"name": "exception-in-words", "drop": ["torus.obj"], "crash": "throw 4605240", "says": "a C++ exception",
      "steps": [("move", None, 100, 100)], "script": "mouse 100 100\n"},
     # Samples taken from the page's menu: one for the ASCII reader, one for the importer.
     {"name": "sample-menu-icosphere", "sample": "icosphere.asc", "steps": [("press", "left", 60, 60), ("release", "left", 60, 60)],
@@ -252,7 +272,7 @@ PAGE_SCALE = 3  # the scale the page's runs open at (they give no --scale), whic
 KEYS = {  # DOM key -> (code, Windows virtual key code)
     "ArrowLeft": ("ArrowLeft", 37), "ArrowUp": ("ArrowUp", 38), "ArrowRight": ("ArrowRight", 39),
     "ArrowDown": ("ArrowDown", 40), "Delete": ("Delete", 46), "End": ("End", 35), "Home": ("Home", 36),
-    "PageDown": ("PageDown", 34), "F12": ("F12", 123),
+    "PageDown": ("PageDown", 34), "F12": ("F12", 123), "Escape": ("Escape", 27),
     "-": ("Minus", 189), "/": ("Slash", 191), "+": ("Equal", 187), "*": ("Digit8", 56), ".": ("Period", 190),
     ",": ("Comma", 188), "1": ("Digit1", 49), "8": ("Digit8", 56), "3": ("Digit3", 51),
 }
@@ -288,21 +308,37 @@ def run_gesture(browser, base, gesture, native, downloads, work):
     browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
     if not program_started(browser, program):
         return False
-    if "drop" in gesture:
-        drop_file(browser, gesture["drop"])
+    if "drop" in gesture and gesture.get("choose") == "dropped-folder":
+        drop_folder(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not folder_holds(browser, gesture["drop"]):
+            return False
+    elif "drop" in gesture and "choose" in gesture:
+        choose_files(browser, gesture["choose"], gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not folder_holds(browser, gesture["drop"]):
+            return False
+    elif "drop" in gesture:
+        drop_files(browser, gesture["drop"], gesture.get("model", gesture["drop"][0]))
+        if not gesture.get("crash") and not folder_holds(browser, gesture["drop"]):
+            return False
     if "sample" in gesture:
         choose_sample(browser, gesture["sample"])
     if gesture.get("crash"):
         browser.evaluate("""(() => {
             const frame = document.getElementById('run');
             frame.dataset.old = '1';
-            // A call through a null function pointer inside the module: a trap, as a crash would be.
-            frame.contentWindow.eval("setTimeout(() => runtime.dynCall_v(0), 0)");
-        })()""")
+            // A call through a null function pointer inside the module (a trap, as a crash would be),
+            // or what the module throws on a C++ exception nothing catches.
+            frame.contentWindow.eval("setTimeout(() => { %s; }, 0)");
+        })()""" % gesture["crash"])
         browser.wait_for("!document.getElementById('run').dataset.old && "
                          "document.getElementById('status').textContent === 'box scene' && "
                          "document.getElementById('console').textContent.includes('could not be shown')",
                          "the box scene after the crash")
+        said = browser.evaluate("document.getElementById('console').textContent")
+        stopped = [line for line in said.splitlines() if line.startswith("The viewer stopped: ")]
+        if not stopped or any(ch.isdigit() for ch in stopped[-1]) or gesture.get("says", "") not in stopped[-1]:
+            print("page: %-22s the page said %r" % (gesture["name"], stopped[-1:]))
+            return False
     rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
                             " return [f.left, f.top, f.width, f.height]; })()")
     clip = {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1}
@@ -358,6 +394,58 @@ def program_started(browser, program):
     print("page: the run of %s is not velaro-%s: the console says %r, the frame loaded %s" % (
         program, program, facts["command"], facts["modules"]))
     return False
+
+
+def click_answer(browser, element):
+    """Clicks the page's element as a person does and returns how many milliseconds after the click
+    its handler ran, and whether the frame's import was still running then."""
+    browser.evaluate("""(() => {
+        window.velaroClicked = null;
+        document.getElementById(%s).addEventListener('click', () => {
+            const run = document.getElementById('run').contentWindow.eval('runtime');
+            window.velaroClicked = { at: performance.now(), importing: Boolean(run && run.velaroImport) };
+        }, { once: true });
+    })()""" % json.dumps(element))
+    x, y = browser.evaluate("(() => { const r = document.getElementById(%s).getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % json.dumps(element))
+    before = browser.evaluate("performance.now()")
+    browser.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", buttons=1, clickCount=1)
+    browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", buttons=0, clickCount=1)
+    browser.wait_for("window.velaroClicked !== null", "the click's handler")
+    clicked = browser.evaluate("window.velaroClicked")
+    return clicked["at"] - before, clicked["importing"]
+
+
+def endless_import_check(browser, base, stop):
+    """A file the importer never finishes (a PLY header without its end) is imported in a worker:
+    the page's own controls answer while it runs, and stop (Escape, or the Stop button) ends the
+    import; the page then shows the box scene and says why."""
+    name = "endless-import-" + stop
+    browser.navigate(base + "/index.html")
+    browser.wait_for("document.getElementById('status').textContent === 'box scene'", "the box scene")
+    drop_files(browser, ["endless-header.ply"], "endless-header.ply")
+    browser.wait_for("(() => { const r = document.getElementById('run').contentWindow.eval('runtime');"
+                     " return Boolean(r && r.velaroImport); })()", "the import to start")
+    # The status line is a control that does nothing: clicked several times while the import runs.
+    answers = [click_answer(browser, "status") for _ in range(5)]
+    if not all(importing for _, importing in answers):
+        print("page: %-22s the import ended before the page's clicks were answered" % name)
+        return False
+    if stop == "escape-in-picture":
+        browser.evaluate("(() => { const f = document.getElementById('run'); f.focus();"
+                         " f.contentDocument.getElementById('canvas').focus(); })()")
+        press_key(browser, "Escape")
+    elif stop == "escape-on-page":
+        press_key(browser, "Escape")  # the clicks left the focus on the page around the picture
+    else:
+        click_answer(browser, "stop")
+    said = "The import of endless-header.ply was stopped; the box scene instead."
+    browser.wait_for("document.getElementById('console').textContent.includes(%s) && "
+                     "document.getElementById('status').textContent === 'box scene'" % json.dumps(said),
+                     "the box scene after the stopped import")
+    print("page: %-22s the page answered while importing (clicks handled after %s ms), then stopped"
+          % (name, ", ".join("%.0f" % ms for ms, _ in answers)))
+    return True
 
 
 def unknown_program_check(browser, base):
@@ -421,7 +509,7 @@ def console_check(browser, base, native, work):
         f.write("mouse 0 0\n")
     printed = subprocess.run([os.path.join(native, "velaro-stereo"), "--script", "none.script", "torus.obj"], cwd=folder,
                              stdout=subprocess.PIPE, check=True).stdout.decode().splitlines()
-    drop_file(browser, "torus.obj")
+    drop_files(browser, ["torus.obj"], "torus.obj")
     lines_after = """(() => {
         const lines = document.getElementById('console').textContent.split('\\n');
         return lines.slice(lines.lastIndexOf('velaro-stereo torus.obj') + 1, -1);
@@ -586,21 +674,87 @@ def scripted_picture(native, program, gesture, work):
         f.write(gesture["script"] + "save expected.png\n")
     # F12 saves the picture at the window's scale: the page's runs open at the default scale.
     args = [os.path.join(native, "velaro-" + program), "--scale", str(PAGE_SCALE), "--script", "steps.script"]
-    if "file" in gesture and not gesture.get("crash"):
-        shutil.copy(os.path.join(ROOT, "samples", gesture["file"]), folder)
+    if "drop" in gesture and not gesture.get("crash"):
+        for name in gesture["drop"]:
+            shutil.copy(source_file(name), folder)
+        args.append(gesture.get("model", gesture["drop"][0]))
+    elif "file" in gesture:
+        shutil.copy(source_file(gesture["file"]), folder)
         args.append(gesture["file"])
     subprocess.run(args, cwd=folder, input=b"\n", stdout=subprocess.DEVNULL, check=True)
     return os.path.join(folder, "expected.png")
 
 
-def drop_file(browser, name):
-    """Drags a sample file onto the middle of the picture and drops it there, as a person does."""
-    path = os.path.join(ROOT, "samples", name)
+MODELS = None  # the folder of web_models.py's files, written in main()
+
+
+def source_file(name):
+    """A file the checks drop: a sample, a test's data file, or one of web_models.py's."""
+    for folder in (os.path.join(ROOT, "samples"), os.path.join(ROOT, "tests", "data")):
+        if os.path.exists(os.path.join(folder, name)):
+            return os.path.join(folder, name)
+    return os.path.join(MODELS, name)
+
+
+def drop_files(browser, names, model):
+    """Drags files together onto the middle of the picture and drops them there, as a person does;
+    waits until the page shows the model of them."""
     x, y = canvas_point(browser, 160, 100)
-    data = {"items": [], "files": [path], "dragOperationsMask": 1}
+    data = {"items": [], "files": [source_file(name) for name in names], "dragOperationsMask": 1}
     for kind in ("dragEnter", "dragOver", "drop"):
         browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
-    browser.wait_for("document.getElementById('status').textContent === '%s'" % name, "the dropped file")
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the dropped file")
+
+
+def folder_of(names):
+    """A folder holding just these files (for the folder choice and a dropped folder)."""
+    folder = os.path.join(MODELS, "folder-" + "-".join(sorted(names)).replace(".", "_"))
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        shutil.copy(source_file(name), folder)
+    return folder
+
+
+def drop_folder(browser, names, model):
+    """Drags a folder holding the files onto the picture and drops it there."""
+    x, y = canvas_point(browser, 160, 100)
+    data = {"items": [], "files": [folder_of(names)], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        browser.call("Input.dispatchDragEvent", type=kind, x=x, y=y, data=data)
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the dropped folder")
+
+
+def choose_files(browser, chooser, names, model):
+    """Hands files to the page's file choice (chooser "file": the files themselves) or to its folder
+    choice ("folder": a folder holding just them), as the browser's dialog would; waits until the page
+    shows the model of them."""
+    if chooser == "folder":
+        paths = [folder_of(names)]
+    else:
+        paths = [source_file(name) for name in names]
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=document, selector="#" + chooser)["nodeId"]
+    browser.call("DOM.setFileInputFiles", nodeId=node, files=paths)
+    browser.wait_for("document.getElementById('status').textContent === %s" % json.dumps(model), "the chosen file")
+
+
+def folder_holds(browser, names):
+    """True when the run's folder holds exactly the dropped files, with their bytes; else says so."""
+    listing = browser.evaluate("""(() => {
+        const FS = document.getElementById('run').contentWindow.eval('runtime.FS');
+        return FS.readdir('/work').filter((n) => n !== '.' && n !== '..').sort()
+            .map((n) => [n, Array.from(FS.readFile('/work/' + n)).reduce((h, b) => (h * 31 + b) >>> 0, 7)]);
+    })()""")
+    want = []
+    for name in sorted(names):
+        h = 7
+        for b in open(source_file(name), "rb").read():
+            h = (h * 31 + b) & 0xFFFFFFFF
+        want.append([name, h])
+    if listing != want:
+        print("page: the run's folder holds %s, not the dropped %s" % ([n for n, _ in listing], sorted(names)))
+        return False
+    return True
 
 
 def choose_sample(browser, name):
@@ -623,7 +777,7 @@ def take_screenshots(browser, base, folder):
     shots = [("page-box-scene.png", None), ("page-dropped-torus-obj.png", "torus.obj")]
     for name, dropped in shots:
         if dropped:
-            drop_file(browser, dropped)
+            drop_files(browser, [dropped], dropped)
         rect = browser.evaluate("(() => { const f = document.getElementById('run').getBoundingClientRect();"
                                 " return [f.left, f.top, f.width, f.height]; })()")
         settle(browser, {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3], "scale": 1})
@@ -667,6 +821,10 @@ def main():
             shutil.copy(os.path.join(ROOT, "samples", name), data)
         for name in ("cases.txt", "controls.script", "views.script", "random.script"):
             shutil.copy(os.path.join(HERE, name), data)
+        global MODELS
+        MODELS = os.path.join(work, "models")
+        os.makedirs(MODELS)
+        web_models.write_models(ROOT, MODELS)
         subprocess.run([os.path.join(options.native, "tools", "make_samples"), "--torus-stl", "250", "200",
                         os.path.join(data, "big.stl")], check=True, stdout=subprocess.DEVNULL)
         server = serve(site)
@@ -687,6 +845,8 @@ def main():
                 ok = console_check(browser, base, options.native, work) and ok
                 ok = about_check(browser, base, options.native) and ok
                 ok = escape_check(browser, base) and ok
+                for stop in ("escape-in-picture", "escape-on-page", "stop-button"):
+                    ok = endless_import_check(browser, base, stop) and ok
             if options.screenshots:
                 take_screenshots(browser, base, options.screenshots)
         finally:
