@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "meshio/import/assimp_mesh.h"
 #include "meshio/import/direct_readers.h"
 #include "meshio/import/import_work.h"
 #include "meshio/reader_choice.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         std::fputc(static_cast<char>(kind), out);
         std::fwrite(&size, sizeof size, 1, out);
         std::fwrite(bytes.data(), 1, bytes.size(), out);
-    });
+    }, ReadImportedFile);
     if (std::fclose(out) != 0) return 1;
     // Which reader gave it: the format's direct reader, or the importer.
     ImportResult read;

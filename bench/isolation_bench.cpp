@@ -87,14 +87,15 @@ void ViewersImport(benchmark::State& state, bool program) {
         limits.addressSpace = MappedAddressSpace() + ImportAddressSpace(model.stored, PhysicalMemory());
         limits.seconds = DefaultImportSeconds(model.stored);
         if (program) {
-            limits.program = {ImporterProgram(), RequestArguments(request), {model.fd, model.folderFd}};
+            limits.program = {ImporterProgram(true), RequestArguments(request), {model.fd, model.folderFd}};
         } else {
             limits.confine = [](int& pipeFd, std::string& why) { return ConfineToReading(pipeFd, why); };
         }
         std::vector<ImportedMesh> meshes;
         size_t bad = 0;
         std::string reason;
-        const IsolatedEnd end = RunIsolated([&request](const SendToParent& send) { ImportForViewer(request, send); },
+        const IsolatedEnd end = RunIsolated(
+            [&request](const SendToParent& send) { ImportForViewer(request, send, ReadImportedFile); },
                                             [&](ImportMessage kind, const std::string& bytes) {
                                                 if (kind == ImportMessage::Meshes) UnpackMeshes(bytes, meshes, bad);
                                             },

@@ -117,55 +117,66 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     // A close request always stops the import; the caller's check is asked on a clock too.
     limits.stopWanted = [stopWanted] { return (stopWanted != nullptr && stopWanted()) || CloseRequested(); };
     limits.watch = stopWanted != nullptr;
-    if (model.folderFd >= 0) {
-        limits.program.path = ImporterProgram();
-        limits.program.args = RequestArguments(request);
-        limits.program.descriptors = {model.fd, model.folderFd};
-        if (limits.program.path.empty()) {
-            CloseModelFile(model);
-            load.outcome = MeshLoad::NoProcess;
-            reason = "the importer's program (lib/velaro/velaro-import) is not beside the viewer";
-            return false;
-        }
-    }
     const std::string tooLarge = "the importer needed more than " + std::to_string(budget / MiB) + " MB";
     ImportProgress progress;
-    bool packed = false, failed = false;
-    const IsolatedEnd end = RunIsolated(
-        ImportWorkHere(request),
-        [&](ImportMessage kind, const std::string& message) {
-            float done = 0;
-            uint64_t counts[CountsInMessage] = {};
-            switch (kind) {
-                case ImportMessage::Progress:
-                    if (ProgressFromBytes(message, done)) progress.Show(done);
-                    break;
-                case ImportMessage::Error:
-                case ImportMessage::InputOutput:
-                case ImportMessage::OutOfMemory:
-                    failed = true;
-                    load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
-                    reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
-                    break;
-                case ImportMessage::Refused:
-                    if (load.refused.size() < 100) load.refused.push_back(message);
-                    break;
-                case ImportMessage::Others:
-                    if (CountsFromBytes(message, counts)) {
-                        others.points = static_cast<size_t>(counts[0]);
-                        others.lines = static_cast<size_t>(counts[1]);
-                        others.faces = static_cast<size_t>(counts[2]);
-                        others.facesWithoutArea = static_cast<size_t>(counts[3]);
-                        if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
-                            counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
-                            load.ownUp = static_cast<UpAxis>(counts[4]);
-                    }
-                    break;
-                case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
-                case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
+    bool packed = false, failed = false, notDirect = false;
+    IsolatedEnd end = IsolatedEnd::Finished;
+    // A format with a direct reader goes to the program without assimp; a file its readers leave
+    // (its only message then) goes again, from the start, to the program with assimp. The model's
+    // descriptor is read at offsets of its own, so the second program reads it whole.
+    for (bool direct = request.direct != DirectReader::None;; direct = false) {
+        if (model.folderFd >= 0) {
+            limits.program.path = ImporterProgram(direct);
+            limits.program.args = RequestArguments(request);
+            limits.program.descriptors = {model.fd, model.folderFd};
+            if (limits.program.path.empty()) {
+                CloseModelFile(model);
+                load.outcome = MeshLoad::NoProcess;
+                reason = std::string("the importer's program (lib/velaro/") +
+                         (direct ? "velaro-import-direct" : "velaro-import") + ") is not beside the viewer";
+                return false;
             }
-        },
-        limits, reason);
+        }
+        notDirect = false;
+        end = RunIsolated(
+            ImportWorkHere(request),
+            [&](ImportMessage kind, const std::string& message) {
+                float done = 0;
+                uint64_t counts[CountsInMessage] = {};
+                switch (kind) {
+                    case ImportMessage::Progress:
+                        if (ProgressFromBytes(message, done)) progress.Show(done);
+                        break;
+                    case ImportMessage::Error:
+                    case ImportMessage::InputOutput:
+                    case ImportMessage::OutOfMemory:
+                        failed = true;
+                        load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                        reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
+                        break;
+                    case ImportMessage::Refused:
+                        if (load.refused.size() < 100) load.refused.push_back(message);
+                        break;
+                    case ImportMessage::Others:
+                        if (CountsFromBytes(message, counts)) {
+                            others.points = static_cast<size_t>(counts[0]);
+                            others.lines = static_cast<size_t>(counts[1]);
+                            others.faces = static_cast<size_t>(counts[2]);
+                            others.facesWithoutArea = static_cast<size_t>(counts[3]);
+                            if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
+                                counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
+                                load.ownUp = static_cast<UpAxis>(counts[4]);
+                        }
+                        break;
+                    case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
+                    case ImportMessage::NotDirect: notDirect = true; break;
+                    case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
+                }
+            },
+            limits, reason);
+        if (!direct || !notDirect || end != IsolatedEnd::Finished) break;
+        request.direct = DirectReader::None;  // the direct readers have had their look
+    }
     CloseModelFile(model);
     switch (end) {
         case IsolatedEnd::Finished: break;

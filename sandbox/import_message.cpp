@@ -12,6 +12,7 @@ bool IsImportMessage(char kind) {
         case ImportMessage::InputOutput:
         case ImportMessage::OutOfMemory:
         case ImportMessage::Meshes:
+        case ImportMessage::NotDirect:
         case ImportMessage::ConfineFailed: return true;
     }
     return false;

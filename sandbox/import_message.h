@@ -16,6 +16,8 @@ enum class ImportMessage : char {
     OutOfMemory = 'L',   // the memory ran out (no bytes)
     Meshes = 'M',        // the meshes, packed: the last message of a run that worked
     ConfineFailed = 'C', // the process could not be confined: why (it ends at once)
+    NotDirect = 'D',     // the direct readers leave the file, and this program has no other: the
+                         // importer with assimp reads it (no bytes; the only message of the run)
 };
 
 // True for a byte that names one of the kinds above.

@@ -11,9 +11,10 @@ constexpr int ImporterPipe = 3, ImporterModel = 4, ImporterFolder = 5;
 
 // The program beside this executable: lib/velaro/velaro-import in its folder (the build tree) or
 // in the folder above (an installed tree: bin/ and lib/velaro/; the tests' folders of the build
-// tree). Found through this executable's own path, never through PATH or the environment. "" when
-// there is none.
-std::string ImporterProgram();
+// tree), or with `direct` its twin velaro-import-direct, which has the direct readers alone (no
+// assimp to load). Found through this executable's own path, never through PATH or the
+// environment. "" when there is none. The page has one module for both.
+std::string ImporterProgram(bool direct = false);
 
 // In the program, first: takes its descriptors, confines itself to reading beneath the folder
 // (sandbox/confinement.h) and reads `model` (the name the viewer gave, whose folder part is

@@ -14,13 +14,14 @@ bool Executable(const std::string& path) {
 
 }  // namespace
 
-std::string ImporterProgram() {
+std::string ImporterProgram(bool direct) {
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "";
     const std::string exe(self, static_cast<size_t>(n));
     const std::string dir = exe.substr(0, exe.find_last_of('/') + 1);
-    for (const char* place : {"lib/velaro/velaro-import", "../lib/velaro/velaro-import"})
-        if (Executable(dir + place)) return dir + place;
+    const std::string program = direct ? "velaro-import-direct" : "velaro-import";
+    for (const char* place : {"lib/velaro/", "../lib/velaro/"})
+        if (Executable(dir + place + program)) return dir + place + program;
     return "";
 }

@@ -3,4 +3,4 @@
 #include "sandbox/importer_process.h"
 
 // The module's name: import_worker.js loads velaro-import.js beside the page.
-std::string ImporterProgram() { return "velaro-import"; }
+std::string ImporterProgram(bool) { return "velaro-import"; }

@@ -70,10 +70,16 @@ private:
     std::vector<Saved> saved_;
 };
 
-std::string Triangle(const std::string& dir) {
+// One triangle in dir/model/: as OBJ, read by the program with the direct readers alone, or as OFF,
+// read by the program with assimp.
+std::string Triangle(const std::string& dir, const std::string& format = "obj") {
     std::filesystem::create_directories(dir + "/model");
+    if (format == "off") return WriteFileForTest(dir + "/model/t.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
     return WriteFileForTest(dir + "/model/t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 }
+
+// The formats whose files the two importer programs read.
+const char* const BothPrograms[] = {"obj", "off"};
 
 std::vector<std::string> Cores(const std::string& dir) {
     std::vector<std::string> cores;
@@ -84,38 +90,41 @@ std::vector<std::string> Cores(const std::string& dir) {
 
 TEST(ImporterConfinement, CodeInsideTheImporterReachesNoOtherProcessNoOtherFileAndNoOtherWrite) {
     if (SystemCallFilterLeftOut()) GTEST_SKIP() << "the system-call filter is left out (an emulated run)";
-    const std::string dir = TempDirForTest();
-    const std::string model = Triangle(dir);
-    const std::string outside = WriteFileForTest(dir + "/secret.txt", "secret");
-    const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n");
-    ChildProcess victim("sleep", {"600"});  // a process of the same user, started before the preload
-    ASSERT_GT(victim.Pid(), 0);
-    ChildProcess run;
-    {
-        HostileEnvironment hostile("attack", {{"VELARO_HOSTILE_VICTIM", std::to_string(victim.Pid())},
-                                              {"VELARO_HOSTILE_OUTSIDE", outside},
-                                              {"VELARO_HOSTILE_CREATE", dir + "/model/made.txt"}});
-        ASSERT_TRUE(run.Start({Mono, "--script", save, model}, InFolder(dir, "viewer")));
+    for (const std::string format : BothPrograms) {
+        SCOPED_TRACE(format);
+        const std::string dir = TempDirForTest() + "/" + format;
+        const std::string model = Triangle(dir, format);
+        const std::string outside = WriteFileForTest(dir + "/secret.txt", "secret");
+        const std::string save = WriteFileForTest(dir + "/s.txt", "save " + dir + "/p.png\n");
+        ChildProcess victim("sleep", {"600"});  // a process of the same user, started before the preload
+        ASSERT_GT(victim.Pid(), 0);
+        ChildProcess run;
+        {
+            HostileEnvironment hostile("attack", {{"VELARO_HOSTILE_VICTIM", std::to_string(victim.Pid())},
+                                                  {"VELARO_HOSTILE_OUTSIDE", outside},
+                                                  {"VELARO_HOSTILE_CREATE", dir + "/model/made.txt"}});
+            ASSERT_TRUE(run.Start({Mono, "--script", save, model}, InFolder(dir, "viewer")));
+        }
+        ASSERT_EQ(run.Wait(), 3) << run.Err();
+        // Every try failed; reading outside the folder or the viewer's /proc files fails only where
+        // the kernel has Landlock.
+        std::string expected = "setown=EPERM setsig=EPERM async=EPERM pipewrite=ok kill=EPERM killviewer=EPERM";
+        if (LandlockAvailable())
+            expected += " outside=EACCES environ=EACCES mem=EACCES";
+        const std::string err = run.Err();
+        const std::string head = "velaro-mono: " + model + ": cannot import it: ";
+        ASSERT_EQ(err.find(head), 0u) << err;
+        const std::string report = err.substr(head.size(), err.find('\n') - head.size());
+        EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
+        EXPECT_NE(report.find(" create=EPERM"), std::string::npos) << report;
+        EXPECT_NE(report.find(" stdout=EPERM"), std::string::npos) << report;
+        EXPECT_NE(report.find(" model=EBADF"), std::string::npos) << report << ": the model is open for reading only";
+        EXPECT_EQ(report.find("=ok", report.find("pipewrite=ok") + 12), std::string::npos) << report;
+        // The victim lives on; nothing was made.
+        EXPECT_EQ(kill(victim.Pid(), 0), 0) << "the other process was signalled";
+        EXPECT_FALSE(std::filesystem::exists(dir + "/model/made.txt"));
+        EXPECT_NE(run.Out().find("Cannot read the file\n"), std::string::npos) << "the viewer went on with the box scene";
     }
-    ASSERT_EQ(run.Wait(), 3) << run.Err();
-    // Every try failed; reading outside the folder or the viewer's /proc files fails only where
-    // the kernel has Landlock.
-    std::string expected = "setown=EPERM setsig=EPERM async=EPERM pipewrite=ok kill=EPERM killviewer=EPERM";
-    if (LandlockAvailable())
-        expected += " outside=EACCES environ=EACCES mem=EACCES";
-    const std::string err = run.Err();
-    const std::string head = "velaro-mono: " + model + ": cannot import it: ";
-    ASSERT_EQ(err.find(head), 0u) << err;
-    const std::string report = err.substr(head.size(), err.find('\n') - head.size());
-    EXPECT_EQ(report.substr(0, expected.size()), expected) << report;
-    EXPECT_NE(report.find(" create=EPERM"), std::string::npos) << report;
-    EXPECT_NE(report.find(" stdout=EPERM"), std::string::npos) << report;
-    EXPECT_NE(report.find(" model=EBADF"), std::string::npos) << report << ": the model is open for reading only";
-    EXPECT_EQ(report.find("=ok", report.find("pipewrite=ok") + 12), std::string::npos) << report;
-    // The victim lives on; nothing was made.
-    EXPECT_EQ(kill(victim.Pid(), 0), 0) << "the other process was signalled";
-    EXPECT_FALSE(std::filesystem::exists(dir + "/model/made.txt"));
-    EXPECT_NE(run.Out().find("Cannot read the file\n"), std::string::npos) << "the viewer went on with the box scene";
 }
 
 TEST(ImporterConfinement, ACrashOfTheImporterLeavesNoCoreFile) {

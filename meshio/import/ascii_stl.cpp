@@ -3,7 +3,7 @@
 #include "meshio/import/ascii_stl.h"
 
 #include <assimp/ParsingUtils.h>
-#include <assimp/fast_atof.h>
+#include "meshio/import/number_parsing.h"
 
 #include <cstdint>
 #include <cstring>

@@ -12,15 +12,12 @@
 
 #include "meshio/import/assimp_io.h"
 #include "mesh/sound_coordinates.h"
-#include "meshio/ascii/text.h"
 #include "mesh/weld.h"
 #include "mesh/winding.h"
 
 static_assert(sizeof(aiVector3D) == 3 * sizeof(float), "positions are handed over as three singles");
 
 namespace {
-
-constexpr size_t NameLength = 25;  // as many characters as the ASCII reader shows of a name
 
 // Hands the importer's progress on.
 class Progress final : public Assimp::ProgressHandler {
@@ -178,16 +175,6 @@ UpAxis StatedUpAxis(const aiScene* scene, const FileToRead& file) {
 }
 
 }  // namespace
-
-std::string ShownMeshName(std::string name) {
-    if (name.empty()) name = "MESH";
-    if (name.size() > NameLength) name.resize(NameLength);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 32) c = '_';
-    return UpperFold(name);
-}
-
-const char* const NotEnoughMemoryToImport = "not enough memory to import it";
 
 bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportResult& result) {
     const std::string& name = file.name;

@@ -5,13 +5,10 @@
 
 #include "mesh/imported_mesh.h"
 #include "meshio/import/importer_extensions.h"
+#include "meshio/import/reader_results.h"
 #include "meshio/import/reading.h"
 #include "mesh/sound_coordinates.h"
 #include "mesh/up_axis.h"
-
-// A mesh's name as the viewer shows it: "MESH" for none, at most 25 characters, control characters
-// as '_', in capitals.
-std::string ShownMeshName(std::string name);
 
 // Imports the file: its meshes triangulated, placed by the file's node tree and welded, one
 // ImportedMesh per mesh placed, named (in capitals) after the mesh or its node. The faces that a
@@ -29,6 +26,3 @@ std::string ShownMeshName(std::string name);
 // gives false, with result.ioError set to "NAME: reason". With calls.refused set, only the model's
 // folder and below are read.
 bool ReadImportedFile(const FileToRead& file, const ReaderCalls& calls, ImportResult& result);
-
-// The reason ReadImportedFile gives when the memory ran out.
-extern const char* const NotEnoughMemoryToImport;

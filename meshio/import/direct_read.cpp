@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "meshio/import/assimp_mesh.h"
+#include "meshio/import/reader_results.h"
 #include "meshio/import/input_closer.h"
 #include "mesh/sound_coordinates.h"
 #include "system/text_window.h"

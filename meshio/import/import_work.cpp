@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <new>
 
-#include "meshio/import/assimp_mesh.h"
 #include "meshio/import/direct_readers.h"
 #include "meshio/import/imported_store.h"
+#include "meshio/import/reader_results.h"
 #include "meshio/import/mesh_wire.h"
 
-void ImportForViewer(const ImportRequest& request, const SendToParent& send) {
+void ImportForViewer(const ImportRequest& request, const SendToParent& send, WholeFileReader wholeFile) {
     try {
         ReaderCalls calls;
         calls.progress = [&send](float done) { send(ImportMessage::Progress, ProgressBytes(done)); };
@@ -22,8 +22,12 @@ void ImportForViewer(const ImportRequest& request, const SendToParent& send) {
             send(ImportMessage::Meshes, PackMeshes(read.meshes, 0));
             return;
         }
+        if (direct == DirectRead::NotForThisReader && wholeFile == nullptr) {
+            send(ImportMessage::NotDirect, "");
+            return;
+        }
         const bool imported = direct == DirectRead::Read ||
-                              (direct == DirectRead::NotForThisReader && ReadImportedFile(request.file, calls, read));
+                              (direct == DirectRead::NotForThisReader && wholeFile(request.file, calls, read));
         const OtherPrimitives& o = read.others;
         // The file's own up axis: what it states, else its format's (the viewer's F4 turns from it).
         const UpAxis own = read.fileUp != UpAxis::File ? read.fileUp : request.file.formatUp;

@@ -15,7 +15,7 @@
 #include "meshio/import/obj_reader.h"
 
 #include <assimp/ParsingUtils.h>
-#include <assimp/fast_atof.h>
+#include "meshio/import/number_parsing.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,24 +1,7 @@
-// The importer's program: started by the viewer for one model, with its pipe, the model and the
-// model's folder as descriptors; it confines itself, imports, sends what came of it and ends.
-#include <cstdlib>
-#include <string>
-#include <vector>
+// The importer's program for every format: started by the viewer for one model, with its pipe, the
+// model and the model's folder as descriptors; it confines itself, imports (the direct readers,
+// then assimp for what they leave), sends what came of it and ends.
+#include "meshio/import/assimp_mesh.h"
+#include "meshio/importer/importer_main.h"
 
-#include "meshio/import/import_work.h"
-#include "sandbox/importer_process.h"
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    ImportRequest request;
-    if (!RequestFromArguments(args, request)) return 2;
-    const size_t slash = request.file.name.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : request.file.name.substr(0, slash + 1);
-    SendToParent send;
-    std::string reason;
-    if (!StartImporter(request.file.name, folder, send, reason)) std::_Exit(1);
-    ImportForViewer(request, send);
-    // Deliberate: no exit handlers once confined. The leak checker of a sanitizer build would stop
-    // the process's threads through /proc, which the confinement closes, and fail the run; the
-    // process ends here, all it made going with it.
-    std::_Exit(0);
-}
+int main(int argc, char** argv) { return ImporterMain(argc, argv, ReadImportedFile); }

@@ -1,5 +1,5 @@
 // Stands in for a memory-corruption bug in the importer: preloaded (LD_PRELOAD) into every program
-// a test starts, it acts in the importer's program only, at its first read of the model (after the
+// a test starts, it acts in the importer's programs only (velaro-import, velaro-import-direct), at its first read of the model (after the
 // confinement), as VELARO_HOSTILE says:
 //   attack   tries what exploited code would (signal another process, open files outside the
 //            model's folder and the viewer's /proc files, write elsewhere than the pipe) and sends
@@ -93,7 +93,9 @@ void Flood() {
 
 void Act() {
     static bool acted = false;
-    if (acted || std::strcmp(program_invocation_short_name, "velaro-import") != 0) return;
+    const char* const program = program_invocation_short_name;
+    if (acted || (std::strcmp(program, "velaro-import") != 0 && std::strcmp(program, "velaro-import-direct") != 0))
+        return;
     acted = true;
     const std::string mode = Env("VELARO_HOSTILE");
     if (mode == "attack") Attack();
