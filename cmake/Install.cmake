@@ -10,8 +10,9 @@ set(VELARO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(VELARO_PAGE_DATE "2027-01-04")  # the date the manual pages were last changed
 
 install(TARGETS ${VELARO_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The importer's program, where the programs look for it: lib/velaro/ beside their bin/.
-install(TARGETS velaro-import RUNTIME DESTINATION lib/velaro)
+# The importer's programs, where the programs look for them: lib/velaro/ beside their bin/ (the one
+# with assimp, and its twin with the direct readers alone).
+install(TARGETS velaro-import velaro-import-direct RUNTIME DESTINATION lib/velaro)
 
 include(cmake/Manual.cmake)
 

@@ -55,7 +55,7 @@ declared() {
     *) fail "$who needs $lib from $owner, which Depends ($depends) does not name" ;;
   esac
 }
-for p in "${programs[@]}" lib/velaro/velaro-import; do
+for p in "${programs[@]}" lib/velaro/velaro-import lib/velaro/velaro-import-direct; do
   for lib in $(readelf -d "$build/$p" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     declared "$p" "$lib"
   done
@@ -69,7 +69,8 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's#^\./#/#' >"$tmp/contents"
 expected=(/usr/share/mime/packages/velaro.xml /usr/share/doc/velaro/README.md
           /usr/share/doc/velaro/changelog.gz /usr/share/doc/velaro/copyright
           /usr/share/thumbnailers/velaro.thumbnailer /usr/share/velaro/samples/torus.asc
-          /usr/share/velaro/samples/icosphere.asc /usr/lib/velaro/velaro-import)
+          /usr/share/velaro/samples/icosphere.asc /usr/lib/velaro/velaro-import
+          /usr/lib/velaro/velaro-import-direct)
 for p in "${programs[@]}"; do
   expected+=("/usr/bin/$p" "/usr/share/man/man1/$p.1.gz" "/usr/share/applications/$p.desktop"
              "/usr/share/icons/hicolor/16x16/apps/$p.png" "/usr/share/icons/hicolor/256x256/apps/$p.png")
@@ -85,7 +86,9 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$tmp/owners"
 [ -s "$tmp/owners" ] && fail "files not owned by root: $(cat "$tmp/owners")"
 
 dpkg-deb -x "$deb" "$tmp/root"
-file "$tmp/root/usr/lib/velaro/velaro-import" | grep -q ', stripped' || fail "the packaged importer is not stripped"
+for p in velaro-import velaro-import-direct; do
+  file "$tmp/root/usr/lib/velaro/$p" | grep -q ', stripped' || fail "the packaged $p is not stripped"
+done
 for p in "${programs[@]}"; do
   out="$("$tmp/root/usr/bin/$p" --version)" || fail "the packaged $p --version failed"
   [ "$out" = "$("$build/$p" --version)" ] || fail "the packaged $p says '$out'"
