@@ -121,6 +121,39 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
     ImportProgress progress;
     bool packed = false, failed = false, notDirect = false;
     IsolatedEnd end = IsolatedEnd::Finished;
+    const MessageHandler onMessage = [&](ImportMessage kind, const std::string& message) {
+        float done = 0;
+        uint64_t counts[CountsInMessage] = {};
+        switch (kind) {
+            case ImportMessage::Progress:
+                if (ProgressFromBytes(message, done)) progress.Show(done);
+                break;
+            case ImportMessage::Error:
+            case ImportMessage::InputOutput:
+            case ImportMessage::OutOfMemory:
+                failed = true;
+                load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
+                reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
+                break;
+            case ImportMessage::Refused:
+                if (load.refused.size() < 100) load.refused.push_back(message);
+                break;
+            case ImportMessage::Others:
+                if (CountsFromBytes(message, counts)) {
+                    others.points = static_cast<size_t>(counts[0]);
+                    others.lines = static_cast<size_t>(counts[1]);
+                    others.faces = static_cast<size_t>(counts[2]);
+                    others.facesWithoutArea = static_cast<size_t>(counts[3]);
+                    if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
+                        counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
+                        load.ownUp = static_cast<UpAxis>(counts[4]);
+                }
+                break;
+            case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
+            case ImportMessage::NotDirect: notDirect = true; break;
+            case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
+        }
+    };
     // A format with a direct reader goes to the program without assimp; a file its readers leave
     // (its only message then) goes again, from the start, to the program with assimp. The model's
     // descriptor is read at offsets of its own, so the second program reads it whole.
@@ -137,43 +170,8 @@ bool ImportIsolated(const FileToRead& file, FormatReader reader, ImportStopCheck
                 return false;
             }
         }
-        notDirect = false;
-        end = RunIsolated(
-            ImportWorkHere(request),
-            [&](ImportMessage kind, const std::string& message) {
-                float done = 0;
-                uint64_t counts[CountsInMessage] = {};
-                switch (kind) {
-                    case ImportMessage::Progress:
-                        if (ProgressFromBytes(message, done)) progress.Show(done);
-                        break;
-                    case ImportMessage::Error:
-                    case ImportMessage::InputOutput:
-                    case ImportMessage::OutOfMemory:
-                        failed = true;
-                        load.outcome = kind == ImportMessage::InputOutput ? MeshLoad::InputOutputError : MeshLoad::Failed;
-                        reason = kind == ImportMessage::OutOfMemory ? tooLarge : message;
-                        break;
-                    case ImportMessage::Refused:
-                        if (load.refused.size() < 100) load.refused.push_back(message);
-                        break;
-                    case ImportMessage::Others:
-                        if (CountsFromBytes(message, counts)) {
-                            others.points = static_cast<size_t>(counts[0]);
-                            others.lines = static_cast<size_t>(counts[1]);
-                            others.faces = static_cast<size_t>(counts[2]);
-                            others.facesWithoutArea = static_cast<size_t>(counts[3]);
-                            if (counts[4] > static_cast<uint64_t>(UpAxis::File) &&
-                                counts[4] <= static_cast<uint64_t>(UpAxis::MinusZ))
-                                load.ownUp = static_cast<UpAxis>(counts[4]);
-                        }
-                        break;
-                    case ImportMessage::Meshes: packed = UnpackMeshes(message, meshes, outside); break;
-                    case ImportMessage::NotDirect: notDirect = true; break;
-                    case ImportMessage::ConfineFailed: break;  // taken by the process's own watch
-                }
-            },
-            limits, reason);
+        packed = failed = notDirect = false;
+        end = RunIsolated(ImportWorkHere(request), onMessage, limits, reason);
         if (!direct || !notDirect || end != IsolatedEnd::Finished) break;
         request.direct = DirectReader::None;  // the direct readers have had their look
     }
