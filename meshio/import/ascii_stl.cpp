@@ -2,8 +2,7 @@
 // scanning and number rules (its parsing header), the corners welded as they come.
 #include "meshio/import/ascii_stl.h"
 
-#include <assimp/ParsingUtils.h>
-#include "meshio/import/number_parsing.h"
+#include "meshio/import/assimp_parsing.h"
 
 #include <cstdint>
 #include <cstring>

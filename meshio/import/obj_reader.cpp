@@ -14,8 +14,7 @@
 //   with a byte-order mark, a NUL byte, a form feed, a continued line (\) or a line of 64 KB or more.
 #include "meshio/import/obj_reader.h"
 
-#include <assimp/ParsingUtils.h>
-#include "meshio/import/number_parsing.h"
+#include "meshio/import/assimp_parsing.h"
 
 #include <cmath>
 #include <cstdint>

@@ -16,7 +16,7 @@
 // importer's path does for ASCII files (for binary files the importer fails on it).
 #include "meshio/import/ply_reader.h"
 
-#include "meshio/import/number_parsing.h"
+#include "meshio/import/assimp_parsing.h"
 
 #include <cmath>
 #include <cstdint>
