@@ -6,8 +6,8 @@
 
 #include "meshio/import/direct_readers.h"
 #include "meshio/import/imported_store.h"
-#include "meshio/import/reader_results.h"
 #include "meshio/import/mesh_wire.h"
+#include "meshio/import/reader_results.h"
 
 void ImportForViewer(const ImportRequest& request, const SendToParent& send, WholeFileReader wholeFile) {
     try {
