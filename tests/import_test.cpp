@@ -198,7 +198,9 @@ TEST(Simplify, LargeMeshesComeDownToTheRoomKeepingTheirOutline) {
         size_t faces, vertices;
     };
     for (const Case& c : std::vector<Case>{{250, 200, 3199, 3198}, {250, 200, 500, 3198}, {250, 200, 3199, 100},
-                                          {40, 20, 3199, 3198}}) {
+                                          {40, 20, 3199, 3198},
+                                          // 300,000 faces: brought down further by the coarse pass first.
+                                          {500, 300, 65534, 65535}, {500, 300, 3199, 3198}}) {
         const ImportedMesh original = Weld(SoupOf(Torus(190, 65, c.around, c.tube)));
         ImportedMesh mesh = original;
         const bool simplified = SimplifyToFit(mesh, c.faces, c.vertices);
