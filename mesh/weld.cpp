@@ -188,7 +188,18 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
     {
         // Separate triangles (STL) repeat each position about six times.
         PositionNumbering numbering(std::min(vertexCount, indices.size() / 6 + 1), out);
-        for (uint32_t& index : indices) index = numbering.Number(positions + 3 * static_cast<size_t>(index));
+        if (vertexCount < indices.size()) {
+            // Shared vertices (an indexed mesh): each vertex's position is looked up once, at its
+            // first use, which numbers the positions in the same order as a look-up per corner.
+            std::vector<uint32_t> number(vertexCount, Unused);
+            for (uint32_t& index : indices) {
+                uint32_t& n = number[index];
+                if (n == Unused) n = numbering.Number(positions + 3 * static_cast<size_t>(index));
+                index = n;
+            }
+        } else {
+            for (uint32_t& index : indices) index = numbering.Number(positions + 3 * static_cast<size_t>(index));
+        }
     }
     mesh.positions.swap(out);
     mesh.indices.swap(indices);
