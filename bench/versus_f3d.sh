@@ -10,8 +10,9 @@
 # (pictures a second); a turntable's cost per picture.
 # Not part of the tests: run it on demand, on a quiet machine.
 # Usage: [BEFORE=OTHER_BUILD] bench/versus_f3d.sh [BUILD_DIR] [RUNS] [MILLIONS...]   (defaults: build 3 1 5)
-#        FORMATS="stl obj" limits the formats (FORMATS= none; any of stl ascii-stl obj ply ascii-ply
-#        big-endian-ply gltf glb; default stl ascii-stl obj ply gltf glb); SMALL=0 leaves out the
+#        FORMATS="stl obj" limits the formats (FORMATS= none; any of make_samples --torus's: stl
+#        ascii-stl obj ply ascii-ply big-endian-ply gltf (buffer in the file) gltf-bin (buffer in a
+#        .bin beside it) glb; default stl ascii-stl obj ply gltf-bin glb); SMALL=0 leaves out the
 #        small-file figures.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,7 +21,7 @@ runs="${2:-3}"
 shift 2 || shift $#
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1 5)
-read -r -a formats <<<"${FORMATS-stl ascii-stl obj ply gltf glb}"
+read -r -a formats <<<"${FORMATS-stl ascii-stl obj ply gltf-bin glb}"
 before="${BEFORE:-}"
 for tool in xvfb-run f3d python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "versus_f3d.sh: $tool is missing (scripts/deps.sh test)" >&2; exit 1; }
@@ -57,7 +58,8 @@ for millions in "${sizes[@]}"; do
   read -r around tube < <(awk -v m="$millions" 'BEGIN {t = int(500 * sqrt(m) + 0.5); print 2 * t, t}')
   for format in "${formats[@]}"; do
     case "$format" in
-      ascii-stl) extension=stl ;; ascii-ply | big-endian-ply) extension=ply ;; *) extension="$format" ;;
+      ascii-stl) extension=stl ;; ascii-ply | big-endian-ply) extension=ply ;; gltf-bin) extension=gltf ;;
+      *) extension="$format" ;;
     esac
     model="$work/torus.$extension"
     "$generator" --torus "$format" "$around" "$tube" "$model" >/dev/null
@@ -90,7 +92,7 @@ for millions in "${sizes[@]}"; do
         printf "\n"
       }'
     if [ -n "$before" ] && ! cmp -s "$work/velaro.png" "$work/before.png"; then differ+=("${millions}M $format"); fi
-    rm -f "$work"/*.png "$model"
+    rm -f "$work"/*.png "$work"/torus.*
   done
 done
 if [ ${#differ[@]} -gt 0 ]; then
