@@ -94,7 +94,13 @@ bool ChildProcess::Start(const std::vector<std::string>& argvWords, const ChildO
     int in[2] = {-1, -1};
     if (options.input && pipe2(in, O_CLOEXEC) != 0) return false;
     int closedPipe[2] = {-1, -1};
-    if (options.output == ChildOptions::ToClosedPipe && pipe2(closedPipe, O_CLOEXEC) != 0) return false;
+    if (options.output == ChildOptions::ToClosedPipe) {
+        if (pipe2(closedPipe, O_CLOEXEC) != 0) return false;
+        // The reading end goes before the fork, so that nobody ever reads: the program's first write
+        // fails with EPIPE however soon it comes.
+        close(closedPipe[0]);
+        closedPipe[0] = -1;
+    }
     // Everything the child needs is made before the fork: it only calls the system after it (a feeder
     // thread of another child may hold the allocator's lock meanwhile).
     std::vector<std::string> argvCopy = argvWords, envWords = ChildEnvironment(options.display);
@@ -108,7 +114,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argvWords, const ChildO
         int stdoutFd = -1;
         switch (options.output) {
             case ChildOptions::ToFile: stdoutFd = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
-            case ChildOptions::ToClosedPipe: stdoutFd = closedPipe[1]; close(closedPipe[0]); break;
+            case ChildOptions::ToClosedPipe: stdoutFd = closedPipe[1]; break;
             case ChildOptions::ToFullDevice: stdoutFd = open("/dev/full", O_WRONLY); break;
         }
         const int stderrFd = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -122,10 +128,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argvWords, const ChildO
         execvpe(argv[0], argv.data(), env.data());
         _exit(127);
     }
-    if (closedPipe[0] >= 0) {
-        close(closedPipe[0]);  // nobody reads: the program's first write fails with EPIPE
-        close(closedPipe[1]);
-    }
+    if (closedPipe[1] >= 0) close(closedPipe[1]);
     if (options.input) {
         close(in[0]);
         const int fd = in[1];
