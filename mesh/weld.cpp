@@ -160,6 +160,10 @@ private:
 
 namespace {
 
+std::vector<uint32_t> FirstOfEachPosition(const std::vector<std::array<uint32_t, 3>>& keys);
+void NumberSharedVertices(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                          std::vector<float>& out);
+
 // Drops the triangles whose corners met in one vertex (no area left: a line at most), then leaves
 // out the vertices only they used.
 void DropCollapsedTriangles(ImportedMesh& mesh) {
@@ -184,8 +188,10 @@ size_t WeldTriangles(const float* positions, size_t vertexCount, std::vector<uin
                      ImportedMesh& mesh) {
     const size_t dropped = DropBadTriangles(indices, vertexCount);
     std::vector<float> out;
-    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
-    {
+    if (vertexCount < indices.size()) {
+        NumberSharedVertices(positions, vertexCount, indices, out);
+    } else {
+        out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
         // Separate triangles (STL) repeat each position about six times.
         PositionNumbering numbering(std::min(vertexCount, indices.size() / 6 + 1), out);
         for (uint32_t& index : indices) index = numbering.Number(positions + 3 * static_cast<size_t>(index));
@@ -267,6 +273,33 @@ std::vector<uint32_t> FirstOfEachPosition(const std::vector<std::array<uint32_t,
         i = end;
     }
     return first;
+}
+
+// Numbers the corners of an indexed mesh (vertices shared by its triangles) by position, in the
+// order of first use, as a look-up per corner would: the vertices of one position are found by
+// sorting them, passes over memory in order, where a table of every position costs a fetch from
+// memory for each vertex. Appends the positions to out.
+void NumberSharedVertices(const float* positions, size_t vertexCount, std::vector<uint32_t>& indices,
+                          std::vector<float>& out) {
+    std::vector<std::array<uint32_t, 3>> keys(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v) {
+        const Key key = CleanKey(positions + 3 * v);
+        keys[v] = {key.x, key.y, key.z};
+    }
+    const std::vector<uint32_t> first = FirstOfEachPosition(keys);
+    std::vector<uint32_t> number(vertexCount, Unused);  // by each position's first vertex
+    uint32_t next = 0;
+    out.reserve(std::min(vertexCount, indices.size() / 4 + 16) * 3);
+    for (uint32_t& index : indices) {
+        const uint32_t f = first[index];
+        if (number[f] == Unused) {
+            number[f] = next++;
+            float c[3];
+            std::memcpy(c, keys[f].data(), sizeof c);
+            out.insert(out.end(), c, c + 3);
+        }
+        index = number[f];
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-d
 test_packages+=(bubblewrap gir1.2-gnomedesktop-3.0 python3-gi)
 # The count of system calls that name a model (the importer confinement test), which skips without it.
 test_packages+=(strace)
-test_packages+=(f3d)  # the peer that bench/import_vs_f3d.sh measures against
+test_packages+=(f3d)  # the peer that bench/versus_f3d.sh measures against
 
 arm64_packages=(g++-aarch64-linux-gnu qemu-user-static libsdl2-dev:arm64 libpng-dev:arm64 libassimp-dev:arm64
                 libseccomp-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)

@@ -117,6 +117,30 @@ TEST(Weld, SharedCornersBecomeOneVertexInTheOrderOfFirstUse) {
     }
 }
 
+TEST(Weld, AnIndexedMeshWeldsAsItsSeparateTriangles) {
+    // The torus with shared vertices, each position stored twice under two numbers (as a seam of
+    // split normals leaves it) and used in the shuffled order of the faces: the same mesh as its
+    // separate triangles give, numbers included.
+    const AscMesh torus = OnGrid(Torus(190, 65, 12, 6));
+    Soup indexed;
+    const uint32_t count = static_cast<uint32_t>(torus.vertices.size());
+    for (int copy = 0; copy < 2; ++copy)
+        for (const AscPoint& v : torus.vertices)
+            indexed.positions.insert(indexed.positions.end(), {float(v.x), float(v.y), float(v.z)});
+    for (size_t f = 0; f < torus.faces.size(); ++f) {
+        const AscTriangle& t = torus.faces[(f * 7) % torus.faces.size()];
+        const uint32_t other = f % 2 == 0 ? 0 : count;
+        indexed.indices.insert(indexed.indices.end(), {uint32_t(t.a) + other, uint32_t(t.b), uint32_t(t.c) + other});
+    }
+    AscMesh shuffled = torus;
+    for (size_t f = 0; f < torus.faces.size(); ++f) shuffled.faces[f] = torus.faces[(f * 7) % torus.faces.size()];
+    ASSERT_LT(indexed.positions.size() / 3, indexed.indices.size());
+    const ImportedMesh a = Weld(indexed), b = Weld(SoupOf(shuffled));
+    EXPECT_EQ(a.indices, b.indices);
+    EXPECT_EQ(a.positions, b.positions);
+    EXPECT_EQ(a.VertexTotal(), torus.vertices.size());
+}
+
 TEST(Weld, BadCornersDegenerateFacesAndOddCoordinates) {
     // Five vertices: 1 and 4 lie at the same place; 2 has a NaN and an infinity; 3 has -0.
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -198,7 +222,9 @@ TEST(Simplify, LargeMeshesComeDownToTheRoomKeepingTheirOutline) {
         size_t faces, vertices;
     };
     for (const Case& c : std::vector<Case>{{250, 200, 3199, 3198}, {250, 200, 500, 3198}, {250, 200, 3199, 100},
-                                          {40, 20, 3199, 3198}}) {
+                                          {40, 20, 3199, 3198},
+                                          // 300,000 faces: brought down further by the coarse pass first.
+                                          {500, 300, 65534, 65535}, {500, 300, 3199, 3198}}) {
         const ImportedMesh original = Weld(SoupOf(Torus(190, 65, c.around, c.tube)));
         ImportedMesh mesh = original;
         const bool simplified = SimplifyToFit(mesh, c.faces, c.vertices);

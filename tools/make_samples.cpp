@@ -8,7 +8,8 @@
 //                             writes a finer torus of 2 x AROUND x TUBE triangles as a binary STL
 //   make_samples --torus FORMAT AROUND TUBE FILE
 //                             the same torus in FORMAT: stl, ascii-stl, obj, ply, ascii-ply,
-//                             big-endian-ply, gltf or glb
+//                             big-endian-ply, gltf, gltf-bin (its buffer in a .bin file beside
+//                             it, named as FILE without its extension) or glb
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -118,8 +119,19 @@ int main(int argc, char** argv) {
         else if (format == "big-endian-ply") bytes = BigEndianPly("FineTorus", InYUpAxes(torus));
         else if (format == "gltf") bytes = GltfText("FineTorus", InYUpAxes(torus));
         else if (format == "glb") bytes = Glb("FineTorus", InYUpAxes(torus));
-        else {
-            std::fprintf(stderr, "make_samples: FORMAT is one of stl ascii-stl obj ply ascii-ply big-endian-ply gltf glb\n");
+        else if (format == "gltf-bin") {
+            const std::string file = argv[5];
+            const size_t slash = file.find_last_of('/'), dot = file.find_last_of('.');
+            const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? file : file.substr(0, dot);
+            const std::string binFile = stem + ".bin";
+            bytes = GltfText("FineTorus", InYUpAxes(torus));
+            const std::string bin = mesh_formats::TakeBuffer(bytes, binFile.substr(binFile.find_last_of('/') + 1));
+            if (!WriteFile(binFile, bin)) {
+                std::fprintf(stderr, "cannot write %s\n", binFile.c_str());
+                return 1;
+            }
+        } else {
+            std::fprintf(stderr, "make_samples: FORMAT is one of stl ascii-stl obj ply ascii-ply big-endian-ply gltf gltf-bin glb\n");
             return 2;
         }
         if (!WriteFile(argv[5], bytes)) {

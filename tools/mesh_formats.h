@@ -235,16 +235,16 @@ inline std::string GltfText(const std::string& name, const AscMesh& mesh, AscPoi
            ",\"type\":\"SCALAR\"}]}\n";
 }
 
-// The glTF file's binary form (GLB): its JSON (the buffer without a URI) and the buffer as chunks.
-inline std::string Glb(const std::string& name, const AscMesh& mesh) {
-    using namespace mesh_formats;
-    std::string json = GltfText(name, mesh);
-    // The buffer leaves the JSON for the binary chunk: decoded from its data URI.
+namespace mesh_formats {
+
+// Takes the buffer out of a glTF file's JSON: its data URI decoded into the returned bytes, and in
+// the JSON the URI `uri` in its place (none when empty, as in a GLB, whose buffer is its chunk).
+inline std::string TakeBuffer(std::string& json, const std::string& uri) {
     const std::string uriStart = ",\"uri\":\"data:application/octet-stream;base64,";
     const size_t at = json.find(uriStart);
     const size_t end = json.find('"', at + uriStart.size());
     const std::string encoded = json.substr(at + uriStart.size(), end - at - uriStart.size());
-    json.erase(at, end + 1 - at);
+    json.replace(at, end + 1 - at, uri.empty() ? std::string() : ",\"uri\":\"" + uri + "\"");
     std::string bin;
     const auto digit = [](char c) -> uint32_t {
         return c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : 63;
@@ -256,6 +256,16 @@ inline std::string Glb(const std::string& name, const AscMesh& mesh) {
         if (encoded[i + 2] != '=') bin += static_cast<char>((v >> 8) & 0xFF);
         if (encoded[i + 3] != '=') bin += static_cast<char>(v & 0xFF);
     }
+    return bin;
+}
+
+}  // namespace mesh_formats
+
+// The glTF file's binary form (GLB): its JSON (the buffer without a URI) and the buffer as chunks.
+inline std::string Glb(const std::string& name, const AscMesh& mesh) {
+    using namespace mesh_formats;
+    std::string json = GltfText(name, mesh);
+    std::string bin = TakeBuffer(json, "");
     while (json.size() % 4 != 0) json += ' ';
     while (bin.size() % 4 != 0) bin += '\0';
     std::string out = "glTF";

@@ -78,6 +78,10 @@ ImportedMesh Convert(aiMesh* mesh, size_t& badFaces, Findings& findings) {
     }
     // A point cloud may come as vertices without any face.
     if (mesh->mNumFaces == 0 && mesh->mVertices != nullptr) findings.others.points += mesh->mNumVertices;
+    // The importer's faces (an array of corners each) are copied: freed before the weld needs its room.
+    delete[] mesh->mFaces;
+    mesh->mFaces = nullptr;
+    mesh->mNumFaces = 0;
     ImportedMesh out;
     out.name = mesh->mName.C_Str();
     const float* positions = mesh->mVertices == nullptr ? nullptr : &mesh->mVertices[0].x;

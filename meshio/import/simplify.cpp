@@ -14,9 +14,15 @@
 
 namespace {
 
-// Above this many times the target, a coarse pass first brings the mesh down to it: the
+// Above twice this many times the target, a coarse pass first brings the mesh down to it: the
 // edge-collapse simplifier costs about a second per million triangles, the coarse one a twentieth.
 constexpr size_t CoarseFactor = 8;
+// A mesh of more triangles than this (larger than any a picture of the tests uses) is brought down
+// further first, to LargeFactor times the target, whenever it holds more than LargeFrom times it:
+// the edge collapses then cost what the screen's triangles need, not what the file holds.
+constexpr size_t LargeMesh = 250000;
+constexpr size_t LargeFactor = 3;
+constexpr size_t LargeFrom = 4;
 constexpr int Tries = 8;
 
 size_t UsedVertices(const std::vector<uint32_t>& indices, size_t vertexCount) {
@@ -78,8 +84,9 @@ void KeepFirst(ImportedMesh& mesh, size_t maxFaces, size_t maxVertices) {
 
 // Brings mesh to at most maxFaces triangles and maxVertices vertices, aiming at target triangles.
 void SimplifyWithin(ImportedMesh& mesh, size_t target, size_t maxFaces, size_t maxVertices) {
-    if (mesh.FaceTotal() > 2 * CoarseFactor * target) {
-        Coarse(mesh, CoarseFactor * target);
+    const bool large = mesh.FaceTotal() > LargeMesh && mesh.FaceTotal() > LargeFrom * target;
+    if (large || mesh.FaceTotal() > 2 * CoarseFactor * target) {
+        Coarse(mesh, (large ? LargeFactor : CoarseFactor) * target);
         // The coarse pass may go below its target, even below the room: then the mesh fits as it is.
         if (mesh.FaceTotal() <= maxFaces && mesh.VertexTotal() <= maxVertices) return;
     }
