@@ -665,6 +665,21 @@ TEST(Winding, CopiesOfAFaceAndFacesWithoutAreaCannotTurnAPart) {
     EXPECT_EQ(mesh.indices, before);
 }
 
+TEST(Winding, VerticesThatNoTriangleUsesBelongToNoPartsBox) {
+    // An inward box, with unused vertices before, among and after its own far away: were they in its
+    // bounding box, its centre would lie outside the box and its faces would face it about as much
+    // as away; two unused vertices side by side must not join the box's part either.
+    const AscMesh box = Box({-1, -1, -1}, {1, 1, 1});
+    ImportedMesh mesh;
+    mesh.positions = {900, 900, 900};
+    Add(mesh, box, true);
+    mesh.positions.insert(mesh.positions.end(), {-900, 0, 0, -901, 0, 0});
+    ImportedMesh turned = mesh;
+    ReverseWinding(turned);
+    EXPECT_EQ(TurnPartsOutward(mesh), 1u);
+    EXPECT_EQ(mesh.indices, turned.indices);
+}
+
 // A cube wound inward, with some of its twelve triangles (all of the same area, facing its centre
 // alike) wound outward again: with k of them outward the area facing the centre, less the area
 // facing away, is (12 - 2k)/12 of all the area so weighed. The part is turned when that share is more than half, and kept otherwise.
