@@ -252,6 +252,7 @@ std::vector<uint32_t> FirstOfEachPosition(const std::vector<std::array<uint32_t,
         for (uint64_t e : entries) spare[start[(e >> shift) & 2047]++] = e;
         entries.swap(spare);
     }
+    spare = std::vector<uint64_t>();
     std::vector<uint32_t> first(n);
     for (size_t p = 0; p < n; ++p) first[p] = static_cast<uint32_t>(p);
     const auto position = [&keys](uint64_t e) -> const std::array<uint32_t, 3>& { return keys[static_cast<uint32_t>(e)]; };
@@ -307,15 +308,18 @@ void NumberSharedVertices(const float* positions, size_t vertexCount, std::vecto
 void CornerWelder::Finish(ImportedMesh& mesh) {
     recent_.clear();
     recent_.shrink_to_fit();
-    const std::vector<uint32_t> first = FirstOfEachPosition(keys_);
     // The first number of each position is met before its others: numbering those in order gives
-    // the order of first use, as WeldTriangles numbers.
-    std::vector<uint32_t> final(keys_.size());
+    // the order of first use, as WeldTriangles numbers. Each provisional number's final one takes
+    // its place in the table: a later number's first (never higher) has been renumbered already.
+    std::vector<uint32_t> final = FirstOfEachPosition(keys_);
+    size_t unique = 0;
+    for (size_t p = 0; p < keys_.size(); ++p) unique += final[p] == p;
     std::vector<float> positions;
+    positions.reserve(3 * unique);
     uint32_t next = 0;
     for (size_t p = 0; p < keys_.size(); ++p) {
-        if (first[p] != p) {
-            final[p] = final[first[p]];
+        if (final[p] != p) {
+            final[p] = final[final[p]];
             continue;
         }
         final[p] = next++;
