@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "mesh/share_room.h"
@@ -36,14 +37,17 @@ size_t UsedVertices(const std::vector<uint32_t>& indices, size_t vertexCount) {
     return count;
 }
 
-// The coarse pass: at most targetFaces triangles, found by clustering vertices on a grid.
+// The coarse pass: at most targetFaces triangles, found by clustering vertices on a grid. Its
+// output must have room for every index of the input, but it writes only the few it keeps: left
+// uninitialised, the room's untouched pages are never given memory (a hundred megabytes and more
+// for a file of millions of triangles).
 void Coarse(ImportedMesh& mesh, size_t targetFaces) {
-    std::vector<uint32_t> out(mesh.indices.size());
-    const size_t n = meshopt_simplifySloppy(out.data(), mesh.indices.data(), mesh.indices.size(),
+    const std::unique_ptr<uint32_t[]> out(new uint32_t[mesh.indices.size()]);
+    const size_t n = meshopt_simplifySloppy(out.get(), mesh.indices.data(), mesh.indices.size(),
                                             mesh.positions.data(), mesh.VertexTotal(), 3 * sizeof(float),
                                             targetFaces * 3, FLT_MAX, nullptr);
-    out.resize(n);
-    mesh.indices.swap(out);
+    mesh.indices.assign(out.get(), out.get() + n);
+    mesh.indices.shrink_to_fit();
     CompactVertices(mesh);
 }
 
