@@ -58,6 +58,14 @@ inline uint32_t Hash(const Key& k) {
     return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
+// Whether the three coordinates at p have key's bit patterns (compared as words: a call to memcmp
+// for each of millions of look-ups costs more than the look-up).
+inline bool SameKey(const float* p, const Key& key) {
+    uint32_t bits[3];
+    std::memcpy(bits, p, sizeof bits);
+    return bits[0] == key.x && bits[1] == key.y && bits[2] == key.z;
+}
+
 // Every position met so far with its number: open addressing over (hash, number) pairs, the
 // positions themselves read from the numbered list, grown to stay at most half full. Eight bytes a
 // slot keep the table small enough for the processor's caches.
@@ -80,8 +88,7 @@ public:
                 ++used_;
                 return fresh;
             }
-            if (slot.hash == hash && std::memcmp(&numbered_[3 * static_cast<size_t>(slot.id)], &key, sizeof key) == 0)
-                return slot.id;
+            if (slot.hash == hash && SameKey(&numbered_[3 * static_cast<size_t>(slot.id)], key)) return slot.id;
         }
     }
 
@@ -222,7 +229,7 @@ void CornerWelder::AddTriangles(const unsigned char* first, size_t count, size_t
         for (int k = 0; k < 3; ++k) {
             const Key key = CleanKey(corners + 3 * k);
             RecentSlot& slot = recent_[Hash(key) & (RecentSize - 1)];
-            if (slot.id == ~0u || std::memcmp(slot.key, &key, sizeof key) != 0) {
+            if (slot.id == ~0u || slot.key[0] != key.x || slot.key[1] != key.y || slot.key[2] != key.z) {
                 std::memcpy(slot.key, &key, sizeof key);
                 slot.id = static_cast<uint32_t>(keys_.size());
                 keys_.push_back({key.x, key.y, key.z});
