@@ -135,13 +135,15 @@ std::string BinaryCubeBody(bool bigEndian, int indexBytes) {
     return body;
 }
 
+// The files both tables build on: a named tetrahedron, the cube's OBJ lines, and PLY properties.
+const std::string tet = std::string("solid tet\n") + TetFacets + "endsolid tet\n";
+const std::string cube = std::string(CubeVertices) + CubeQuads;
+const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
+const std::string indices = "property list uchar int vertex_indices\n";
+
 // Every form the readers take, each read as the importer reads it.
 TEST(TextReaders, GiveWhatTheImporterGives) {
     const std::string dir = TempDirForTest();
-    const std::string tet = std::string("solid tet\n") + TetFacets + "endsolid tet\n";
-    const std::string cube = std::string(CubeVertices) + CubeQuads;
-    const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
-    const std::string indices = "property list uchar int vertex_indices\n";
     const struct {
         const char* name;
         std::string text;
@@ -206,10 +208,6 @@ TEST(TextReaders, GiveWhatTheImporterGives) {
 // What the readers leave: the importer then reads the file (and says what is wrong with it).
 TEST(TextReaders, LeaveToTheImporterWhatTheyDoNotReadAsItDoes) {
     const std::string dir = TempDirForTest();
-    const std::string tet = std::string("solid tet\n") + TetFacets + "endsolid tet\n";
-    const std::string cube = std::string(CubeVertices) + CubeQuads;
-    const std::string xyz = "property float x\nproperty float y\nproperty float z\n";
-    const std::string indices = "property list uchar int vertex_indices\n";
     const struct {
         const char* name;
         std::string text;
